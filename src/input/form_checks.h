@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+
+namespace kivra {
+
+// Outcome of the checks a form runs on confirmation.
+enum class CheckStatus {
+    Passed,
+    Stay,   // message shown, the form stays open for correction
+    Close,  // message shown (none if empty), then the form closes
+};
+
+struct CheckOutcome {
+    CheckStatus status = CheckStatus::Passed;
+    std::string message;
+
+    bool passed() const { return status == CheckStatus::Passed; }
+    static CheckOutcome pass() { return {}; }
+    static CheckOutcome stay(std::string m) { return {CheckStatus::Stay, std::move(m)}; }
+    static CheckOutcome close(std::string m) { return {CheckStatus::Close, std::move(m)}; }
+};
+
+inline constexpr const char* PositiveNumberMessage = "Enter a positive number";
+inline constexpr const char* IntegerFieldMessage = "Please enter an integer.";
+inline constexpr const char* SeparatorMismatchMessage =
+    "Male and female parent files must have the same number of group separators!";
+
+struct NonSexedSetupFields {
+    std::string parentsFile;
+    std::string offspringFile;
+    std::string lociFile;
+    int maxOffsetTolerance = 2;
+};
+
+struct SexedSetupFields {
+    std::string maleParentsFile;
+    std::string femaleParentsFile;
+    std::string offspringFile;
+    std::string lociFile;
+    int maxOffsetTolerance = 2;
+};
+
+// The check table of each allocation setup form, in its order (file contents read at every call).
+CheckOutcome checkNonSexedSetupFiles(const NonSexedSetupFields& fields);
+CheckOutcome checkSexedSetupFiles(const SexedSetupFields& fields);
+
+// Simulation file forms with one file; L is the token count of the loci scratch file.
+enum class SampleFileForm {
+    UncollectedParentsNonSexed,
+    PreParentalNonSexed,
+    UncollectedMalesSexed,
+    UncollectedFemalesSexed,
+    ParentalNonSexed,
+};
+CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file, const std::string& scratchPath);
+
+// Simulation file forms with a male and a female file.
+enum class TwoFileForm { ParentalSexed, PreParentalSexed };
+CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, const std::string& femaleFile,
+                              const std::string& scratchPath);
+
+}  // namespace kivra

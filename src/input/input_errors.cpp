@@ -1,0 +1,42 @@
+#include "input/input_errors.h"
+
+#include "model/capacities.h"
+
+namespace kivra {
+
+std::string tooManyLociMessage(const std::string& path, int count) {
+    return "Too many loci in file " + path + ": " + std::to_string(count) + " names, at most " +
+           std::to_string(MaxLoci) + " loci are allowed";
+}
+
+std::string locusNameTooLongMessage(const std::string& path, const std::string& name) {
+    return "Locus name too long in file " + path + ": " + name + " (at most " +
+           std::to_string(MaxLocusNameLength) + " characters)";
+}
+
+std::string identifierTooLongMessage(const std::string& path, const std::string& id) {
+    return "Identifier too long in file " + path + ": " + id + " (at most " +
+           std::to_string(MaxIdentifierLength) + " characters)";
+}
+
+std::string tooManyRecordsMessage(const std::string& path, const std::string& id) {
+    return "Too many records: at most " + std::to_string(MaxIndividuals) +
+           " records are allowed in all files together (file " + path + ", record " + id + ")";
+}
+
+std::string invalidGenotypeTokenMessage(const std::string& path, const std::string& id,
+                                        const std::string& token) {
+    return "Invalid genotype in file " + path + ", record " + id + ": " + token + " (a genotype is " +
+           "written with digits only, at most " + std::to_string(MaxGenotypeTokenDigits) + ")";
+}
+
+std::string incompleteRecordMessage(const std::string& path, const std::string& id) {
+    return "Incomplete record in file " + path + ": " + id;
+}
+
+std::string tooManyAllelesMessage(const std::string& locusName, const std::string& path) {
+    return "Too many distinct allele sizes at locus " + locusName + " in file " + path + ": at most " +
+           std::to_string(MaxAllelesPerLocus) + " are allowed";
+}
+
+}  // namespace kivra

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace kivra {
+
+// Messages for input beyond what the program can store or read.
+std::string tooManyLociMessage(const std::string& path, int count);
+std::string locusNameTooLongMessage(const std::string& path, const std::string& name);
+std::string identifierTooLongMessage(const std::string& path, const std::string& id);
+std::string tooManyRecordsMessage(const std::string& path, const std::string& id);
+std::string invalidGenotypeTokenMessage(const std::string& path, const std::string& id,
+                                        const std::string& token);
+std::string incompleteRecordMessage(const std::string& path, const std::string& id);
+std::string tooManyAllelesMessage(const std::string& locusName, const std::string& path);
+
+}  // namespace kivra

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/capacities.h"
+#include "model/locus_model.h"
+
+namespace kivra {
+
+// One individual's genotype at one locus.
+struct GenotypeCell {
+    int allele1 = 0;  // 0 = undefined
+    int allele2 = 0;
+    int index1 = 0;  // catalogue positions, set by assignIndices
+    int index2 = 0;
+    int inputIndex1 = 0;
+    int inputIndex2 = 0;
+    double transmission1 = 0.0;
+    double transmission2 = 0.0;
+};
+
+// One record of a genotype file. A group separator has an id starting with '*' and all-zero cells.
+struct Individual {
+    std::vector<GenotypeCell> genotypes;  // one cell per locus below locusCount
+    std::string id;
+    int candidateCount = 0;  // used entries of candidatePairs: 0, 2, 4, 6, 8 or 10
+    int trueParent1 = 0;
+    int trueParent2 = 0;
+    std::array<int, MaxLoci> offsetsAsParent1{};
+    std::array<int, MaxLoci> offsetsAsParent2{};
+    std::array<int, 2 * MaxCandidatePairs> candidatePairs{};
+    int tooManyPairs = 0;
+
+    bool isSeparator() const { return !id.empty() && id[0] == '*'; }
+};
+
+using AlleleTable = std::array<std::array<int, MaxAllelesPerLocus>, MaxLoci>;
+using CountTable = std::array<std::array<float, MaxAllelesPerLocus>, MaxLoci>;
+
+// The data object of one run: loci, records, catalogue and the engines' working tables.
+struct ParentageData {
+    LocusModel workLocus;
+    // Slots [0, parentEnd): (male) parents; [parentEnd, femaleEnd): female parents (sexed);
+    // then offspring up to offspringEnd. Reloading overwrites the slots it uses.
+    std::vector<std::unique_ptr<Individual>> individuals;
+    AlleleTable alleleValues{};
+    AlleleTable alleleLadder{};
+    CountTable alleleCounts{};
+    int parentEnd = 0;
+    int uncollectedEnd = 0;
+    int femaleEnd = 0;
+    int uncollectedFemaleEnd = 0;
+    int offspringEnd = 0;
+    int individualCount = 0;
+    int catalogueSize = 0;
+    int distinctCount = 0;
+    int locusCount = 0;
+    std::array<int, MaxLoci> locusUsed{};
+    std::array<std::string, MaxLoci> locusNames{};
+    int alleleDigits = 0;  // allele digit count of the run
+    double pairLikelihood = 0.0;
+    double bestLikelihood = 0.0;
+    char steppingError = 0;
+    std::array<std::unique_ptr<LocusModel>, MaxLoci> locusModels{};
+    std::array<int, MaxLoci> unitDistances{};
+    // class counters of the allocation engines
+    double pairs2C = 0, pairsCUC = 0, pairs2UC = 0;
+    double pairsCMCF = 0, pairsCMUCF = 0, pairsUCMCF = 0, pairsUCMUCF = 0;
+
+    Individual& at(int slot) { return *individuals[slot]; }
+    const Individual& at(int slot) const { return *individuals[slot]; }
+    const GenotypeCell& cell(int slot, int locus) const { return individuals[slot]->genotypes[locus]; }
+
+    // Stores a freshly read record in a slot, destroying what an earlier load left there.
+    void replaceIndividual(int slot, std::unique_ptr<Individual> individual);
+    void replaceLocusModel(int locus, std::unique_ptr<LocusModel> model);
+};
+
+}  // namespace kivra
