@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""Writes the large benchmark data sets for KIVRA.
+
+    python3 bench/generate.py --out DIR [--sets ns250,ns500,ns1000,ns2000,sx1000] [--seed N]
+
+nsP:    DIR/nsP/{loci,parents,offspring}.txt, P parents in one group
+sx1000: DIR/sx1000/{loci,males,females,offspring}.txt, 1000 males x 1000 females
+Every set: 2000 offspring, 12 loci (di and tetra repeats, 10-20 alleles, 3-digit sizes),
+a fifth of the offspring with one unsampled parent, 1% missing loci, 0.5% one-step errors.
+"""
+import argparse
+import importlib.util
+import os
+import random
+
+_spec = importlib.util.spec_from_file_location(
+    "kivra_examples", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples", "generate.py"))
+gen = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(gen)
+
+SETS = {"ns250": 250, "ns500": 500, "ns1000": 1000, "ns2000": 2000, "sx1000": 1000}
+OFFSPRING, LOCI, MISSING, ERRORS = 2000, 12, 0.01, 0.005
+
+
+def write(out, name, seed):
+    loci = gen.make_loci(random.Random(f"{seed}/loci"), LOCI, (10, 20))  # the same in every set
+    rng = random.Random(f"{seed}/{name}")
+    n = SETS[name]
+    if name.startswith("sx"):
+        males, females = gen.individuals(rng, loci, "M", n), gen.individuals(rng, loci, "F", n)
+        groups, files = [(females, males)], {"males.txt": males, "females.txt": females}
+    else:
+        parents = gen.individuals(rng, loci, "P", n)
+        groups, files = [(parents, parents)], {"parents.txt": parents}
+    offspring = gen.mixed_offspring(rng, loci, OFFSPRING, groups, 0.2, 0.0, 100)
+    gen.add_noise(rng, loci, [o[2] for o in offspring], MISSING, ERRORS)
+    gen.write_set(os.path.join(out, name), loci, files, offspring, truth=False)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--sets", default=",".join(SETS), help="comma-separated, from: " + ", ".join(SETS))
+    ap.add_argument("--seed", type=int, default=1)
+    args = ap.parse_args()
+    chosen = [s for s in args.sets.split(",") if s]
+    unknown = [s for s in chosen if s not in SETS]
+    if unknown:
+        ap.error("unknown set(s): " + ", ".join(unknown))
+    for name in chosen:
+        write(args.out, name, args.seed)
+
+
+if __name__ == "__main__":
+    main()
