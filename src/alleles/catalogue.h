@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "model/parentage_data.h"
+#include "model/status.h"
+#include "model/text_writer.h"
+
+namespace kivra {
+
+using AlleleRow = std::array<int, MaxAllelesPerLocus>;
+
+// Slot of a size in a catalogue row: 0 for the size in slot 0 or for an undefined allele (0);
+// otherwise the first of slots 1..99 holding it; 100 when absent.
+int findAlleleSlot(const AlleleRow& row, int allele);
+
+// Where the loaded records came from: record slots [firstSlot, ...) were read from path.
+struct SlotSource {
+    int firstSlot = 0;
+    std::string path;
+};
+
+// Zeroes the rows of loci below locusCount, then enters every defined allele copy of every loaded
+// record in order of first appearance (all first alleles before all second alleles) and counts it.
+// Undefined alleles are neither entered nor counted (their index stays 0). Fails when a locus has
+// more than 100 distinct sizes, naming the locus and the file of the record (from sources).
+Status buildCatalogue(ParentageData& data, const std::vector<SlotSource>& sources = {});
+
+// Sorts every row ascending; counts move with their sizes.
+void sortCatalogue(ParentageData& data);
+
+// Sets index1/index2 of every cell of every loaded record from the sorted rows.
+void assignIndices(ParentageData& data);
+
+// Allele list with frequencies of every used locus, under a title line. A frequency is the copy
+// count divided by the defined copies of that locus, as a 32-bit float.
+void reportCatalogue(TextWriter& out, const ParentageData& data, const std::string& title);
+
+inline constexpr const char* AllocationCatalogueTitle = "LIST OF ALLELES FOR EACH LOCUS";
+inline constexpr const char* InputCatalogueTitle = "LIST OF ALLELES OF INPUT GENOTYPES";
+inline constexpr const char* OffspringCatalogueTitle = "LIST OF ALLELES OF OFFSPRING (last iteration)";
+
+}  // namespace kivra

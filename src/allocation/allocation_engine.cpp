@@ -1,0 +1,281 @@
+#include "allocation/allocation_engine.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "alleles/catalogue.h"
+#include "alleles/unit_distance.h"
+#include "allocation/allocation_passes.h"
+#include "allocation/loci_choice.h"
+#include "allocation/pair_evaluation.h"
+#include "allocation/result_writers.h"
+#include "allocation/transmission_matrices.h"
+#include "input/groups.h"
+#include "input/records.h"
+#include "input/tokens.h"
+
+namespace kivra {
+namespace {
+
+// The files of one run, created (truncated) at its start.
+struct RunFiles {
+    ResultFile resultsText, spreadsheet, matrices, service, sequenceResults, steppingError;
+};
+
+class AllocationRun {
+public:
+    AllocationRun(ParentageData& data, const RunSettings& settings) : data_(data), s_(settings) {}
+
+    AllocationOutcome run() {
+        scanParentGroups();
+        Status status = s_.loci.cumulativeSequence ? runCumulative() : runSingle();
+        closeAll();
+        if (!status) {
+            removeCreated();
+            return {RunResult::InputError, status.message()};
+        }
+        return endStep();
+    }
+
+private:
+    ParentageData& data_;
+    const RunSettings& s_;
+    RunFiles files_;
+    std::vector<int> parentBounds_, femaleBounds_;
+    PairLayout layout_;
+    bool cumulativeRun_ = false;
+    bool steppingChecked_ = false;
+
+    int tokenLength() const { return 2 * data_.alleleDigits; }
+    ParentLabels labels() const { return s_.sexed ? ParentLabels::MaleFemale : ParentLabels::Parents; }
+
+    void scanParentGroups() {
+        const int loci = data_.locusCount;
+        if (s_.sexed) {
+            parentBounds_ = scanGroups(s_.maleParentsFile, loci);
+            femaleBounds_ = scanGroups(s_.femaleParentsFile, loci);
+        } else {
+            parentBounds_ = scanGroups(s_.parentsFile, loci);
+        }
+    }
+
+    Status load() {
+        Status status = s_.sexed ? loadSexedRun(data_, s_.maleParentsFile, s_.femaleParentsFile, s_.offspringFile)
+                                 : loadNonSexedRun(data_, s_.parentsFile, s_.offspringFile);
+        if (!status) return status;
+        std::vector<SlotSource> sources;
+        if (s_.sexed) {
+            sources = {{0, s_.maleParentsFile}, {data_.parentEnd, s_.femaleParentsFile},
+                       {data_.femaleEnd, s_.offspringFile}};
+        } else {
+            sources = {{0, s_.parentsFile}, {data_.parentEnd, s_.offspringFile}};
+        }
+        if (Status c = buildCatalogue(data_, sources); !c) return c;
+        sortCatalogue(data_);
+        assignIndices(data_);
+        for (int l = 0; l < data_.locusCount; ++l) data_.unitDistances[l] = unitDistanceOf(data_.alleleValues[l]);
+
+        layout_ = PairLayout{};
+        layout_.sexed = s_.sexed;
+        layout_.groups = groupsFromBounds(parentBounds_, 0);
+        if (s_.sexed) {
+            layout_.femaleGroups = groupsFromBounds(femaleBounds_, data_.parentEnd);
+            layout_.offspringBegin = data_.femaleEnd;
+        } else {
+            layout_.offspringBegin = data_.parentEnd;
+        }
+        return {};
+    }
+
+    void allocate(bool printMatrices) {
+        buildLocusModels(data_, ErrorModelParameters::noError());
+        runSearchPass(data_, layout_, AllocationPass::NoError, false, s_.threads, s_.progress);
+        const auto uniform = ErrorModelParameters::uniform(AllocationErrorSum);
+        if (printMatrices) buildAndPrintLocusModels(data_, uniform, files_.matrices.writer());
+        else buildLocusModels(data_, uniform);
+        runSearchPass(data_, layout_, AllocationPass::UniformError, true, s_.threads, s_.progress);
+    }
+
+    ClassCounts newCounts() const {
+        ClassCounts c;
+        c.offspringCount = data_.offspringEnd - layout_.offspringBegin;
+        return c;
+    }
+
+    void count(ClassCounts& c, const Individual& o, const PairEvaluation& e) const {
+        if (s_.sexed) {
+            switch (sexedAllocationClass(o.candidateCount, e.exceeded1, e.exceeded2)) {
+                case SexedAllocationClass::CMCF: c.pairsCMCF += 1; break;
+                case SexedAllocationClass::CMUCF: c.pairsCMUCF += 1; break;
+                case SexedAllocationClass::UCMCF: c.pairsUCMCF += 1; break;
+                case SexedAllocationClass::UCMUCF: c.pairsUCMUCF += 1; break;
+            }
+            return;
+        }
+        switch (allocationClass(o.candidateCount, e.exceeded1, e.exceeded2)) {
+            case AllocationClass::TwoCollected: c.pairs2C += 1; break;
+            case AllocationClass::CollectedUncollected: c.pairsCUC += 1; break;
+            case AllocationClass::TwoUncollected: c.pairs2UC += 1; break;
+        }
+    }
+
+    // 1-based position of a parental record among the non-separator records of its own file.
+    std::vector<int> parentRanks() const {
+        std::vector<int> ranks(layout_.offspringBegin, 0);
+        auto fill = [&](int begin, int end) {
+            int rank = 0;
+            for (int slot = begin; slot < end; ++slot)
+                if (!data_.at(slot).isSeparator()) ranks[slot] = ++rank;
+        };
+        fill(0, data_.parentEnd);
+        if (s_.sexed) fill(data_.parentEnd, data_.femaleEnd);
+        return ranks;
+    }
+
+    void writeSpreadsheetBody(ClassCounts& counts) {
+        TextWriter& out = files_.spreadsheet.writer();
+        writeSpreadsheetLegend(out, s_.sexed);
+        const std::vector<int> ranks = parentRanks();
+        for (int slot = layout_.offspringBegin; slot < data_.offspringEnd; ++slot) {
+            const Individual& o = data_.at(slot);
+            const PairEvaluation e =
+                evaluatePair(files_.service.writer(), data_, o, s_.maxOffsetTolerance, tokenLength(), labels());
+            count(counts, o, e);
+            const int rank1 = o.candidateCount > 0 ? ranks[o.candidatePairs[0]] : 0;
+            const int rank2 = o.candidateCount > 0 ? ranks[o.candidatePairs[1]] : 0;
+            writeOffspringRow(out, data_, o, e, rank1, rank2, s_.sexed);
+        }
+        writeProportions(out, counts, s_.sexed);
+    }
+
+    void writeBlocks() {
+        TextWriter& out = files_.resultsText.writer();
+        for (int slot = layout_.offspringBegin; slot < data_.offspringEnd; ++slot)
+            writeOffspringBlock(out, data_, data_.at(slot));
+        out.endl();
+    }
+
+    void openFiles(bool withSequence) {
+        if (withSequence) files_.sequenceResults.open(s_.paths.sequenceResults);
+        files_.resultsText.open(s_.paths.resultsText);
+        files_.spreadsheet.open(s_.paths.spreadsheet);
+        files_.matrices.open(s_.paths.matrices);
+        files_.service.open(s_.paths.service);
+    }
+
+    void runStepping() {
+        files_.steppingError.open(s_.paths.steppingError);
+        checkStepping(data_, files_.steppingError.writer());
+        files_.steppingError.close();
+        steppingChecked_ = true;
+    }
+
+    Status runSingle() {
+        applyChoice(data_, s_.loci);
+        openFiles(false);
+        if (Status st = load(); !st) return st;
+        runStepping();
+        writeResultsHeading(files_.resultsText.writer(), data_, s_, false);
+        writeSpreadsheetHeading(files_.spreadsheet.writer(), data_, s_, false);
+        allocate(s_.keepMatrices);
+        if (s_.keepMatrices) reportCatalogue(files_.matrices.writer(), data_, AllocationCatalogueTitle);
+        if (s_.keepResultsText) writeBlocks();
+        if (s_.keepSpreadsheet) {
+            ClassCounts counts = newCounts();
+            writeSpreadsheetBody(counts);
+        }
+        files_.spreadsheet.writer().endl();
+        return {};
+    }
+
+    Status runCumulative() {
+        cumulativeRun_ = true;
+        openFiles(true);
+        writeSequenceHeading(files_.sequenceResults.writer(), s_);
+        const int n = data_.locusCount;
+        const auto& indices = s_.loci.sequenceIndices;
+        std::vector<ClassCounts> combinations;
+        for (int c = 1; c <= n; ++c) {
+            writeCombinationLine(files_.sequenceResults.writer(), data_, indices, c);
+            sequenceStepLoci(data_, indices, c);
+            if (Status st = load(); !st) return st;
+            writeCombinationLoci(files_.service.writer(), data_);
+            const bool last = c == n;
+            allocate(last && s_.keepMatrices);
+            ClassCounts counts = newCounts();
+            for (int slot = layout_.offspringBegin; slot < data_.offspringEnd; ++slot) {
+                const Individual& o = data_.at(slot);
+                count(counts, o,
+                      evaluatePair(files_.service.writer(), data_, o, s_.maxOffsetTolerance, tokenLength(), labels()));
+            }
+            combinations.push_back(counts);
+            if (!last) continue;
+            runStepping();
+            if (data_.steppingError) return {};
+            writeShortReport(files_.sequenceResults.writer(), combinations, s_.sexed);
+            if (s_.keepSpreadsheet) {
+                writeSpreadsheetHeading(files_.spreadsheet.writer(), data_, s_, true);
+                ClassCounts lastCounts = newCounts();
+                writeSpreadsheetBody(lastCounts);
+            }
+            if (s_.keepResultsText) {
+                writeResultsHeading(files_.resultsText.writer(), data_, s_, true);
+                writeBlocks();
+            }
+        }
+        files_.spreadsheet.writer().endl();
+        return {};
+    }
+
+    void closeAll() {
+        files_.resultsText.close();
+        files_.spreadsheet.close();
+        files_.matrices.close();
+        files_.service.close();
+        files_.sequenceResults.close();
+        files_.steppingError.close();
+    }
+
+    static void remove(const std::string& path) { std::remove(path.c_str()); }
+
+    void removeCreated() {
+        for (ResultFile* f : {&files_.resultsText, &files_.spreadsheet, &files_.matrices, &files_.service,
+                              &files_.sequenceResults, &files_.steppingError})
+            if (!f->path().empty()) remove(f->path());
+    }
+
+    AllocationOutcome endStep() {
+        if (data_.steppingError) {
+            remove(s_.paths.resultsText);
+            remove(s_.paths.matrices);
+            remove(s_.paths.spreadsheet);
+            remove(s_.paths.service);
+            if (cumulativeRun_) remove(s_.paths.sequenceResults);
+            return {RunResult::SteppingError, SteppingWarningMessage};
+        }
+        if (!s_.keepResultsText) remove(s_.paths.resultsText);
+        if (!s_.keepSpreadsheet) {
+            remove(s_.paths.spreadsheet);
+            if (s_.sexed) remove(s_.paths.service);
+        }
+        if (!s_.keepMatrices) remove(s_.paths.matrices);
+        if (steppingChecked_) remove(s_.paths.steppingError);
+        return {RunResult::Completed, CompletedMessage};
+    }
+};
+
+}  // namespace
+
+AllocationOutcome runNonSexedAllocation(ParentageData& data, const RunSettings& settings) {
+    RunSettings s = settings;
+    s.sexed = false;
+    return AllocationRun(data, s).run();
+}
+
+AllocationOutcome runSexedAllocation(ParentageData& data, const RunSettings& settings) {
+    RunSettings s = settings;
+    s.sexed = true;
+    return AllocationRun(data, s).run();
+}
+
+}  // namespace kivra

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "allocation/run_settings.h"
+#include "model/parentage_data.h"
+
+namespace kivra {
+
+inline constexpr const char* CompletedMessage = "Calculations completed!";
+inline constexpr const char* SteppingWarningMessage =
+    "Some allelic distances not in step with the smallest difference. Please read the stepping error file !";
+
+enum class RunResult { Completed, SteppingError, InputError };
+
+struct AllocationOutcome {
+    RunResult result = RunResult::Completed;
+    std::string message;  // the final message for the user
+};
+
+// Allocation of every offspring to its most likely pair of collected parents (one parental file),
+// single run or cumulative sequence, writing the result files of the run and deleting the ones not
+// kept. The input files are expected to have passed the setup checks.
+AllocationOutcome runNonSexedAllocation(ParentageData& data, const RunSettings& settings);
+
+// The same with a male and a female parental file: pairs are male x female within group k.
+AllocationOutcome runSexedAllocation(ParentageData& data, const RunSettings& settings);
+
+}  // namespace kivra

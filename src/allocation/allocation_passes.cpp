@@ -1,0 +1,44 @@
+#include "allocation/allocation_passes.h"
+
+#include <omp.h>
+
+#include <atomic>
+
+namespace kivra {
+
+std::vector<Group> groupsFromBounds(const std::vector<int>& bounds, int firstSlot) {
+    std::vector<Group> groups;
+    for (std::size_t g = 0; g + 1 < bounds.size(); ++g)
+        groups.push_back({firstSlot + bounds[g], firstSlot + bounds[g + 1]});
+    return groups;
+}
+
+int effectiveThreadCount(int requested) { return requested > 0 ? requested : omp_get_max_threads(); }
+
+void runSearchPass(ParentageData& data, const PairLayout& layout, AllocationPass pass, bool onlyUnallocated,
+                   int threads, const ProgressCallback& progress) {
+    std::vector<int> offspring;
+    for (int slot = layout.offspringBegin; slot < data.offspringEnd; ++slot)
+        if (!onlyUnallocated || data.at(slot).candidateCount == 0) offspring.push_back(slot);
+    const int total = static_cast<int>(offspring.size());
+    if (progress) progress(pass, 0, total);
+    std::atomic<int> done{0};
+
+#pragma omp parallel num_threads(effectiveThreadCount(threads))
+    {
+        PairSearchScratch scratch;
+#pragma omp for schedule(dynamic, 4)
+        for (int k = 0; k < total; ++k) {
+            Individual& o = data.at(offspring[k]);
+            const PairSearchResult result =
+                layout.sexed ? searchPairsSexed(data, o, layout.groups, layout.femaleGroups, scratch)
+                             : searchPairsNonSexed(data, o, layout.groups, scratch);
+            storeSearchResult(o, result);
+            const int finished = ++done;
+            if (progress && omp_get_thread_num() == 0) progress(pass, finished, total);
+        }
+    }
+    if (progress) progress(pass, total, total);
+}
+
+}  // namespace kivra

@@ -1,0 +1,212 @@
+#include "allocation/pair_evaluation.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "alleles/unit_distance.h"
+#include "input/genotype_token.h"
+
+namespace kivra {
+namespace {
+
+std::string num(int v) { return std::to_string(v); }
+
+int nearestDistance(int x, int a, int b) { return std::min(std::abs(x - a), std::abs(x - b)); }
+
+// Nearest allele pair of parent (a, b) to one offspring allele x.
+std::string nearestToOne(int x, int a, int b) {
+    const int da = std::abs(x - a), db = std::abs(x - b);
+    if (a != b && da == db) return "[dm=" + num(da) + "," + num(x) + "]";
+    return "[" + num(da <= db ? a : b) + "," + num(x) + "]";
+}
+
+// Nearest allele pair of parent (a, b) to either offspring allele r or j.
+std::string nearestToBoth(int r, int j, int a, int b) {
+    if (a == b) {
+        const int dr = std::abs(r - a), dj = std::abs(j - a);
+        if (dr == dj) return "[dm=" + num(dr) + "]";
+        return "[" + num(a) + "," + num(dr < dj ? r : j) + "]";
+    }
+    struct Candidate {
+        int parent, offspring, distance;
+    };
+    const Candidate c[4] = {{a, r, std::abs(r - a)}, {b, r, std::abs(r - b)}, {a, j, std::abs(j - a)},
+                            {b, j, std::abs(j - b)}};
+    int m = c[0].distance;
+    for (const auto& k : c) m = std::min(m, k.distance);
+    int count = 0;
+    const Candidate* only = nullptr;
+    for (const auto& k : c)
+        if (k.distance == m) {
+            ++count;
+            only = &k;
+        }
+    if (count == 1) return "[" + num(only->parent) + "," + num(only->offspring) + "]";
+    const bool bothOnR = c[0].distance == m && c[1].distance == m && c[2].distance != m && c[3].distance != m;
+    const bool bothOnJ = c[2].distance == m && c[3].distance == m && c[0].distance != m && c[1].distance != m;
+    if (bothOnR) return "[dm=" + num(m) + "," + num(r) + "]";
+    if (bothOnJ) return "[dm=" + num(m) + "," + num(j) + "]";
+    return "[dm=" + num(m) + "]";
+}
+
+void writeCells(TextWriter& out, CompatibilityCondition condition, const std::string& relation,
+                const std::string& condensed, int unitDistance, const std::string& offset) {
+    out.text(conditionName(condition)).tab(2).text(relation).tab(2).text(condensed).tab();
+    out.text("/ ").num(unitDistance).tab().text(offset);
+}
+
+std::string allelePairText(const GenotypeCell& cell, int digits) {
+    return padAllele(cell.allele1, digits) + " " + padAllele(cell.allele2, digits);
+}
+
+}  // namespace
+
+LocusOffsets locusOffsets(TextWriter& out, CompatibilityCondition condition, int r, int j, int p1a, int p1b,
+                          int p2a, int p2b, int unitDistance) {
+    const int step = offsetStep(unitDistance);
+    LocusOffsets result;
+    switch (condition) {
+        case cond_aucun: {
+            if (r == 0 && j == 0) {
+                writeCells(out, condition, "[*,*]", "[*,*]", unitDistance, "[*,*]");
+                break;
+            }
+            const int d1 = std::min(nearestDistance(r, p1a, p1b), nearestDistance(j, p1a, p1b));
+            const int d2 = std::min(nearestDistance(r, p2a, p2b), nearestDistance(j, p2a, p2b));
+            result = {d1 / step, d2 / step};
+            writeCells(out, condition, "[[dm=" + num(d1) + "],[dm=" + num(d2) + "]]",
+                       "[" + num(d1) + "," + num(d2) + "]", unitDistance,
+                       "[" + num(result.offset1) + "," + num(result.offset2) + "]");
+            break;
+        }
+        case cond_complet: writeCells(out, condition, "[[],[]]", "[0,0]", unitDistance, "[0,0]"); break;
+        case cond_un_a_chacun:
+            writeCells(out, condition, "[['#'],['#']]", "[#,#]", unitDistance, "[0,0]");
+            break;
+        case cond_RR_par1_seul:
+        case cond_RJ_R_par1:
+        case cond_RJ_J_par1:
+        case cond_RJ_RJ_par1: {
+            std::string nearest;
+            int dist = 0;
+            if (condition == cond_RJ_RJ_par1) {
+                dist = std::min(nearestDistance(r, p2a, p2b), nearestDistance(j, p2a, p2b));
+                nearest = nearestToBoth(r, j, p2a, p2b);
+            } else {
+                const int x = condition == cond_RJ_R_par1 ? j : r;
+                dist = nearestDistance(x, p2a, p2b);
+                nearest = nearestToOne(x, p2a, p2b);
+            }
+            result.offset2 = dist / step;
+            writeCells(out, condition, "[[]," + nearest + "]", "[0," + num(dist) + "]", unitDistance,
+                       "[0," + num(result.offset2) + "]");
+            break;
+        }
+        case cond_RR_par2_seul:
+        case cond_RJ_R_par2:
+        case cond_RJ_J_par2:
+        case cond_RJ_RJ_par2: {
+            std::string nearest;
+            int dist = 0;
+            if (condition == cond_RJ_RJ_par2) {
+                dist = std::min(nearestDistance(r, p1a, p1b), nearestDistance(j, p1a, p1b));
+                nearest = nearestToBoth(r, j, p1a, p1b);
+            } else {
+                const int x = condition == cond_RJ_R_par2 ? j : r;
+                dist = nearestDistance(x, p1a, p1b);
+                nearest = nearestToOne(x, p1a, p1b);
+            }
+            result.offset1 = dist / step;
+            writeCells(out, condition, "[" + nearest + ",[]]", "[" + num(dist) + ",0]", unitDistance,
+                       "[" + num(result.offset1) + ",0]");
+            break;
+        }
+    }
+    return result;
+}
+
+PairEvaluation evaluatePair(TextWriter& out, ParentageData& data, const Individual& offspring,
+                            int maxOffsetTolerance, int tokenLength, ParentLabels labels) {
+    const int digits = tokenLength / 2;
+    const bool male = labels == ParentLabels::MaleFemale;
+    out.leftField("Rejeton", 12).tab().text(male ? "Male" : "Parent1").tab().text(male ? "Female" : "Parent2");
+    out.tab(2).text("Condition").tab(2).text("Parent -> Rejeton").tab(2).text("Condens\xE9").tab();
+    out.text("/ Dist_unit").tab().text("Offset").endl(2);
+
+    const bool hasPair = offspring.candidateCount > 0;
+    Individual* parent1 = hasPair ? data.individuals[offspring.candidatePairs[0]].get() : nullptr;
+    Individual* parent2 = hasPair ? data.individuals[offspring.candidatePairs[1]].get() : nullptr;
+    std::array<int, MaxLoci> offsets1{}, offsets2{};
+    for (int l = 0; l < data.locusCount; ++l) {
+        const GenotypeCell& o = offspring.genotypes[l];
+        out.text(allelePairText(o, digits)).tab();
+        if (!hasPair) {
+            out.text("   *   ").tab(2).text("   *   ").endl(3);
+            continue;
+        }
+        const GenotypeCell& a = parent1->genotypes[l];
+        const GenotypeCell& b = parent2->genotypes[l];
+        out.text(allelePairText(a, digits)).tab().text(allelePairText(b, digits)).tab(2);
+        const auto condition = classifyLocus(o.allele1, o.allele2, a.allele1, a.allele2, b.allele1, b.allele2);
+        const LocusOffsets off = locusOffsets(out, condition, o.allele1, o.allele2, a.allele1, a.allele2,
+                                              b.allele1, b.allele2, data.unitDistances[l]);
+        parent1->offsetsAsParent1[l] = off.offset1;
+        parent2->offsetsAsParent2[l] = off.offset2;
+        offsets1[l] = off.offset1;
+        offsets2[l] = off.offset2;
+        out.endl(2);
+    }
+
+    PairEvaluation result;
+    auto writeOffsets = [&](const char* label, const std::array<int, MaxLoci>& offsets, int& errors,
+                            int& exceeded) {
+        out.text(label).tab(2).text("[  ");
+        for (int l = 0; l < data.locusCount; ++l) {
+            out.num(offsets[l]).text("  ");
+            if (offsets[l] != 0) ++errors;
+            if (offsets[l] > maxOffsetTolerance) exceeded = 1;
+        }
+        out.text("]").endl();
+    };
+    writeOffsets("Offsets Parent_1 :", offsets1, result.errors1, result.exceeded1);
+    writeOffsets("Offsets Parent_2 :", offsets2, result.errors2, result.exceeded2);
+    out.text("Offset maximum tol\xE9r\xE9 : ").num(maxOffsetTolerance).endl();
+    out.text(result.exceeded1 ? "offset_par1_depasse = Oui" : "offset_par1_depasse = Non").endl();
+    out.text(result.exceeded2 ? "offset_par2_depasse = Oui" : "offset_par2_depasse = Non").endl(6);
+    return result;
+}
+
+AllocationClass allocationClass(int candidateCount, int exceeded1, int exceeded2) {
+    if (candidateCount == 0) return AllocationClass::TwoUncollected;
+    if (!exceeded1 && !exceeded2) return AllocationClass::TwoCollected;
+    if (exceeded1 && exceeded2) return AllocationClass::TwoUncollected;
+    return AllocationClass::CollectedUncollected;
+}
+
+const char* allocationClassLabel(AllocationClass c) {
+    switch (c) {
+        case AllocationClass::TwoCollected: return "2 C";
+        case AllocationClass::CollectedUncollected: return "C + UC";
+        case AllocationClass::TwoUncollected: return "2 UC";
+    }
+    return "";
+}
+
+SexedAllocationClass sexedAllocationClass(int candidateCount, int exceededMale, int exceededFemale) {
+    if (candidateCount == 0 || (exceededMale && exceededFemale)) return SexedAllocationClass::UCMUCF;
+    if (exceededMale) return SexedAllocationClass::UCMCF;
+    if (exceededFemale) return SexedAllocationClass::CMUCF;
+    return SexedAllocationClass::CMCF;
+}
+
+const char* sexedAllocationClassLabel(SexedAllocationClass c) {
+    switch (c) {
+        case SexedAllocationClass::CMCF: return "CM + CF";
+        case SexedAllocationClass::CMUCF: return "CM + UCF";
+        case SexedAllocationClass::UCMCF: return "UCM + CF";
+        case SexedAllocationClass::UCMUCF: return "UCM + UCF";
+    }
+    return "";
+}
+
+}  // namespace kivra

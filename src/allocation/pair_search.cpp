@@ -1,0 +1,338 @@
+#include "allocation/pair_search.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace kivra {
+namespace {
+
+constexpr int PrescanSize = 8;
+
+bool isDefined(const GenotypeCell& c) { return !(c.allele1 == 0 && c.allele2 == 0); }
+
+bool samePair(const ParentageData& data, int a, int b, int storedA, int storedB, bool crossedAllowed) {
+    const std::string& ia = data.individuals[a]->id;
+    const std::string& ib = data.individuals[b]->id;
+    const std::string& sa = data.individuals[storedA]->id;
+    const std::string& sb = data.individuals[storedB]->id;
+    if (ia == sa && ib == sb) return true;
+    return crossedAllowed && ia == sb && ib == sa;
+}
+
+// One step of the candidate rule for pair (a, b) of likelihood value.
+void offerPair(PairSearchResult& r, const ParentageData& data, double value, int a, int b, bool crossed) {
+    if (r.bestLikelihood < value) {
+        r.candidatePairs.fill(0);
+        r.candidatePairs[0] = a;
+        r.candidatePairs[1] = b;
+        r.candidateCount = 2;
+        r.tooManyPairs = 0;
+        r.bestLikelihood = value;
+        return;
+    }
+    if (value != r.bestLikelihood || value == 0.0) return;
+    for (int k = 0; k < r.candidateCount; k += 2)
+        if (samePair(data, a, b, r.candidatePairs[k], r.candidatePairs[k + 1], crossed)) return;
+    if (r.candidateCount == 2 * MaxCandidatePairs) {
+        r.tooManyPairs = 1;
+        return;
+    }
+    r.candidatePairs[r.candidateCount] = a;
+    r.candidatePairs[r.candidateCount + 1] = b;
+    r.candidateCount += 2;
+}
+
+// Likelihood of one pair from the kept loci (k = index among kept loci), in the formula's order.
+double pairValue(const TransmissionSums& s, int a, int b) {
+    double value = 1.0;
+    for (std::size_t k = 0; k < s.loci.size(); ++k) {
+        const double* t1 = s.row1(static_cast<int>(k));
+        const double* t2 = s.row2(static_cast<int>(k));
+        const double factor = t1[a] * t2[b] + t2[a] * t1[b];
+        value = factor * value;
+    }
+    return value;
+}
+
+// Row kernel: value[x] = product over kept loci of (a1 * other2[x] + a2 * other1[x]).
+__attribute__((target_clones("avx2", "default"))) void rowKernel(const double* packed1, const double* packed2,
+                                                                 std::size_t stride, const double* own1,
+                                                                 const double* own2, int loci, int begin,
+                                                                 int end, double* row) {
+    for (int x = begin; x < end; ++x) row[x] = 1.0;
+    for (int k = 0; k < loci; ++k) {
+        const double a1 = own1[k];
+        const double a2 = own2[k];
+        const double* b1 = packed1 + k * stride;
+        const double* b2 = packed2 + k * stride;
+        for (int x = begin; x < end; ++x) {
+            const double factor = a1 * b2[x] + a2 * b1[x];
+            row[x] = factor * row[x];
+        }
+    }
+}
+
+// Upper bound of every pair of parent p with any partner whose sums are at most max1/max2.
+double parentBound(const TransmissionSums& s, int p, const double* max1, const double* max2) {
+    double value = 1.0;
+    for (std::size_t k = 0; k < s.loci.size(); ++k) {
+        const double factor = s.row1(static_cast<int>(k))[p] * max2[k] + s.row2(static_cast<int>(k))[p] * max1[k];
+        value = factor * value;
+    }
+    return value;
+}
+
+void groupMaxima(const ParentageData& data, const TransmissionSums& s, Group g, std::vector<double>& max1,
+                 std::vector<double>& max2) {
+    const std::size_t loci = s.loci.size();
+    max1.assign(loci, 0.0);
+    max2.assign(loci, 0.0);
+    for (int slot = g.begin; slot < g.end; ++slot) {
+        if (data.individuals[slot]->isSeparator()) continue;
+        const int p = slot - s.parentBegin;
+        for (std::size_t k = 0; k < loci; ++k) {
+            max1[k] = std::max(max1[k], s.row1(static_cast<int>(k))[p]);
+            max2[k] = std::max(max2[k], s.row2(static_cast<int>(k))[p]);
+        }
+    }
+}
+
+// Indices (parent offsets) of the group's parents with the highest bounds, at most PrescanSize.
+std::vector<int> topByBound(const std::vector<int>& members, const std::vector<double>& bound) {
+    std::vector<int> top = members;
+    const std::size_t n = std::min<std::size_t>(PrescanSize, top.size());
+    std::partial_sort(top.begin(), top.begin() + n, top.end(),
+                      [&](int a, int b) { return bound[a] > bound[b]; });
+    top.resize(n);
+    return top;
+}
+
+void pack(const TransmissionSums& s, const std::vector<int>& members, std::vector<double>& packed1,
+          std::vector<double>& packed2) {
+    const std::size_t n = members.size();
+    const std::size_t loci = s.loci.size();
+    packed1.resize(std::max<std::size_t>(1, n * loci));
+    packed2.resize(std::max<std::size_t>(1, n * loci));
+    for (std::size_t k = 0; k < loci; ++k) {
+        const double* t1 = s.row1(static_cast<int>(k));
+        const double* t2 = s.row2(static_cast<int>(k));
+        for (std::size_t x = 0; x < n; ++x) {
+            packed1[k * n + x] = t1[members[x]];
+            packed2[k * n + x] = t2[members[x]];
+        }
+    }
+}
+
+std::vector<int> nonSeparatorMembers(const ParentageData& data, const TransmissionSums& s, Group g) {
+    std::vector<int> members;
+    for (int slot = g.begin; slot < g.end; ++slot)
+        if (!data.individuals[slot]->isSeparator()) members.push_back(slot - s.parentBegin);
+    return members;
+}
+
+// Scans the row of member a (packed position x) against partners [begin, end), offering every pair
+// that can still change the candidates.
+void scanRow(PairSearchResult& r, const ParentageData& data, const TransmissionSums& s,
+             const std::vector<int>& firstMembers, int x, const std::vector<int>& partners, int begin,
+             const std::vector<double>& packed1, const std::vector<double>& packed2, std::vector<double>& row,
+             std::vector<double>& own1, std::vector<double>& own2, bool crossed, long long& evaluated) {
+    const int end = static_cast<int>(partners.size());
+    if (begin >= end) return;
+    const int loci = static_cast<int>(s.loci.size());
+    const int a = firstMembers[x];
+    for (int k = 0; k < loci; ++k) {
+        own1[k] = s.row1(k)[a];
+        own2[k] = s.row2(k)[a];
+    }
+    row.resize(partners.size());
+    rowKernel(packed1.data(), packed2.data(), partners.size(), own1.data(), own2.data(), loci, begin, end,
+              row.data());
+    evaluated += static_cast<long long>(end - begin) * loci;
+    for (int y = begin; y < end; ++y) {
+        const double value = row[y];
+        if (value > 0.0 && value >= r.bestLikelihood)
+            offerPair(r, data, value, s.parentBegin + a, s.parentBegin + partners[y], crossed);
+    }
+}
+
+}  // namespace
+
+void computeTransmissions(const ParentageData& data, const Individual& offspring, int parentBegin,
+                          int parentEnd, TransmissionSums& s) {
+    s.parentBegin = parentBegin;
+    s.parentCount = parentEnd - parentBegin;
+    s.loci.clear();
+    for (int l = 0; l < data.locusCount; ++l)
+        if (data.locusUsed[l] == 1 && isDefined(offspring.genotypes[l])) s.loci.push_back(l);
+    const std::size_t size = std::max<std::size_t>(1, s.loci.size() * static_cast<std::size_t>(s.parentCount));
+    s.sum1.resize(size);
+    s.sum2.resize(size);
+    for (std::size_t k = 0; k < s.loci.size(); ++k) {
+        const int l = s.loci[k];
+        const LocusModel& m = *data.locusModels[l];
+        const GenotypeCell& o = offspring.genotypes[l];
+        double* t1 = s.sum1.data() + k * s.parentCount;
+        double* t2 = s.sum2.data() + k * s.parentCount;
+        for (int p = 0; p < s.parentCount; ++p) {
+            const GenotypeCell& c = data.individuals[parentBegin + p]->genotypes[l];
+            t1[p] = m.at(c.index2, o.index1) + m.at(c.index1, o.index1);
+            t2[p] = m.at(c.index2, o.index2) + m.at(c.index1, o.index2);
+        }
+    }
+}
+
+void computeTransmissions(ParentageData& data, const Individual& offspring, int parentBegin, int parentEnd) {
+    for (int p = parentBegin; p < parentEnd; ++p) {
+        for (int l = 0; l < data.locusCount; ++l) {
+            GenotypeCell& c = data.individuals[p]->genotypes[l];
+            const GenotypeCell& o = offspring.genotypes[l];
+            if (o.allele1 == 0 && o.allele2 == 0) {
+                c.transmission1 = 1.0;
+                c.transmission2 = 0.5;
+                continue;
+            }
+            const LocusModel& m = *data.locusModels[l];
+            c.transmission1 = m.at(c.index2, o.index1) + m.at(c.index1, o.index1);
+            c.transmission2 = m.at(c.index2, o.index2) + m.at(c.index1, o.index2);
+        }
+    }
+}
+
+PairSearchResult searchPairsNonSexed(const ParentageData& data, const Individual& offspring,
+                                     const std::vector<Group>& groups, PairSearchScratch& sc) {
+    PairSearchResult result;
+    int end = 0;
+    for (const Group& g : groups) end = std::max(end, g.end);
+    computeTransmissions(data, offspring, 0, end, sc.sums);
+    const TransmissionSums& s = sc.sums;
+    const std::size_t loci = s.loci.size();
+    sc.bound.assign(std::max(1, s.parentCount), 0.0);
+    sc.row.resize(std::max<std::size_t>(1, s.parentCount));
+    std::vector<double> own1(std::max<std::size_t>(1, loci)), own2(std::max<std::size_t>(1, loci));
+
+    // Bounds of every parent within its group, and a first best from the most promising parents.
+    std::vector<std::vector<int>> members(groups.size());
+    double firstBest = 0.0;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        members[g] = nonSeparatorMembers(data, s, groups[g]);
+        groupMaxima(data, s, groups[g], sc.maxima1, sc.maxima2);
+        for (int p : members[g]) sc.bound[p] = parentBound(s, p, sc.maxima1.data(), sc.maxima2.data());
+        const std::vector<int> top = topByBound(members[g], sc.bound);
+        for (std::size_t x = 0; x < top.size(); ++x)
+            for (std::size_t y = x + 1; y < top.size(); ++y)
+                firstBest = std::max(firstBest, pairValue(s, top[x], top[y]));
+    }
+
+    // Only pairs strictly below the final best may be skipped: a parent whose bound is below a
+    // likelihood already met has no pair that can become or tie a candidate.
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        sc.alive.clear();
+        for (int p : members[g])
+            if (sc.bound[p] > 0.0 && sc.bound[p] >= firstBest) sc.alive.push_back(p);
+        pack(s, sc.alive, sc.packed1, sc.packed2);
+        const int n = static_cast<int>(sc.alive.size());
+        for (int x = 0; x + 1 < n; ++x) {
+            if (sc.bound[sc.alive[x]] < result.bestLikelihood) continue;
+            scanRow(result, data, s, sc.alive, x, sc.alive, x + 1, sc.packed1, sc.packed2, sc.row, own1, own2,
+                    true, sc.pairLociEvaluated);
+        }
+    }
+    return result;
+}
+
+PairSearchResult searchPairsSexed(const ParentageData& data, const Individual& offspring,
+                                  const std::vector<Group>& maleGroups, const std::vector<Group>& femaleGroups,
+                                  PairSearchScratch& sc) {
+    PairSearchResult result;
+    computeTransmissions(data, offspring, 0, data.femaleEnd, sc.sums);
+    const TransmissionSums& s = sc.sums;
+    const std::size_t loci = s.loci.size();
+    sc.bound.assign(std::max(1, s.parentCount), 0.0);
+    sc.row.resize(std::max<std::size_t>(1, s.parentCount));
+    std::vector<double> own1(std::max<std::size_t>(1, loci)), own2(std::max<std::size_t>(1, loci));
+    std::vector<double> maleMax1, maleMax2;
+    const std::size_t groupCount = std::min(maleGroups.size(), femaleGroups.size());
+
+    std::vector<std::vector<int>> males(groupCount), females(groupCount);
+    double firstBest = 0.0;
+    for (std::size_t g = 0; g < groupCount; ++g) {
+        males[g] = nonSeparatorMembers(data, s, maleGroups[g]);
+        females[g] = nonSeparatorMembers(data, s, femaleGroups[g]);
+        groupMaxima(data, s, maleGroups[g], maleMax1, maleMax2);
+        groupMaxima(data, s, femaleGroups[g], sc.maxima1, sc.maxima2);
+        for (int p : males[g]) sc.bound[p] = parentBound(s, p, sc.maxima1.data(), sc.maxima2.data());
+        for (int p : females[g]) sc.bound[p] = parentBound(s, p, maleMax1.data(), maleMax2.data());
+        const std::vector<int> topMales = topByBound(males[g], sc.bound);
+        const std::vector<int> topFemales = topByBound(females[g], sc.bound);
+        for (int m : topMales)
+            for (int f : topFemales) firstBest = std::max(firstBest, pairValue(s, m, f));
+    }
+
+    for (std::size_t g = 0; g < groupCount; ++g) {
+        sc.alive.clear();
+        sc.aliveFemales.clear();
+        for (int p : males[g])
+            if (sc.bound[p] > 0.0 && sc.bound[p] >= firstBest) sc.alive.push_back(p);
+        for (int p : females[g])
+            if (sc.bound[p] > 0.0 && sc.bound[p] >= firstBest) sc.aliveFemales.push_back(p);
+        pack(s, sc.aliveFemales, sc.packed1, sc.packed2);
+        for (int x = 0; x < static_cast<int>(sc.alive.size()); ++x) {
+            if (sc.bound[sc.alive[x]] < result.bestLikelihood) continue;
+            scanRow(result, data, s, sc.alive, x, sc.aliveFemales, 0, sc.packed1, sc.packed2, sc.row, own1, own2,
+                    false, sc.pairLociEvaluated);
+        }
+    }
+    return result;
+}
+
+namespace {
+
+double fullPairLikelihood(const ParentageData& data, int a, int b) {
+    double value = 0.0;
+    for (int l = 0; l < data.locusCount; ++l) {
+        const GenotypeCell& ca = data.individuals[a]->genotypes[l];
+        const GenotypeCell& cb = data.individuals[b]->genotypes[l];
+        const double factor = ca.transmission1 * cb.transmission2 + ca.transmission2 * cb.transmission1;
+        value = l == 0 ? factor : factor * value;
+    }
+    return value;
+}
+
+}  // namespace
+
+PairSearchResult fullScanNonSexed(const ParentageData& data, const Individual& offspring,
+                                  const std::vector<Group>& groups) {
+    ParentageData& mutableData = const_cast<ParentageData&>(data);
+    computeTransmissions(mutableData, offspring, 0, data.parentEnd);
+    PairSearchResult r;
+    for (const Group& g : groups)
+        for (int i = g.begin; i < g.end; ++i)
+            for (int j = i + 1; j < g.end; ++j) {
+                if (data.individuals[i]->isSeparator() || data.individuals[j]->isSeparator()) continue;
+                offerPair(r, data, fullPairLikelihood(data, i, j), i, j, true);
+            }
+    return r;
+}
+
+PairSearchResult fullScanSexed(const ParentageData& data, const Individual& offspring,
+                               const std::vector<Group>& maleGroups, const std::vector<Group>& femaleGroups) {
+    ParentageData& mutableData = const_cast<ParentageData&>(data);
+    computeTransmissions(mutableData, offspring, 0, data.femaleEnd);
+    PairSearchResult r;
+    const std::size_t groupCount = std::min(maleGroups.size(), femaleGroups.size());
+    for (std::size_t g = 0; g < groupCount; ++g)
+        for (int i = maleGroups[g].begin; i < maleGroups[g].end; ++i)
+            for (int j = femaleGroups[g].begin; j < femaleGroups[g].end; ++j) {
+                if (data.individuals[i]->isSeparator() || data.individuals[j]->isSeparator()) continue;
+                offerPair(r, data, fullPairLikelihood(data, i, j), i, j, false);
+            }
+    return r;
+}
+
+void storeSearchResult(Individual& offspring, const PairSearchResult& r) {
+    offspring.candidateCount = r.candidateCount;
+    offspring.candidatePairs = r.candidatePairs;
+    offspring.tooManyPairs = r.tooManyPairs;
+}
+
+}  // namespace kivra

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "model/capacities.h"
+
+namespace kivra {
+
+// Output files of an allocation run, inside the project folder.
+struct AllocationOutputPaths {
+    std::string resultsText;      // "Max like pairs.txt"
+    std::string spreadsheet;      // "Allocation results.xls"
+    std::string matrices;         // "Transmision matrices.xls"
+    std::string service;          // "Service file.xls"
+    std::string sequenceResults;  // "Sequence results.xls"
+    std::string steppingError;    // "Stepping error file.xls"
+};
+
+// The loci of a run as chosen on the choice-of-loci and cumulative sequence forms.
+struct LociChoice {
+    bool allLoci = false;
+    std::array<bool, MaxLoci> lociChecked{};
+    bool cumulativeSequence = false;
+    std::array<int, MaxLoci> sequenceIndices{};  // rank in the sequence, 0 = not in it
+};
+
+enum class AllocationPass { NoError = 1, UniformError = 2 };
+
+// Called with the offspring searched so far in a pass; may be called from a worker thread,
+// never by two threads at once.
+using ProgressCallback = std::function<void(AllocationPass pass, int done, int total)>;
+
+// Everything an allocation engine takes from the forms or the command line.
+struct RunSettings {
+    bool sexed = false;
+    std::string parentsFile;  // non-sexed
+    std::string maleParentsFile;
+    std::string femaleParentsFile;
+    std::string offspringFile;
+    std::string lociFile;
+    int maxOffsetTolerance = 2;
+    bool keepResultsText = true;
+    bool keepSpreadsheet = true;
+    bool keepMatrices = true;
+    AllocationOutputPaths paths;
+    LociChoice loci;
+    int threads = 0;  // 0 = all cores
+    ProgressCallback progress;
+};
+
+}  // namespace kivra

@@ -1,0 +1,49 @@
+#include "app/allocation_setup.h"
+
+#include "alleles/catalogue.h"
+#include "app/project.h"
+#include "input/locus_names.h"
+#include "input/records.h"
+
+namespace kivra {
+namespace {
+
+// Loads every file with all loci in use into a scratch object, as the engine will.
+Status validateAllocationContents(const RunSettings& s) {
+    auto data = std::make_unique<ParentageData>();
+    if (Status st = readLocusNames(s.lociFile, *data); !st) return st;
+    for (int l = 0; l < data->locusCount; ++l) data->locusUsed[l] = 1;
+    std::vector<SlotSource> sources;
+    if (s.sexed) {
+        if (Status st = loadSexedRun(*data, s.maleParentsFile, s.femaleParentsFile, s.offspringFile); !st)
+            return st;
+        sources = {{0, s.maleParentsFile}, {data->parentEnd, s.femaleParentsFile}, {data->femaleEnd, s.offspringFile}};
+    } else {
+        if (Status st = loadNonSexedRun(*data, s.parentsFile, s.offspringFile); !st) return st;
+        sources = {{0, s.parentsFile}, {data->parentEnd, s.offspringFile}};
+    }
+    return buildCatalogue(*data, sources);
+}
+
+}  // namespace
+
+CheckOutcome checkAllocationSetup(const RunSettings& s) {
+    const CheckOutcome table =
+        s.sexed ? checkSexedSetupFiles({s.maleParentsFile, s.femaleParentsFile, s.offspringFile, s.lociFile,
+                                        s.maxOffsetTolerance})
+                : checkNonSexedSetupFiles({s.parentsFile, s.offspringFile, s.lociFile, s.maxOffsetTolerance});
+    if (!table.passed()) return table;
+    if (Status st = validateAllocationContents(s); !st) return CheckOutcome::close(st.message());
+    return CheckOutcome::pass();
+}
+
+Status confirmAllocationSetup(const std::string& projectName, const std::string& lociFile, ParentageData& data) {
+    createProjectFolder(projectName);
+    return readLocusNames(lociFile, data);
+}
+
+AllocationOutcome runAllocation(ParentageData& data, const RunSettings& settings) {
+    return settings.sexed ? runSexedAllocation(data, settings) : runNonSexedAllocation(data, settings);
+}
+
+}  // namespace kivra

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "allocation/allocation_engine.h"
+#include "allocation/run_settings.h"
+#include "input/form_checks.h"
+#include "model/parentage_data.h"
+#include "model/status.h"
+
+namespace kivra {
+
+// Every check of an allocation setup confirmation, in order: the form's check table, then the
+// contents that the program cannot store or read (capacities, genotype tokens, incomplete records,
+// allele sizes per locus). Reads the files, writes nothing.
+CheckOutcome checkAllocationSetup(const RunSettings& settings);
+
+// After the checks passed: creates the project folder and reads the locus names.
+Status confirmAllocationSetup(const std::string& projectName, const std::string& lociFile, ParentageData& data);
+
+// Runs the engine of the settings' mode.
+AllocationOutcome runAllocation(ParentageData& data, const RunSettings& settings);
+
+}  // namespace kivra

@@ -1,0 +1,66 @@
+#include "app/project.h"
+
+#include <filesystem>
+
+namespace kivra {
+
+std::string makeProjectPath(const std::string& projectName, const std::string& suffix) {
+    return projectName + suffix;
+}
+
+bool createProjectFolder(const std::string& projectName) {
+    std::error_code ec;
+    std::filesystem::create_directory(projectName, ec);
+    return std::filesystem::is_directory(projectName, ec);
+}
+
+std::string checkProjectName(const std::string& projectName) {
+    return projectName.empty() ? EmptyProjectNameMessage : std::string();
+}
+
+AllocationOutputPaths allocationOutputPaths(const std::string& p) {
+    return {makeProjectPath(p, "/Max like pairs.txt"),   makeProjectPath(p, "/Allocation results.xls"),
+            makeProjectPath(p, "/Transmision matrices.xls"), makeProjectPath(p, "/Service file.xls"),
+            makeProjectPath(p, "/Sequence results.xls"), makeProjectPath(p, "/Stepping error file.xls")};
+}
+
+NonSexedSimulationPaths nonSexedSimulationPaths(const std::string& p) {
+    NonSexedSimulationPaths s;
+    s.pseudoCollectedParents = makeProjectPath(p, "/pseudo-collected parents.txt");
+    s.pseudoOffspring = makeProjectPath(p, "/pseudo-offspring.txt");
+    s.matrices = makeProjectPath(p, "/Iterations - transmission matrices.xls");
+    s.uncollectedParents = makeProjectPath(p, "/uncollected parents.txt");
+    s.globalResults = makeProjectPath(p, "/Iterations - global results.xls");
+    s.partialTwoCollected = makeProjectPath(p, "/Iterations - results_2collpar.xls");
+    s.partialOneCollected = makeProjectPath(p, "/Iterations - results_1collpar.xls");
+    s.partialNoCollected = makeProjectPath(p, "/Iterations - results_0collpar.xls");
+    s.detailedSummary = makeProjectPath(p, "/Detailled summary.xls");
+    s.service = makeProjectPath(p, "/Service file.xls");
+    s.summary = makeProjectPath(p, "/Summary.xls");
+    s.steppingError = makeProjectPath(p, "/Stepping error file.xls");
+    s.sequenceResults = makeProjectPath(p, "/Sequence results.xls");
+    return s;
+}
+
+SexedSimulationPaths sexedSimulationPaths(const std::string& p) {
+    SexedSimulationPaths s;
+    s.pseudoCollectedMales = makeProjectPath(p, "/pseudo-collected males.txt");
+    s.pseudoCollectedFemales = makeProjectPath(p, "/pseudo-collected females.txt");
+    s.pseudoOffspring = makeProjectPath(p, "/pseudo-offspring.txt");
+    s.matrices = makeProjectPath(p, "/Iterations-transmission matrices.xls");
+    s.uncollectedMales = makeProjectPath(p, "/uncollected males.txt");
+    s.uncollectedFemales = makeProjectPath(p, "/uncollected females.txt");
+    s.globalResults = makeProjectPath(p, "/Iterations-global results.xls");
+    s.partialCollMaleCollFemale = makeProjectPath(p, "/Iterations-results_coll_m_coll_f.xls");
+    s.partialCollMaleUncFemale = makeProjectPath(p, "/Iterations-results_coll_m_unc_f.xls");
+    s.partialUncMaleCollFemale = makeProjectPath(p, "/Iterations-results_unc_m_coll_f.xls");
+    s.partialUncMaleUncFemale = makeProjectPath(p, "/Iterations-results_unc_m_unc_f.xls");
+    s.detailedResults = makeProjectPath(p, "/Detailed Iterations Results.xls");
+    s.service = makeProjectPath(p, "/Service file.xls");
+    s.summary = makeProjectPath(p, "/Summary.xls");
+    s.sequenceResults = makeProjectPath(p, "/Sequence results.xls");
+    s.steppingError = makeProjectPath(p, "/Stepping error file.xls");
+    return s;
+}
+
+}  // namespace kivra

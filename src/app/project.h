@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "allocation/run_settings.h"
+
+namespace kivra {
+
+inline constexpr const char* EmptyProjectNameMessage = "Please enter name of project!";
+inline constexpr const char* ProductTitle = "KIVRA 1.0";
+
+enum class Mode { AllocationNonSexed, AllocationSexed, SimulationNonSexed, SimulationSexed };
+
+// The project name followed directly by the suffix (which begins with "/"); nothing else is changed.
+std::string makeProjectPath(const std::string& projectName, const std::string& suffix);
+
+// Creates the project folder in the current working folder; an existing folder is reused.
+// Returns false when the folder does not exist afterwards.
+bool createProjectFolder(const std::string& projectName);
+
+// The message to show when a mode button is pressed, or empty when the name is accepted.
+// Only the exactly empty name is refused; a name of blanks is accepted.
+std::string checkProjectName(const std::string& projectName);
+
+AllocationOutputPaths allocationOutputPaths(const std::string& projectName);
+
+struct NonSexedSimulationPaths {
+    std::string pseudoCollectedParents, pseudoOffspring, matrices, uncollectedParents, globalResults,
+        partialTwoCollected, partialOneCollected, partialNoCollected, detailedSummary, service, summary,
+        steppingError, sequenceResults;
+};
+NonSexedSimulationPaths nonSexedSimulationPaths(const std::string& projectName);
+
+struct SexedSimulationPaths {
+    std::string pseudoCollectedMales, pseudoCollectedFemales, pseudoOffspring, matrices, uncollectedMales,
+        uncollectedFemales, globalResults, partialCollMaleCollFemale, partialCollMaleUncFemale,
+        partialUncMaleCollFemale, partialUncMaleUncFemale, detailedResults, service, summary, sequenceResults,
+        steppingError;
+};
+SexedSimulationPaths sexedSimulationPaths(const std::string& projectName);
+
+}  // namespace kivra

@@ -1,0 +1,176 @@
+#include "cli/allocate.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "allocation/loci_choice.h"
+#include "app/allocation_setup.h"
+#include "app/project.h"
+#include "cli/progress_line.h"
+#include "input/locus_names.h"
+
+namespace kivra::cli {
+namespace {
+
+std::vector<std::string> splitNames(const std::string& list) {
+    std::vector<std::string> names;
+    if (list.empty()) return names;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = list.find(',', start);
+        names.push_back(list.substr(start, comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return names;
+}
+
+std::optional<int> parseInteger(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX) return std::nullopt;
+    if (text[0] == ' ' || text[0] == '\t') return std::nullopt;
+    return static_cast<int>(value);
+}
+
+int locusIndex(const ParentageData& data, const std::string& name) {
+    for (int l = 0; l < data.locusCount; ++l)
+        if (data.locusNames[l] == name) return l;
+    return -1;
+}
+
+// Turns --use / --sequence into the choice of loci; returns a usage message on failure.
+std::string lociChoiceFrom(const AllocateOptions& o, const ParentageData& data, LociChoice& choice) {
+    if (o.use) {
+        for (const std::string& name : splitNames(*o.use)) {
+            const int l = locusIndex(data, name);
+            if (l < 0) return "--use: unknown locus name '" + name + "' (not in " + o.loci + ")";
+            choice.lociChecked[l] = true;
+        }
+        return {};
+    }
+    if (o.sequence) {
+        choice.cumulativeSequence = true;
+        const std::vector<std::string> names = splitNames(*o.sequence);
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            const int l = locusIndex(data, names[k]);
+            if (l < 0) return "--sequence: unknown locus name '" + names[k] + "' (not in " + o.loci + ")";
+            if (choice.sequenceIndices[l] != 0) return "--sequence: locus '" + names[k] + "' is named twice";
+            choice.sequenceIndices[l] = static_cast<int>(k) + 1;
+        }
+        if (static_cast<int>(names.size()) != data.locusCount)
+            return "--sequence must name every locus of " + o.loci + " once (" + std::to_string(names.size()) +
+                   " of " + std::to_string(data.locusCount) + " named)";
+        return {};
+    }
+    choice.allLoci = true;
+    return {};
+}
+
+int threadsFrom(const AllocateOptions& o) {
+    if (o.threads > 0) return o.threads;
+    if (const char* env = std::getenv("KIVRA_THREADS")) {
+        if (auto n = parseInteger(env); n && *n > 0) return *n;
+    }
+    return 0;
+}
+
+}  // namespace
+
+CLI::App* addAllocateCommand(CLI::App& app, AllocateOptions& o) {
+    CLI::App* cmd = app.add_subcommand("allocate", "Allocate offspring to their most likely pair of collected parents");
+    auto* parents = cmd->add_option("--parents", o.parents, "Collected parents file (non-sexed allocation)");
+    auto* males = cmd->add_option("--males", o.males, "Collected male parents file (sexed allocation)");
+    auto* females = cmd->add_option("--females", o.females, "Collected female parents file (sexed allocation)");
+    parents->excludes(males)->excludes(females);
+    males->needs(females);
+    females->needs(males);
+    cmd->add_option("--offspring", o.offspring, "Offspring file")->required();
+    cmd->add_option("--loci", o.loci, "Names of loci file")->required();
+    cmd->add_option("--project", o.project, "Project folder, created in the current folder")->required();
+    cmd->add_option("--tolerance", o.tolerance, "Maximal offset tolerance in repeat units (default 2)");
+    auto* use = cmd->add_option("--use", o.use, "Loci to use, NAME[,NAME...] (default: all loci)");
+    auto* sequence = cmd->add_option("--sequence", o.sequence,
+                                     "Cumulative sequence: every locus named once, NAME[,NAME...] in order");
+    use->excludes(sequence);
+    cmd->add_flag("--no-text", o.noText, "Do not keep \"Max like pairs.txt\"");
+    cmd->add_flag("--no-spreadsheet", o.noSpreadsheet, "Do not keep \"Allocation results.xls\"");
+    cmd->add_flag("--no-matrices", o.noMatrices, "Do not keep \"Transmision matrices.xls\"");
+    cmd->add_option("--threads", o.threads, "Worker threads (default: KIVRA_THREADS or all cores)")
+        ->check(CLI::PositiveNumber);
+    cmd->footer(
+        "Input files are whitespace-separated tokens. Names of loci file: one name per locus.\n"
+        "Genotype files: records of an identifier followed by one genotype per locus; a genotype is the\n"
+        "two alleles written with the same number of digits, concatenated (152160 = 152 and 160; 000000 =\n"
+        "missing). A parental record \"*\" separates groups: pairs are formed within a group only.\n"
+        "Exit codes: 0 completed, 1 input error, 2 usage error, 3 allele sizes not in step (see\n"
+        "\"Stepping error file.xls\").");
+    cmd->callback([&o, cmd] {
+        if (o.parents.empty() && !cmd->count("--parents") && !cmd->count("--males"))
+            throw CLI::RequiredError("--parents or --males/--females");
+    });
+    return cmd;
+}
+
+int runAllocate(const AllocateOptions& o, std::ostream& out, std::ostream& err) {
+    if (const std::string m = checkProjectName(o.project); !m.empty()) {
+        err << m << '\n';
+        return ExitInputError;
+    }
+    const auto tolerance = parseInteger(o.tolerance);
+    if (!tolerance) {
+        err << IntegerFieldMessage << '\n';
+        return ExitInputError;
+    }
+
+    RunSettings s;
+    s.sexed = !o.males.empty() || !o.females.empty();
+    s.parentsFile = o.parents;
+    s.maleParentsFile = o.males;
+    s.femaleParentsFile = o.females;
+    s.offspringFile = o.offspring;
+    s.lociFile = o.loci;
+    s.maxOffsetTolerance = *tolerance;
+    s.keepResultsText = !o.noText;
+    s.keepSpreadsheet = !o.noSpreadsheet;
+    s.keepMatrices = !o.noMatrices;
+    s.paths = allocationOutputPaths(o.project);
+    s.threads = threadsFrom(o);
+    s.progress = terminalProgress();
+
+    if (const CheckOutcome check = checkAllocationSetup(s); !check.passed()) {
+        if (!check.message.empty()) err << check.message << '\n';
+        return ExitInputError;
+    }
+    auto names = std::make_unique<ParentageData>();
+    if (Status st = readLocusNames(s.lociFile, *names); !st) {
+        err << st.message() << '\n';
+        return ExitInputError;
+    }
+    if (const std::string m = lociChoiceFrom(o, *names, s.loci); !m.empty()) {
+        err << m << '\n';
+        return ExitUsageError;
+    }
+
+    auto data = std::make_unique<ParentageData>();
+    if (Status st = confirmAllocationSetup(o.project, s.lociFile, *data); !st) {
+        err << st.message() << '\n';
+        return ExitInputError;
+    }
+    const AllocationOutcome outcome = runAllocation(*data, s);
+    switch (outcome.result) {
+        case RunResult::Completed: out << outcome.message << '\n'; return ExitCompleted;
+        case RunResult::SteppingError: out << outcome.message << '\n'; return ExitSteppingError;
+        case RunResult::InputError: err << outcome.message << '\n'; return ExitInputError;
+    }
+    return ExitInputError;
+}
+
+}  // namespace kivra::cli

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace kivra::cli {
+
+struct AllocateOptions {
+    std::string parents, males, females, offspring, loci, project;
+    bool projectGiven = false;
+    std::string tolerance = "2";
+    std::optional<std::string> use;       // comma-separated locus names
+    std::optional<std::string> sequence;  // comma-separated locus names, in sequence order
+    bool noText = false, noSpreadsheet = false, noMatrices = false;
+    int threads = 0;  // 0: KIVRA_THREADS or all cores
+};
+
+// Exit codes of kivra-cli.
+inline constexpr int ExitCompleted = 0;
+inline constexpr int ExitInputError = 1;
+inline constexpr int ExitUsageError = 2;
+inline constexpr int ExitSteppingError = 3;
+
+CLI::App* addAllocateCommand(CLI::App& app, AllocateOptions& options);
+
+// Runs the checks of the setup form, then the engine. Messages go to err, the final message to out.
+int runAllocate(const AllocateOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace kivra::cli
