@@ -76,12 +76,17 @@ void sortCatalogue(ParentageData& data) {
 }
 
 void assignIndices(ParentageData& data) {
+    const std::size_t count = static_cast<std::size_t>(data.individualCount);
+    data.cellIndex1.assign(count * data.locusCount, 0);
+    data.cellIndex2.assign(count * data.locusCount, 0);
     for (int l = 0; l < data.locusCount; ++l) {
         const AlleleRow& row = data.alleleValues[l];
         for (int i = 0; i < data.individualCount; ++i) {
             GenotypeCell& cell = data.individuals[i]->genotypes[l];
             cell.index1 = findAlleleSlot(row, cell.allele1);
             cell.index2 = findAlleleSlot(row, cell.allele2);
+            data.cellIndex1[l * count + i] = static_cast<std::uint8_t>(cell.index1);
+            data.cellIndex2[l * count + i] = static_cast<std::uint8_t>(cell.index2);
         }
     }
 }

@@ -132,18 +132,31 @@ private:
         return ranks;
     }
 
+    // Evaluates every offspring's first pair into the service file, counting the classes; the
+    // evaluations are made in parallel and written in file order.
+    std::vector<OffspringEvaluation> evaluateAll(ClassCounts& counts) {
+        std::vector<OffspringEvaluation> evaluations =
+            evaluateOffspring(data_, layout_, s_.maxOffsetTolerance, tokenLength(), labels(), s_.threads);
+        TextWriter& service = files_.service.writer();
+        for (std::size_t k = 0; k < evaluations.size(); ++k) {
+            const Individual& o = data_.at(layout_.offspringBegin + static_cast<int>(k));
+            storePairOffsets(data_, o, evaluations[k].offsets);
+            service.text(evaluations[k].trace);
+            count(counts, o, evaluations[k].evaluation);
+        }
+        return evaluations;
+    }
+
     void writeSpreadsheetBody(ClassCounts& counts) {
         TextWriter& out = files_.spreadsheet.writer();
         writeSpreadsheetLegend(out, s_.sexed);
         const std::vector<int> ranks = parentRanks();
-        for (int slot = layout_.offspringBegin; slot < data_.offspringEnd; ++slot) {
-            const Individual& o = data_.at(slot);
-            const PairEvaluation e =
-                evaluatePair(files_.service.writer(), data_, o, s_.maxOffsetTolerance, tokenLength(), labels());
-            count(counts, o, e);
+        const std::vector<OffspringEvaluation> evaluations = evaluateAll(counts);
+        for (std::size_t k = 0; k < evaluations.size(); ++k) {
+            const Individual& o = data_.at(layout_.offspringBegin + static_cast<int>(k));
             const int rank1 = o.candidateCount > 0 ? ranks[o.candidatePairs[0]] : 0;
             const int rank2 = o.candidateCount > 0 ? ranks[o.candidatePairs[1]] : 0;
-            writeOffspringRow(out, data_, o, e, rank1, rank2, s_.sexed);
+            writeOffspringRow(out, data_, o, evaluations[k].evaluation, rank1, rank2, s_.sexed);
         }
         writeProportions(out, counts, s_.sexed);
     }
@@ -203,11 +216,7 @@ private:
             const bool last = c == n;
             allocate(last && s_.keepMatrices);
             ClassCounts counts = newCounts();
-            for (int slot = layout_.offspringBegin; slot < data_.offspringEnd; ++slot) {
-                const Individual& o = data_.at(slot);
-                count(counts, o,
-                      evaluatePair(files_.service.writer(), data_, o, s_.maxOffsetTolerance, tokenLength(), labels()));
-            }
+            evaluateAll(counts);
             combinations.push_back(counts);
             if (!last) continue;
             runStepping();

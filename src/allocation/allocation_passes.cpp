@@ -3,6 +3,7 @@
 #include <omp.h>
 
 #include <atomic>
+#include <sstream>
 
 namespace kivra {
 
@@ -39,6 +40,24 @@ void runSearchPass(ParentageData& data, const PairLayout& layout, AllocationPass
         }
     }
     if (progress) progress(pass, total, total);
+}
+
+std::vector<OffspringEvaluation> evaluateOffspring(const ParentageData& data, const PairLayout& layout,
+                                                  int maxOffsetTolerance, int tokenLength, ParentLabels labels,
+                                                  int threads) {
+    const int first = layout.offspringBegin;
+    const int total = data.offspringEnd - first;
+    std::vector<OffspringEvaluation> results(total > 0 ? total : 0);
+#pragma omp parallel for schedule(dynamic, 16) num_threads(effectiveThreadCount(threads))
+    for (int k = 0; k < total; ++k) {
+        std::ostringstream text;
+        TextWriter out(text);
+        OffspringEvaluation& r = results[k];
+        r.evaluation = evaluatePairOffsets(out, data, data.at(first + k), maxOffsetTolerance, tokenLength, labels,
+                                           r.offsets);
+        r.trace = std::move(text).str();
+    }
+    return results;
 }
 
 }  // namespace kivra

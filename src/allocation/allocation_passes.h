@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include <string>
+
+#include "allocation/pair_evaluation.h"
 #include "allocation/pair_search.h"
 #include "allocation/run_settings.h"
 #include "model/parentage_data.h"
@@ -25,5 +28,18 @@ void runSearchPass(ParentageData& data, const PairLayout& layout, AllocationPass
                    int threads, const ProgressCallback& progress);
 
 int effectiveThreadCount(int requested);
+
+// The evaluation of one offspring's first candidate pair, with its trace block as text.
+struct OffspringEvaluation {
+    PairEvaluation evaluation;
+    PairOffsets offsets;
+    std::string trace;
+};
+
+// Evaluates every offspring (in parallel, without touching shared records); the caller writes the
+// traces and stores the offsets in file order.
+std::vector<OffspringEvaluation> evaluateOffspring(const ParentageData& data, const PairLayout& layout,
+                                                  int maxOffsetTolerance, int tokenLength, ParentLabels labels,
+                                                  int threads);
 
 }  // namespace kivra

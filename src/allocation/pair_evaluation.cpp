@@ -127,6 +127,26 @@ LocusOffsets locusOffsets(TextWriter& out, CompatibilityCondition condition, int
 
 PairEvaluation evaluatePair(TextWriter& out, ParentageData& data, const Individual& offspring,
                             int maxOffsetTolerance, int tokenLength, ParentLabels labels) {
+    PairOffsets offsets;
+    const PairEvaluation result =
+        evaluatePairOffsets(out, data, offspring, maxOffsetTolerance, tokenLength, labels, offsets);
+    storePairOffsets(data, offspring, offsets);
+    return result;
+}
+
+void storePairOffsets(ParentageData& data, const Individual& offspring, const PairOffsets& offsets) {
+    if (offspring.candidateCount == 0) return;
+    Individual& parent1 = data.at(offspring.candidatePairs[0]);
+    Individual& parent2 = data.at(offspring.candidatePairs[1]);
+    for (int l = 0; l < data.locusCount; ++l) {
+        parent1.offsetsAsParent1[l] = offsets.parent1[l];
+        parent2.offsetsAsParent2[l] = offsets.parent2[l];
+    }
+}
+
+PairEvaluation evaluatePairOffsets(TextWriter& out, const ParentageData& data, const Individual& offspring,
+                                   int maxOffsetTolerance, int tokenLength, ParentLabels labels,
+                                   PairOffsets& offsets) {
     const int digits = tokenLength / 2;
     const bool male = labels == ParentLabels::MaleFemale;
     out.leftField("Rejeton", 12).tab().text(male ? "Male" : "Parent1").tab().text(male ? "Female" : "Parent2");
@@ -134,9 +154,11 @@ PairEvaluation evaluatePair(TextWriter& out, ParentageData& data, const Individu
     out.text("/ Dist_unit").tab().text("Offset").endl(2);
 
     const bool hasPair = offspring.candidateCount > 0;
-    Individual* parent1 = hasPair ? data.individuals[offspring.candidatePairs[0]].get() : nullptr;
-    Individual* parent2 = hasPair ? data.individuals[offspring.candidatePairs[1]].get() : nullptr;
-    std::array<int, MaxLoci> offsets1{}, offsets2{};
+    const Individual* parent1 = hasPair ? data.individuals[offspring.candidatePairs[0]].get() : nullptr;
+    const Individual* parent2 = hasPair ? data.individuals[offspring.candidatePairs[1]].get() : nullptr;
+    offsets = PairOffsets{};
+    std::array<int, MaxLoci>& offsets1 = offsets.parent1;
+    std::array<int, MaxLoci>& offsets2 = offsets.parent2;
     for (int l = 0; l < data.locusCount; ++l) {
         const GenotypeCell& o = offspring.genotypes[l];
         out.text(allelePairText(o, digits)).tab();
@@ -150,8 +172,6 @@ PairEvaluation evaluatePair(TextWriter& out, ParentageData& data, const Individu
         const auto condition = classifyLocus(o.allele1, o.allele2, a.allele1, a.allele2, b.allele1, b.allele2);
         const LocusOffsets off = locusOffsets(out, condition, o.allele1, o.allele2, a.allele1, a.allele2,
                                               b.allele1, b.allele2, data.unitDistances[l]);
-        parent1->offsetsAsParent1[l] = off.offset1;
-        parent2->offsetsAsParent2[l] = off.offset2;
         offsets1[l] = off.offset1;
         offsets2[l] = off.offset2;
         out.endl(2);

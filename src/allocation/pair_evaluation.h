@@ -32,6 +32,18 @@ enum class ParentLabels { Parents, MaleFemale };
 PairEvaluation evaluatePair(TextWriter& out, ParentageData& data, const Individual& offspring,
                             int maxOffsetTolerance, int tokenLength, ParentLabels labels = ParentLabels::Parents);
 
+// The same without touching the parents: the offsets of the two parents are returned instead.
+struct PairOffsets {
+    std::array<int, MaxLoci> parent1{};
+    std::array<int, MaxLoci> parent2{};
+};
+PairEvaluation evaluatePairOffsets(TextWriter& out, const ParentageData& data, const Individual& offspring,
+                                   int maxOffsetTolerance, int tokenLength, ParentLabels labels,
+                                   PairOffsets& offsets);
+
+// Stores the offsets of an evaluation into the first pair's parents.
+void storePairOffsets(ParentageData& data, const Individual& offspring, const PairOffsets& offsets);
+
 enum class AllocationClass { TwoCollected, CollectedUncollected, TwoUncollected };
 AllocationClass allocationClass(int candidateCount, int exceeded1, int exceeded2);
 const char* allocationClassLabel(AllocationClass c);

@@ -1,6 +1,7 @@
 #include "allocation/pair_search.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 
 namespace kivra {
@@ -72,28 +73,37 @@ __attribute__((target_clones("avx2", "default"))) void rowKernel(const double* p
     }
 }
 
-// Upper bound of every pair of parent p with any partner whose sums are at most max1/max2.
-double parentBound(const TransmissionSums& s, int p, const double* max1, const double* max2) {
-    double value = 1.0;
+// Upper bounds of every pair of each member with any partner whose sums are at most max1/max2,
+// computed with the operations of the likelihood in the same order (rounding is monotone).
+void memberBounds(const TransmissionSums& s, const std::vector<int>& members, const std::vector<double>& max1,
+                  const std::vector<double>& max2, std::vector<double>& bound) {
+    for (int p : members) bound[p] = 1.0;
     for (std::size_t k = 0; k < s.loci.size(); ++k) {
-        const double factor = s.row1(static_cast<int>(k))[p] * max2[k] + s.row2(static_cast<int>(k))[p] * max1[k];
-        value = factor * value;
+        const double* t1 = s.row1(static_cast<int>(k));
+        const double* t2 = s.row2(static_cast<int>(k));
+        const double m1 = max1[k], m2 = max2[k];
+        for (int p : members) {
+            const double factor = t1[p] * m2 + t2[p] * m1;
+            bound[p] = factor * bound[p];
+        }
     }
-    return value;
 }
 
-void groupMaxima(const ParentageData& data, const TransmissionSums& s, Group g, std::vector<double>& max1,
-                 std::vector<double>& max2) {
+void memberMaxima(const TransmissionSums& s, const std::vector<int>& members, std::vector<double>& max1,
+                  std::vector<double>& max2) {
     const std::size_t loci = s.loci.size();
     max1.assign(loci, 0.0);
     max2.assign(loci, 0.0);
-    for (int slot = g.begin; slot < g.end; ++slot) {
-        if (data.individuals[slot]->isSeparator()) continue;
-        const int p = slot - s.parentBegin;
-        for (std::size_t k = 0; k < loci; ++k) {
-            max1[k] = std::max(max1[k], s.row1(static_cast<int>(k))[p]);
-            max2[k] = std::max(max2[k], s.row2(static_cast<int>(k))[p]);
+    for (std::size_t k = 0; k < loci; ++k) {
+        const double* t1 = s.row1(static_cast<int>(k));
+        const double* t2 = s.row2(static_cast<int>(k));
+        double m1 = 0.0, m2 = 0.0;
+        for (int p : members) {
+            m1 = std::max(m1, t1[p]);
+            m2 = std::max(m2, t2[p]);
         }
+        max1[k] = m1;
+        max2[k] = m2;
     }
 }
 
@@ -167,16 +177,33 @@ void computeTransmissions(const ParentageData& data, const Individual& offspring
     const std::size_t size = std::max<std::size_t>(1, s.loci.size() * static_cast<std::size_t>(s.parentCount));
     s.sum1.resize(size);
     s.sum2.resize(size);
+    const std::size_t count = static_cast<std::size_t>(data.individualCount);
+    const bool indexed = data.cellIndex1.size() == count * data.locusCount;
     for (std::size_t k = 0; k < s.loci.size(); ++k) {
         const int l = s.loci[k];
         const LocusModel& m = *data.locusModels[l];
         const GenotypeCell& o = offspring.genotypes[l];
         double* t1 = s.sum1.data() + k * s.parentCount;
         double* t2 = s.sum2.data() + k * s.parentCount;
+        if (!indexed) {
+            for (int p = 0; p < s.parentCount; ++p) {
+                const GenotypeCell& c = data.individuals[parentBegin + p]->genotypes[l];
+                t1[p] = m.at(c.index2, o.index1) + m.at(c.index1, o.index1);
+                t2[p] = m.at(c.index2, o.index2) + m.at(c.index1, o.index2);
+            }
+            continue;
+        }
+        // Matrix columns of the offspring's two alleles, indexed by the parent's allele position.
+        double column1[MaxAllelesPerLocus], column2[MaxAllelesPerLocus];
+        for (int a = 0; a < MaxAllelesPerLocus; ++a) {
+            column1[a] = m.at(a, o.index1);
+            column2[a] = m.at(a, o.index2);
+        }
+        const std::uint8_t* first = data.cellIndex1.data() + l * count + parentBegin;
+        const std::uint8_t* second = data.cellIndex2.data() + l * count + parentBegin;
         for (int p = 0; p < s.parentCount; ++p) {
-            const GenotypeCell& c = data.individuals[parentBegin + p]->genotypes[l];
-            t1[p] = m.at(c.index2, o.index1) + m.at(c.index1, o.index1);
-            t2[p] = m.at(c.index2, o.index2) + m.at(c.index1, o.index2);
+            t1[p] = column1[second[p]] + column1[first[p]];
+            t2[p] = column2[second[p]] + column2[first[p]];
         }
     }
 }
@@ -215,8 +242,8 @@ PairSearchResult searchPairsNonSexed(const ParentageData& data, const Individual
     double firstBest = 0.0;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         members[g] = nonSeparatorMembers(data, s, groups[g]);
-        groupMaxima(data, s, groups[g], sc.maxima1, sc.maxima2);
-        for (int p : members[g]) sc.bound[p] = parentBound(s, p, sc.maxima1.data(), sc.maxima2.data());
+        memberMaxima(s, members[g], sc.maxima1, sc.maxima2);
+        memberBounds(s, members[g], sc.maxima1, sc.maxima2, sc.bound);
         const std::vector<int> top = topByBound(members[g], sc.bound);
         for (std::size_t x = 0; x < top.size(); ++x)
             for (std::size_t y = x + 1; y < top.size(); ++y)
@@ -258,10 +285,10 @@ PairSearchResult searchPairsSexed(const ParentageData& data, const Individual& o
     for (std::size_t g = 0; g < groupCount; ++g) {
         males[g] = nonSeparatorMembers(data, s, maleGroups[g]);
         females[g] = nonSeparatorMembers(data, s, femaleGroups[g]);
-        groupMaxima(data, s, maleGroups[g], maleMax1, maleMax2);
-        groupMaxima(data, s, femaleGroups[g], sc.maxima1, sc.maxima2);
-        for (int p : males[g]) sc.bound[p] = parentBound(s, p, sc.maxima1.data(), sc.maxima2.data());
-        for (int p : females[g]) sc.bound[p] = parentBound(s, p, maleMax1.data(), maleMax2.data());
+        memberMaxima(s, males[g], maleMax1, maleMax2);
+        memberMaxima(s, females[g], sc.maxima1, sc.maxima2);
+        memberBounds(s, males[g], sc.maxima1, sc.maxima2, sc.bound);
+        memberBounds(s, females[g], maleMax1, maleMax2, sc.bound);
         const std::vector<int> topMales = topByBound(males[g], sc.bound);
         const std::vector<int> topFemales = topByBound(females[g], sc.bound);
         for (int m : topMales)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,9 @@ struct ParentageData {
     char steppingError = 0;
     std::array<std::unique_ptr<LocusModel>, MaxLoci> locusModels{};
     std::array<int, MaxLoci> unitDistances{};
+    // Catalogue positions of every loaded cell, contiguous per locus ([locus * individualCount + slot]),
+    // filled by assignIndices for the pair search.
+    std::vector<std::uint8_t> cellIndex1, cellIndex2;
     // class counters of the allocation engines
     double pairs2C = 0, pairsCUC = 0, pairs2UC = 0;
     double pairsCMCF = 0, pairsCMUCF = 0, pairsUCMCF = 0, pairsUCMUCF = 0;
