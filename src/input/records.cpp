@@ -14,12 +14,13 @@ Status readRecord(RecordSource& source, const ParentageData& data, bool separato
     individual->genotypes.assign(loci, GenotypeCell{});
     const std::string& first = source.tokens[source.position++];
     individual->id = first;
+    // A separator's token is its identifier and has the same storage.
+    if (first.size() > static_cast<std::size_t>(MaxIdentifierLength))
+        return Status::error(identifierTooLongMessage(source.path, first));
     if (separatorsAllowed && first[0] == '*') {
         out = std::move(individual);
         return {};
     }
-    if (first.size() > static_cast<std::size_t>(MaxIdentifierLength))
-        return Status::error(identifierTooLongMessage(source.path, first));
     if (source.tokens.size() - source.position < static_cast<std::size_t>(loci))
         return Status::error(incompleteRecordMessage(source.path, first));
     for (int l = 0; l < loci; ++l) {
