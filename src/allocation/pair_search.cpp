@@ -1,5 +1,7 @@
 #include "allocation/pair_search.h"
 
+#include "allocation/pair_kernel.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
@@ -53,24 +55,6 @@ double pairValue(const TransmissionSums& s, int a, int b) {
         value = factor * value;
     }
     return value;
-}
-
-// Row kernel: value[x] = product over kept loci of (a1 * other2[x] + a2 * other1[x]).
-__attribute__((target_clones("avx2", "default"))) void rowKernel(const double* packed1, const double* packed2,
-                                                                 std::size_t stride, const double* own1,
-                                                                 const double* own2, int loci, int begin,
-                                                                 int end, double* row) {
-    for (int x = begin; x < end; ++x) row[x] = 1.0;
-    for (int k = 0; k < loci; ++k) {
-        const double a1 = own1[k];
-        const double a2 = own2[k];
-        const double* b1 = packed1 + k * stride;
-        const double* b2 = packed2 + k * stride;
-        for (int x = begin; x < end; ++x) {
-            const double factor = a1 * b2[x] + a2 * b1[x];
-            row[x] = factor * row[x];
-        }
-    }
 }
 
 // Upper bounds of every pair of each member with any partner whose sums are at most max1/max2,
@@ -155,7 +139,7 @@ void scanRow(PairSearchResult& r, const ParentageData& data, const TransmissionS
         own2[k] = s.row2(k)[a];
     }
     row.resize(partners.size());
-    rowKernel(packed1.data(), packed2.data(), partners.size(), own1.data(), own2.data(), loci, begin, end,
+    pairRowLikelihoods(packed1.data(), packed2.data(), partners.size(), own1.data(), own2.data(), loci, begin, end,
               row.data());
     evaluated += static_cast<long long>(end - begin) * loci;
     for (int y = begin; y < end; ++y) {
