@@ -1,0 +1,219 @@
+// kivra-cli allocate end to end: every output file compared byte for byte with the expected files
+// under tests/data/cli/<fixture>/expected/<case>/ (KIVRA_UPDATE_EXPECTED=1 rewrites them), and the
+// input errors: message, exit code, and no project folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/test_files.h"
+
+namespace fs = std::filesystem;
+using kivra::test::readBytes;
+using kivra::test::TempDir;
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+// Runs kivra-cli in dir with the fixture's input files copied there (so paths in outputs are stable).
+CliRun runCli(const TempDir& dir, const std::string& fixture, const std::string& args) {
+    for (const auto& entry : fs::directory_iterator(fs::path(KIVRA_CLI_DATA) / fixture))
+        if (entry.is_regular_file())
+            fs::copy_file(entry.path(), dir.path() / entry.path().filename(), fs::copy_options::overwrite_existing);
+    const std::string command = "cd '" + dir.path().string() + "' && KIVRA_THREADS=2 '" KIVRA_CLI_PATH "' " + args +
+                                " >stdout.txt 2>stderr.txt </dev/null";
+    const int status = std::system(command.c_str());
+    CliRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readBytes(dir.file("stdout.txt"));
+    run.err = readBytes(dir.file("stderr.txt"));
+    return run;
+}
+
+std::set<std::string> fileNames(const fs::path& folder) {
+    std::set<std::string> names;
+    if (fs::is_directory(folder))
+        for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+struct GoldenCase {
+    const char* name;
+    const char* fixture;
+    const char* args;
+    int exitCode;
+    const char* message;
+};
+
+const GoldenCase goldenCases[] = {
+    {"nonsexed_single", "nonsexed", "--parents parents.txt --offspring offspring.txt --loci loci.txt --project run",
+     0, "Calculations completed!\n"},
+    {"nonsexed_cumulative", "nonsexed",
+     "--parents parents.txt --offspring offspring.txt --loci loci.txt --project run --sequence L3,L1,L2", 0,
+     "Calculations completed!\n"},
+    {"nonsexed_chosen_loci", "nonsexed",
+     "--parents parents.txt --offspring offspring.txt --loci loci.txt --project run --use L1,L3 --tolerance 0", 0,
+     "Calculations completed!\n"},
+    {"nonsexed_no_locus", "nonsexed",
+     "--parents parents.txt --offspring offspring.txt --loci loci.txt --project run --use ''", 0,
+     "Calculations completed!\n"},
+    {"nonsexed_keep_nothing", "nonsexed",
+     "--parents parents.txt --offspring offspring.txt --loci loci.txt --project run --no-text --no-spreadsheet "
+     "--no-matrices",
+     0, "Calculations completed!\n"},
+    {"sexed_single", "sexed",
+     "--males males.txt --females females.txt --offspring offspring.txt --loci loci.txt --project run", 0,
+     "Calculations completed!\n"},
+    {"sexed_cumulative", "sexed",
+     "--males males.txt --females females.txt --offspring offspring.txt --loci loci.txt --project run "
+     "--sequence L2,L3,L1 --tolerance 1",
+     0, "Calculations completed!\n"},
+    {"sexed_keep_nothing", "sexed",
+     "--males males.txt --females females.txt --offspring offspring.txt --loci loci.txt --project run --no-text "
+     "--no-spreadsheet --no-matrices",
+     0, "Calculations completed!\n"},
+    {"stepping_single", "stepping", "--parents parents.txt --offspring offspring.txt --loci loci.txt --project run",
+     3, "Some allelic distances not in step with the smallest difference. Please read the stepping error file !\n"},
+    {"stepping_cumulative", "stepping",
+     "--parents parents.txt --offspring offspring.txt --loci loci.txt --project run --sequence L2,L1", 3,
+     "Some allelic distances not in step with the smallest difference. Please read the stepping error file !\n"},
+};
+
+class GoldenRun : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GoldenRun, WritesTheExpectedFiles) {
+    const GoldenCase& c = GetParam();
+    TempDir dir;
+    const CliRun run = runCli(dir, c.fixture, std::string("allocate ") + c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_EQ(run.out, c.message);
+    EXPECT_EQ(run.err, "");
+
+    const fs::path produced = dir.path() / "run";
+    const fs::path expected = fs::path(KIVRA_CLI_DATA) / c.fixture / "expected" / c.name;
+    if (std::getenv("KIVRA_UPDATE_EXPECTED")) {
+        fs::remove_all(expected);
+        fs::create_directories(expected);
+        for (const auto& name : fileNames(produced)) fs::copy_file(produced / name, expected / name);
+        if (fileNames(produced).empty()) std::ofstream(expected / ".none");
+    }
+    std::set<std::string> wanted = fileNames(expected);
+    wanted.erase(".none");
+    ASSERT_EQ(fileNames(produced), wanted);
+    for (const auto& name : wanted)
+        EXPECT_TRUE(readBytes((produced / name).string()) == readBytes((expected / name).string()))
+            << name << " differs from " << (expected / name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Allocate, GoldenRun, ::testing::ValuesIn(goldenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AllocateCli, SameFilesWhateverTheThreadCount) {
+    TempDir one, four;
+    const std::string args =
+        "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --threads ";
+    ASSERT_EQ(runCli(one, "nonsexed", args + "1").exitCode, 0);
+    ASSERT_EQ(runCli(four, "nonsexed", args + "4").exitCode, 0);
+    for (const auto& name : fileNames(one.path() / "run"))
+        EXPECT_EQ(readBytes((one.path() / "run" / name).string()), readBytes((four.path() / "run" / name).string()))
+            << name;
+}
+
+struct ErrorCase {
+    const char* name;
+    const char* args;
+    int exitCode;
+    const char* message;  // start of stderr
+};
+
+const ErrorCase errorCases[] = {
+    {"no_subcommand", "", 2, ""},
+    {"unknown_option", "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --x",
+     2, ""},
+    {"parents_and_males",
+     "allocate --parents parents.txt --males parents.txt --females parents.txt --offspring offspring.txt --loci "
+     "loci.txt --project run",
+     2, ""},
+    {"use_and_sequence",
+     "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --use L1 --sequence "
+     "L1,L2,L3",
+     2, ""},
+    {"no_parent_file", "allocate --offspring offspring.txt --loci loci.txt --project run", 2, ""},
+    {"no_project", "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt", 2, ""},
+    {"empty_project", "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project ''", 1,
+     "Please enter name of project!\n"},
+    {"tolerance_not_integer",
+     "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --tolerance 1.5", 1,
+     "Please enter an integer.\n"},
+    {"cannot_open", "allocate --parents missing.txt --offspring offspring.txt --loci loci.txt --project run", 1,
+     "Cannot open file: missing.txt\n"},
+    {"cannot_open_loci", "allocate --parents parents.txt --offspring offspring.txt --loci nothere.txt --project run",
+     1, "Cannot open file: nothere.txt\n"},
+    {"negative_tolerance",
+     "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --tolerance -1", 1,
+     "Enter a positive number\n"},
+    {"empty_parent_name", "allocate --parents '' --offspring offspring.txt --loci loci.txt --project run", 1,
+     "Parent file name is missing!\n"},
+    {"odd_offspring_digits", "allocate --parents parents.txt --offspring odd.txt --loci loci.txt --project run", 1,
+     "Some offspring loci are represented with an odd number of digits!\n"},
+    {"undefined_parent_allele", "allocate --parents zero.txt --offspring offspring.txt --loci loci.txt --project run",
+     1, "Parental loci should not contain undefined alleles i.e. represented by a string of 0s!\n"},
+    {"invalid_token", "allocate --parents letters.txt --offspring offspring.txt --loci loci.txt --project run", 1,
+     "Invalid genotype in file letters.txt, record PB: 10x106"},
+    {"incomplete_record", "allocate --parents parents.txt --offspring short.txt --loci loci.txt --project run", 1,
+     "Incomplete record in file short.txt: O9\n"},
+    {"unknown_use_locus",
+     "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --use L1,L9", 2,
+     "--use: unknown locus name 'L9'"},
+    {"incomplete_sequence",
+     "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --sequence L1,L2", 2,
+     "--sequence must name every locus"},
+    {"repeated_sequence",
+     "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --sequence L1,L1,L2",
+     2, "--sequence: locus 'L1' is named twice"},
+    {"separator_mismatch",
+     "allocate --males parents.txt --females nosep.txt --offspring offspring.txt --loci loci.txt --project run",
+     1, "Male and female parent files must have the same number of group separators!\n"},
+};
+
+class InputError : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(InputError, IsReportedAndNothingIsWritten) {
+    const ErrorCase& c = GetParam();
+    TempDir dir;
+    dir.write("odd.txt", "O1 100102 20020 300304\n");
+    dir.write("zero.txt", "PA 100104 200204 300300\nPB 102000 204208 300304\n");
+    dir.write("letters.txt", "PA 100104 200204 300300\nPB 10x106 204208 300304\n");
+    dir.write("short.txt", "O1 100102 200204 300304\nO2 100102 200204 300304\nO9\n");
+    dir.write("nosep.txt", "FA 102104 204204 304304\nFB 100100 200208 300304\n");
+    const CliRun run = runCli(dir, "nonsexed", c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
+    EXPECT_FALSE(run.err.empty());
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(dir.path() / "run"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Allocate, InputError, ::testing::ValuesIn(errorCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AllocateCli, VersionAndHelp) {
+    TempDir dir;
+    EXPECT_EQ(runCli(dir, "nonsexed", "--version").out, "KIVRA 1.0\n");
+    const CliRun help = runCli(dir, "nonsexed", "allocate --help");
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"--parents", "--males", "--females", "--offspring", "--loci", "--project",
+                               "--tolerance", "--use", "--sequence", "--no-text", "--no-spreadsheet", "--no-matrices",
+                               "--threads", "genotype"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+}  // namespace
