@@ -1,0 +1,277 @@
+#include "alleles/catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kivra {
+namespace {
+
+using Genotype = std::pair<int, int>;  // allele1, allele2 (0 = undefined)
+
+// A data object whose records are given locus by locus: records[i][l] is record i at locus l.
+std::unique_ptr<ParentageData> makeData(const std::vector<std::vector<Genotype>>& records,
+                                        const std::vector<int>& used = {}) {
+    auto data = std::make_unique<ParentageData>();
+    const int loci = records.empty() ? 0 : static_cast<int>(records[0].size());
+    data->locusCount = loci;
+    for (int l = 0; l < loci; ++l) {
+        data->locusNames[l] = "L" + std::to_string(l + 1);
+        data->locusUsed[l] = used.empty() ? 1 : used[l];
+    }
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        auto individual = std::make_unique<Individual>();
+        individual->id = "R" + std::to_string(i + 1);
+        for (const Genotype& g : records[i]) {
+            GenotypeCell cell;
+            cell.allele1 = g.first;
+            cell.allele2 = g.second;
+            cell.index1 = cell.index2 = -1;  // must be overwritten
+            individual->genotypes.push_back(cell);
+        }
+        data->replaceIndividual(static_cast<int>(i), std::move(individual));
+    }
+    data->individualCount = data->parentEnd = data->femaleEnd = data->offspringEnd =
+        static_cast<int>(records.size());
+    return data;
+}
+
+std::vector<int> sizesOf(const ParentageData& data, int locus) {
+    std::vector<int> sizes;
+    for (int k = 0; k < MaxAllelesPerLocus; ++k)
+        if (data.alleleValues[locus][k] != 0) sizes.push_back(data.alleleValues[locus][k]);
+    return sizes;
+}
+
+std::vector<float> countsOf(const ParentageData& data, int locus) {
+    const auto sizes = sizesOf(data, locus);
+    return {data.alleleCounts[locus].begin(), data.alleleCounts[locus].begin() + sizes.size()};
+}
+
+std::string report(const ParentageData& data, const std::string& title = AllocationCatalogueTitle) {
+    std::ostringstream out;
+    TextWriter writer(out);
+    reportCatalogue(writer, data, title);
+    return out.str();
+}
+
+TEST(FindAlleleSlot, SearchRule) {
+    AlleleRow row{};
+    row[0] = 150;
+    row[1] = 152;
+    row[2] = 160;
+    EXPECT_EQ(findAlleleSlot(row, 150), 0);
+    EXPECT_EQ(findAlleleSlot(row, 160), 2);
+    EXPECT_EQ(findAlleleSlot(row, 0), 0);
+    EXPECT_EQ(findAlleleSlot(row, 154), MaxAllelesPerLocus);  // free slots hold 0 and never match
+    EXPECT_EQ(findAlleleSlot(AlleleRow{}, 150), MaxAllelesPerLocus);
+}
+
+// One locus; every case lists the records' genotypes, the row in order of first appearance with
+// its counts, then the sorted row with its counts.
+struct CatalogueCase {
+    const char* name;
+    std::vector<Genotype> records;
+    std::vector<int> entered;
+    std::vector<float> enteredCounts;
+    std::vector<int> sorted;
+    std::vector<float> sortedCounts;
+};
+
+TEST(BuildCatalogue, OrderAndCountsOfOneLocus) {
+    const std::vector<CatalogueCase> cases = {
+        {"first alleles before second alleles",
+         {{160, 152}, {152, 150}},
+         {160, 152, 150},
+         {1, 2, 1},
+         {150, 152, 160},
+         {1, 2, 1}},
+        {"same size as first and as second allele",
+         {{150, 152}, {152, 150}},
+         {150, 152},
+         {2, 2},
+         {150, 152},
+         {2, 2}},
+        {"undefined alleles neither entered nor counted",
+         {{0, 0}, {0, 156}, {154, 0}, {156, 154}},
+         {154, 156},
+         {2, 2},
+         {154, 156},
+         {2, 2}},
+        {"undefined first allele of the first record",
+         {{0, 150}, {152, 152}},
+         {152, 150},
+         {2, 1},
+         {150, 152},
+         {1, 2}},
+        {"every allele undefined", {{0, 0}, {0, 0}}, {}, {}, {}, {}},
+        {"single size", {{200, 200}, {0, 200}}, {200}, {3}, {200}, {3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<Genotype>> records;
+        for (const auto& g : c.records) records.push_back({g});
+        auto data = makeData(records);
+        ASSERT_TRUE(buildCatalogue(*data).ok());
+        EXPECT_EQ(sizesOf(*data, 0), c.entered);
+        EXPECT_EQ(countsOf(*data, 0), c.enteredCounts);
+        sortCatalogue(*data);
+        EXPECT_EQ(sizesOf(*data, 0), c.sorted);
+        EXPECT_EQ(countsOf(*data, 0), c.sortedCounts);
+        for (int k = static_cast<int>(c.sorted.size()); k < MaxAllelesPerLocus; ++k) {
+            EXPECT_EQ(data->alleleValues[0][k], 0);
+            EXPECT_EQ(data->alleleCounts[0][k], 0.0f) << "undefined copies counted in slot " << k;
+        }
+        assignIndices(*data);
+        for (int i = 0; i < data->individualCount; ++i) {
+            const GenotypeCell& cell = data->cell(i, 0);
+            for (auto [allele, index] :
+                 {std::pair{cell.allele1, cell.index1}, std::pair{cell.allele2, cell.index2}}) {
+                if (allele == 0)
+                    EXPECT_EQ(index, 0);
+                else
+                    EXPECT_EQ(data->alleleValues[0][index], allele) << "record " << i;
+            }
+        }
+    }
+}
+
+TEST(BuildCatalogue, RebuildClearsEveryLocusAndCountsUnusedSlots) {
+    auto data = makeData({{{100, 102}, {0, 0}}, {{104, 100}, {0, 0}}}, {1, 0});
+    ASSERT_TRUE(buildCatalogue(*data).ok());
+    // A reload with other sizes: nothing of the first catalogue survives.
+    data->at(0).genotypes[0] = {};
+    data->at(0).genotypes[0].allele1 = 120;
+    data->at(0).genotypes[0].allele2 = 120;
+    data->at(1).genotypes[0].allele1 = 0;
+    data->at(1).genotypes[0].allele2 = 0;
+    data->at(1).genotypes[1].allele1 = 300;
+    data->at(1).genotypes[1].allele2 = 302;
+    ASSERT_TRUE(buildCatalogue(*data).ok());
+    sortCatalogue(*data);
+    EXPECT_EQ(sizesOf(*data, 0), (std::vector<int>{120}));
+    EXPECT_EQ(countsOf(*data, 0), (std::vector<float>{2}));
+    EXPECT_EQ(data->alleleCounts[0][1], 0.0f);
+    // A locus slot not in use is still catalogued.
+    EXPECT_EQ(sizesOf(*data, 1), (std::vector<int>{300, 302}));
+}
+
+TEST(BuildCatalogue, MoreThanOneHundredSizesNamesLocusAndFile) {
+    struct LimitCase {
+        const char* name;
+        int records;  // record i has allele1 = 100 + i and allele2 = 100
+        int locus;    // the locus slot holding those sizes, the other one is 0/0
+        int used;     // locusUsed of that slot
+        bool ok;
+    };
+    const std::vector<LimitCase> cases = {
+        {"exactly 100 sizes", 100, 1, 1, true},
+        {"101 sizes at a used locus", 101, 1, 1, false},
+        {"101 sizes at a locus slot not in use", 101, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<Genotype>> records;
+        for (int i = 0; i < c.records; ++i) {
+            std::vector<Genotype> cells(2, Genotype{0, 0});
+            cells[c.locus] = {100 + i, 100};
+            records.push_back(cells);
+        }
+        std::vector<int> used = {1, 1};
+        used[c.locus] = c.used;
+        auto data = makeData(records, used);
+        data->locusNames[0] = "Alpha";
+        data->locusNames[1] = "Beta";
+        // The 101st size is met in record 100, which comes from the offspring file.
+        const Status status =
+            buildCatalogue(*data, {{0, "project/parents.txt"}, {60, "project/offspring.txt"}});
+        EXPECT_EQ(status.ok(), c.ok) << status.message();
+        if (c.ok) {
+            EXPECT_EQ(sizesOf(*data, c.locus).size(), 100u);
+            continue;
+        }
+        const std::string& message = status.message();
+        EXPECT_NE(message.find(c.locus == 0 ? "Alpha" : "Beta"), std::string::npos) << message;
+        EXPECT_EQ(message.find(c.locus == 0 ? "Beta" : "Alpha"), std::string::npos) << message;
+        EXPECT_NE(message.find("project/offspring.txt"), std::string::npos) << message;
+        EXPECT_EQ(message.find("project/parents.txt"), std::string::npos) << message;
+    }
+}
+
+TEST(BuildCatalogue, TooManySizesInTheSecondAllelesNamesTheirFile) {
+    // 60 distinct first alleles from the parents, then 41 more second alleles from the offspring.
+    std::vector<std::vector<Genotype>> records;
+    for (int i = 0; i < 60; ++i) records.push_back({{200 + i, 200}});
+    for (int i = 0; i < 41; ++i) records.push_back({{200, 400 + i}});
+    auto data = makeData(records);
+    const Status status = buildCatalogue(*data, {{0, "p.txt"}, {60, "o.txt"}});
+    ASSERT_FALSE(status.ok());
+    EXPECT_NE(status.message().find("L1"), std::string::npos);
+    EXPECT_NE(status.message().find("o.txt"), std::string::npos) << status.message();
+}
+
+TEST(ReportCatalogue, ByteForByte) {
+    struct ReportCase {
+        const char* name;
+        std::vector<std::vector<Genotype>> records;
+        std::vector<int> used;
+        std::string expected;  // after the title and its empty line
+    };
+    std::vector<std::vector<Genotype>> floats;
+    // 27 copies of 150 and 2 of 152 among 29 defined copies: 27/29 as a float prints 0.931035.
+    for (int i = 0; i < 13; ++i) floats.push_back({{150, 150}});
+    floats.push_back({{150, 152}});
+    floats.push_back({{0, 152}});
+    const std::vector<ReportCase> cases = {
+        {"two sizes",
+         {{{150, 152}}, {{150, 150}}},
+         {},
+         "L1\t150\t152\t\r\nfrequency\t0.75\t0.25\t\r\nsum total\t1\r\n\r\n"},
+        {"float frequencies",
+         floats,
+         {},
+         "L1\t150\t152\t\r\nfrequency\t0.931035\t0.0689655\t\r\nsum total\t1\r\n\r\n"},
+        {"frequencies over the defined copies only",
+         {{{150, 0}}, {{0, 0}}, {{152, 152}}},
+         {},
+         "L1\t150\t152\t\r\nfrequency\t0.333333\t0.666667\t\r\nsum total\t1\r\n\r\n"},
+        {"every allele undefined",
+         {{{0, 0}, {100, 104}}, {{0, 0}, {104, 108}}},
+         {},
+         "L1\t\r\nfrequency\t\r\nsum total\t0\r\n\r\n"
+         "L2\t100\t104\t108\t\r\nfrequency\t0.25\t0.5\t0.25\t\r\nsum total\t1\r\n\r\n"},
+        {"loci not in use are not reported",
+         {{{100, 102}, {7, 9}, {200, 200}}},
+         {0, 0, 1},
+         "L3\t200\t\r\nfrequency\t1\t\r\nsum total\t1\r\n\r\n"},
+        {"no locus in use", {{{100, 102}}}, {0}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto data = makeData(c.records, c.used);
+        ASSERT_TRUE(buildCatalogue(*data).ok());
+        sortCatalogue(*data);
+        assignIndices(*data);
+        EXPECT_EQ(report(*data), std::string("LIST OF ALLELES FOR EACH LOCUS\r\n\r\n") + c.expected);
+    }
+}
+
+TEST(ReportCatalogue, WritesTheGivenTitle) {
+    auto data = makeData({{{150, 152}}});
+    ASSERT_TRUE(buildCatalogue(*data).ok());
+    sortCatalogue(*data);
+    for (const char* title : {InputCatalogueTitle, OffspringCatalogueTitle}) {
+        EXPECT_EQ(
+            report(*data, title),
+            std::string(title) + "\r\n\r\nL1\t150\t152\t\r\nfrequency\t0.5\t0.5\t\r\nsum total\t1\r\n\r\n");
+    }
+    EXPECT_STREQ(InputCatalogueTitle, "LIST OF ALLELES OF INPUT GENOTYPES");
+    EXPECT_STREQ(OffspringCatalogueTitle, "LIST OF ALLELES OF OFFSPRING (last iteration)");
+}
+
+}  // namespace
+}  // namespace kivra

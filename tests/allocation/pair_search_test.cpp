@@ -1,0 +1,483 @@
+#include "allocation/pair_search.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "alleles/catalogue.h"
+#include "alleles/unit_distance.h"
+#include "allocation/transmission_matrices.h"
+
+namespace kivra {
+namespace {
+
+// A record: identifier and one genotype token per locus, two three-digit alleles (100104 is
+// 100/104, 0 is 0/0). An identifier starting with '*' is a group separator (all cells 0/0).
+struct Record {
+    std::string id;
+    std::vector<int> tokens;
+};
+
+Record separator(int loci) {
+    return {"*", std::vector<int>(loci, 0)};
+}
+
+// Group boundaries of one parental file: 0, the position of every separator, the record count.
+std::vector<Group> groupsOf(const std::vector<Record>& file, int firstSlot) {
+    std::vector<int> bounds = {0};
+    for (std::size_t i = 0; i < file.size(); ++i)
+        if (file[i].id[0] == '*') bounds.push_back(static_cast<int>(i));
+    bounds.push_back(static_cast<int>(file.size()));
+    std::vector<Group> groups;
+    for (std::size_t g = 0; g + 1 < bounds.size(); ++g)
+        groups.push_back({firstSlot + bounds[g], firstSlot + bounds[g + 1]});
+    return groups;
+}
+
+// A loaded run: parents (sexed: males) from slot 0, females from parentEnd, then the offspring;
+// catalogue, unit distances and matrices built as an engine builds them.
+struct LoadedRun {
+    std::unique_ptr<ParentageData> data = std::make_unique<ParentageData>();
+    bool sexed = false;
+    std::vector<Group> groups;        // non-sexed groups, or male groups
+    std::vector<Group> femaleGroups;  // as slots of the individuals table
+
+    int offspringSlot(int k) const { return data->femaleEnd + k; }
+    int offspringCount() const { return data->offspringEnd - data->femaleEnd; }
+};
+
+LoadedRun load(const std::vector<Record>& parents, const std::vector<Record>& females,
+               const std::vector<Record>& offspring, std::vector<int> used = {},
+               ErrorModelParameters model = ErrorModelParameters::noError(), bool sexed = false) {
+    LoadedRun run;
+    run.sexed = sexed;
+    ParentageData& d = *run.data;
+    d.locusCount = static_cast<int>(offspring.at(0).tokens.size());
+    if (used.empty()) used.assign(d.locusCount, 1);
+    for (int l = 0; l < d.locusCount; ++l) {
+        d.locusUsed[l] = used[l];
+        d.locusNames[l] = "L" + std::to_string(l + 1);
+    }
+    int slot = 0;
+    auto add = [&](const Record& r) {
+        auto ind = std::make_unique<Individual>();
+        ind->id = r.id;
+        for (int token : r.tokens) {
+            GenotypeCell cell;
+            cell.allele1 = token / 1000;
+            cell.allele2 = token % 1000;
+            ind->genotypes.push_back(cell);
+        }
+        d.replaceIndividual(slot++, std::move(ind));
+    };
+    for (const auto& r : parents) add(r);
+    d.parentEnd = slot;
+    for (const auto& r : females) add(r);
+    d.femaleEnd = slot;
+    for (const auto& r : offspring) add(r);
+    d.offspringEnd = d.individualCount = slot;
+    run.groups = groupsOf(parents, 0);
+    if (sexed) run.femaleGroups = groupsOf(females, d.parentEnd);
+
+    EXPECT_TRUE(buildCatalogue(d).ok());
+    sortCatalogue(d);
+    assignIndices(d);
+    for (int l = 0; l < d.locusCount; ++l) d.unitDistances[l] = unitDistanceOf(d.alleleValues[l]);
+    buildLocusModels(d, model);
+    return run;
+}
+
+PairSearchResult fastSearch(const LoadedRun& run, int k, PairSearchScratch& scratch) {
+    const Individual& o = run.data->at(run.offspringSlot(k));
+    return run.sexed ? searchPairsSexed(*run.data, o, run.groups, run.femaleGroups, scratch)
+                     : searchPairsNonSexed(*run.data, o, run.groups, scratch);
+}
+
+PairSearchResult fullSearch(const LoadedRun& run, int k) {
+    const Individual& o = run.data->at(run.offspringSlot(k));
+    return run.sexed ? fullScanSexed(*run.data, o, run.groups, run.femaleGroups)
+                     : fullScanNonSexed(*run.data, o, run.groups);
+}
+
+// "(0,1) (0,2) +" : the stored pairs in order, "+" when tooManyPairs is set, "none" without pair.
+std::string describe(const PairSearchResult& r) {
+    std::ostringstream s;
+    for (int k = 0; k < r.candidateCount; k += 2)
+        s << (k ? " " : "") << "(" << r.candidatePairs[k] << "," << r.candidatePairs[k + 1] << ")";
+    if (r.candidateCount == 0) s << "none";
+    if (r.tooManyPairs) s << " +";
+    for (int k = r.candidateCount; k < 2 * MaxCandidatePairs; ++k)
+        if (r.candidatePairs[k] != 0) s << " [stale entry " << k << "]";
+    return s.str();
+}
+
+// Both the fast search and the full scan give the expected candidates for offspring k.
+void expectCandidates(const LoadedRun& run, int k, const std::string& expected) {
+    PairSearchScratch scratch;
+    EXPECT_EQ(describe(fastSearch(run, k, scratch)), expected) << "fast search, offspring " << k;
+    EXPECT_EQ(describe(fullSearch(run, k)), expected) << "full scan, offspring " << k;
+}
+
+TEST(ComputeTransmissions, SumsOfEachParent) {
+    // L1: offspring 100/104; L2: offspring undefined.
+    LoadedRun run = load({{"A", {100100, 100102}}, {"B", {104108, 102102}}, {"C", {98102, 100100}}}, {},
+                         {{"O", {100104, 0}}});
+    computeTransmissions(*run.data, run.data->at(run.offspringSlot(0)), 0, run.data->parentEnd);
+    const std::vector<std::pair<double, double>> expected = {{2, 0}, {0, 1}, {0, 0}};
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(run.data->cell(p, 0).transmission1, expected[p].first) << p;
+        EXPECT_EQ(run.data->cell(p, 0).transmission2, expected[p].second) << p;
+        EXPECT_EQ(run.data->cell(p, 1).transmission1, 1.0);
+        EXPECT_EQ(run.data->cell(p, 1).transmission2, 0.5);
+    }
+}
+
+TEST(SearchPairs, CandidatesTiesAndTheFivePairLimit) {
+    struct Case {
+        const char* name;
+        std::vector<Record> parents;
+        std::vector<int> offspring;
+        std::string expected;
+    };
+    const auto z = [](const char* id) { return Record{id, {100104, 200204}}; };
+    const std::vector<Case> cases = {
+        {"single compatible pair", {{"A", {100100}}, {"B", {104108}}, {"C", {98102}}}, {100104}, "(0,1)"},
+        {"two equal pairs in search order",
+         {{"A", {100100}}, {"B", {104104}}, {"C", {100100}}},
+         {100104},
+         "(0,1) (1,2)"},
+        {"no compatible pair", {{"A", {100100}}, {"B", {100102}}}, {104104}, "none"},
+        {"a single record", {{"A", {100104}}}, {100104}, "none"},
+        {"exactly five equal pairs",
+         {{"A", {100100}},
+          {"B", {104104}},
+          {"C", {104104}},
+          {"D", {104104}},
+          {"E", {104104}},
+          {"F", {104104}}},
+         {100104},
+         "(0,1) (0,2) (0,3) (0,4) (0,5)"},
+        {"sixth equal pair sets the flag",
+         {{"A", {100100}}, {"B", {100100}}, {"C", {100100}}, {"D", {100100}}},
+         {0},
+         "(0,1) (0,2) (0,3) (1,2) (1,3) +"},
+        {"later ties keep the first five",
+         {{"A", {100100}}, {"B", {100100}}, {"C", {100100}}, {"D", {100100}}, {"E", {100100}}},
+         {0},
+         "(0,1) (0,2) (0,3) (0,4) (1,2) +"},
+        // Row 0 meets six ties of likelihood 8 (with B..G), then the better pair (A, H) of 16.
+        {"a better pair after the sixth tie in the same row",
+         {{"A", {100100, 200200}},
+          {"B", {104104, 200204}},
+          {"C", {104104, 200204}},
+          {"D", {104104, 200204}},
+          {"E", {104104, 200204}},
+          {"F", {104104, 200204}},
+          {"G", {104104, 200204}},
+          {"H", {104104, 204204}}},
+         {100104, 200204},
+         "(0,7)"},
+        // Six ties of 4 in the first rows, then the strictly better (X, Y) of 16 in a later row.
+        {"a better pair in a later row clears the flag",
+         {z("Z1"), z("Z2"), z("Z3"), z("Z4"), {"X", {100100, 200200}}, {"Y", {104104, 204204}}},
+         {100104, 200204},
+         "(4,5)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectCandidates(load(c.parents, {}, {{"O", c.offspring}}), 0, c.expected);
+    }
+}
+
+TEST(SearchPairs, NoLocusInUseMakesEveryPairEqual) {
+    LoadedRun run =
+        load({{"A", {0, 0}}, {"B", {0, 0}}, {"C", {0, 0}}, {"D", {0, 0}}}, {}, {{"O", {0, 0}}}, {0, 0});
+    expectCandidates(run, 0, "(0,1) (0,2) (0,3) (1,2) (1,3) +");
+    PairSearchScratch scratch;
+    EXPECT_EQ(fastSearch(run, 0, scratch).bestLikelihood, 1.0);
+}
+
+TEST(SearchPairs, BestLikelihoodIsTheProductOfTheFactors) {
+    // Factors 2 (L1) and 4 (L2, homozygous offspring) under "No Error"; L3 undefined gives 1.
+    LoadedRun run = load({{"A", {100100, 120122, 150150}}, {"B", {104108, 120120, 152152}}}, {},
+                         {{"O", {100104, 120120, 0}}});
+    PairSearchScratch scratch;
+    EXPECT_EQ(fastSearch(run, 0, scratch).bestLikelihood, 8.0);
+    EXPECT_EQ(fullSearch(run, 0).bestLikelihood, 8.0);
+}
+
+TEST(SearchPairs, SamePairTest) {
+    struct Case {
+        const char* name;
+        std::vector<Record> parents;
+        std::vector<Record> females;  // empty: non-sexed
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"a record listed twice, crossed order",
+         {{"A", {100100}}, {"B", {104104}}, {"A", {100100}}},
+         {},
+         "(0,1)"},
+        {"duplicates do not count towards the limit",
+         {{"A", {100100}},
+          {"B", {104104}},
+          {"C", {104104}},
+          {"D", {104104}},
+          {"E", {104104}},
+          {"F", {104104}},
+          {"A", {100100}}},
+         {},
+         "(0,1) (0,2) (0,3) (0,4) (0,5)"},
+        {"identifiers sharing their first ten characters",
+         {{"P", {104104}}, {"SampleName1", {100100}}, {"SampleName2", {100100}}},
+         {},
+         "(0,1) (0,2)"},
+        {"sexed: the same male listed twice", {{"A", {100100}}, {"A", {100100}}}, {{"F", {104104}}}, "(0,2)"},
+        {"sexed: no crossed comparison",
+         {{"A", {100100}}, {"B", {100100}}},
+         {{"B", {104104}}, {"A", {104104}}},
+         "(0,2) (0,3) (1,2) (1,3)"},
+        {"sexed: long identifiers",
+         {{"SampleName1", {100100}}, {"SampleName2", {100100}}},
+         {{"SampleNameF", {104104}}},
+         "(0,2) (1,2)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool sexed = !c.females.empty();
+        expectCandidates(
+            load(c.parents, c.females, {{"O", {100104}}}, {}, ErrorModelParameters::noError(), sexed), 0,
+            c.expected);
+    }
+}
+
+TEST(SearchPairs, GroupsAndSeparators) {
+    struct Case {
+        const char* name;
+        std::vector<Record> parents;
+        std::vector<Record> females;  // empty: non-sexed
+        int offspring;
+        std::string expected;
+    };
+    const Record sep = separator(1);
+    const std::vector<Case> cases = {
+        // The separator's cells index the first allele (100) and would score 4 with every parent.
+        {"separators never chosen",
+         {{"P0", {100102}}, {"P1", {100102}}, sep, {"P3", {100102}}, {"P4", {100102}}},
+         {},
+         100100,
+         "(0,1) (3,4)"},
+        {"a file opening with a separator", {sep, {"P1", {100102}}, {"P2", {100102}}}, {}, 100100, "(1,2)"},
+        {"no pair across groups", {{"A", {100100}}, sep, {"B", {104104}}}, {}, 100104, "none"},
+        {"sexed: group k of males with group k of females",
+         {{"M0", {100100}}, {"M1", {100100}}, sep, {"M3", {100100}}},
+         {{"F0", {104104}}, sep, {"F2", {104104}}},
+         100104,
+         "(0,4) (1,4) (3,6)"},
+        {"sexed: compatible only across groups",
+         {{"M0", {110110}}, sep, {"M2", {100100}}},
+         {{"F0", {104104}}, sep, {"F2", {120120}}},
+         100104,
+         "none"},
+        {"sexed: a female file with fewer groups",
+         {{"M0", {110110}}, sep, {"M2", {100100}}},
+         {{"F0", {104104}}},
+         100104,
+         "none"},
+        {"sexed: separators never chosen",
+         {{"M0", {100102}}, sep, {"M2", {100102}}},
+         {{"F0", {100102}}, sep, {"F2", {100102}}},
+         100100,
+         "(0,3) (2,5)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool sexed = !c.females.empty();
+        expectCandidates(
+            load(c.parents, c.females, {{"O", {c.offspring}}}, {}, ErrorModelParameters::noError(), sexed), 0,
+            c.expected);
+    }
+}
+
+TEST(SearchPairs, UniformErrorScoresIncompatiblePairs) {
+    // No pair is compatible with 100/104; under "Uniform Error" the pairs that need a single
+    // changed allele (A with B, A with C) tie ahead of B with C, which needs two.
+    const std::vector<Record> parents = {{"A", {100100}}, {"B", {108108}}, {"C", {102102}}};
+    expectCandidates(load(parents, {}, {{"O", {100104}}}), 0, "none");
+    expectCandidates(
+        load(parents, {}, {{"O", {100104}}}, {}, ErrorModelParameters::uniform(AllocationErrorSum)), 0,
+        "(0,1) (0,2)");
+}
+
+// ---- Randomized comparison of the fast search with the full scan ------------------------------
+
+struct RandomRun {
+    std::vector<Record> parents, females, offspring;
+    std::vector<int> used;
+};
+
+RandomRun randomRun(std::mt19937& rng, bool sexed, int maxParents) {
+    auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    RandomRun r;
+    const int loci = 1 + pick(5);
+    std::vector<std::vector<int>> sizes(loci);
+    for (int l = 0; l < loci; ++l) {
+        r.used.push_back(chance(0.8) ? 1 : 0);
+        const int count = 1 + pick(4);
+        const int step = 2 + pick(2);
+        for (int k = 0; k < count; ++k) sizes[l].push_back(100 + step * k);
+    }
+    auto allele = [&](int l) { return sizes[l][pick(static_cast<int>(sizes[l].size()))]; };
+    auto file = [&](int count, const char* prefix) {
+        std::vector<Record> records;
+        for (int i = 0; i < count; ++i) {
+            if (chance(0.1)) {
+                records.push_back(separator(loci));
+                continue;
+            }
+            const int stored = static_cast<int>(records.size());
+            if (stored > 0 && chance(0.1)) {  // an identifier met before, often with the same genotype
+                Record copy = records[pick(stored)];
+                if (copy.id[0] != '*') {
+                    if (chance(0.5))
+                        for (int l = 0; l < loci; ++l)
+                            if (r.used[l]) copy.tokens[l] = allele(l) * 1000 + allele(l);
+                    records.push_back(copy);
+                    continue;
+                }
+            }
+            // Identifiers share their first ten characters.
+            Record rec{std::string(prefix) + std::to_string(i), {}};
+            for (int l = 0; l < loci; ++l) {
+                int token = 0;
+                if (r.used[l] && !chance(0.05)) token = allele(l) * 1000 + (chance(0.03) ? 0 : allele(l));
+                rec.tokens.push_back(token);
+            }
+            records.push_back(rec);
+        }
+        return records;
+    };
+    if (sexed) {
+        // Both files number their records alike, so a male and a female often share an identifier.
+        r.parents = file(1 + pick(maxParents / 2), "SampleName");
+        r.females = file(1 + pick(maxParents / 2), "SampleName");
+        // Mostly as many groups in both files.
+        const auto separators = [](const std::vector<Record>& f) {
+            int n = 0;
+            for (const auto& x : f) n += x.id[0] == '*';
+            return n;
+        };
+        while (!chance(0.2) && separators(r.females) < separators(r.parents))
+            r.females.push_back(separator(loci));
+    } else {
+        r.parents = file(2 + pick(maxParents), "SampleName");
+    }
+    std::vector<const Record*> real;
+    for (const auto* f : {&r.parents, &r.females})
+        for (const auto& x : *f)
+            if (x.id[0] != '*') real.push_back(&x);
+    const int offspringCount = 6;
+    for (int k = 0; k < offspringCount; ++k) {
+        Record o{"O" + std::to_string(k), {}};
+        const bool allMissing = chance(0.05);
+        const Record* a = real.empty() ? nullptr : real[pick(static_cast<int>(real.size()))];
+        const Record* b = real.empty() ? nullptr : real[pick(static_cast<int>(real.size()))];
+        const bool fromParents = a && chance(0.6);
+        for (int l = 0; l < loci; ++l) {
+            int token = 0;
+            if (r.used[l] && !allMissing && !chance(0.25)) {
+                int x = allele(l), y = allele(l);
+                if (fromParents) {
+                    x = chance(0.5) ? a->tokens[l] / 1000 : a->tokens[l] % 1000;
+                    y = chance(0.5) ? b->tokens[l] / 1000 : b->tokens[l] % 1000;
+                    if (x == 0) x = allele(l);
+                    if (y == 0) y = allele(l);
+                }
+                if (chance(0.1)) y = allele(l);  // a transmission error
+                token = chance(0.5) ? x * 1000 + y : y * 1000 + x;
+            }
+            o.tokens.push_back(token);
+        }
+        r.offspring.push_back(o);
+    }
+    return r;
+}
+
+TEST(SearchPairs, FastSearchEqualsTheFullScanOnRandomData) {
+    std::mt19937 rng(20240611);
+    int withTies = 0, withTooMany = 0, withoutPair = 0;
+    for (int iteration = 0; iteration < 1600; ++iteration) {
+        const bool sexed = iteration % 2 == 1;
+        const bool uniform = iteration % 4 >= 2;
+        const int maxParents = iteration % 10 == 0 ? 60 : 16;
+        const RandomRun r = randomRun(rng, sexed, maxParents);
+        const LoadedRun run = load(
+            r.parents, r.females, r.offspring, r.used,
+            uniform ? ErrorModelParameters::uniform(AllocationErrorSum) : ErrorModelParameters::noError(),
+            sexed);
+        PairSearchScratch scratch;  // reused from offspring to offspring, as a worker does
+        for (int k = 0; k < run.offspringCount(); ++k) {
+            const PairSearchResult fast = fastSearch(run, k, scratch);
+            const PairSearchResult full = fullSearch(run, k);
+            ASSERT_EQ(fast.candidateCount, full.candidateCount)
+                << "iteration " << iteration << " offspring " << k << ": " << describe(fast) << " / "
+                << describe(full);
+            ASSERT_EQ(fast.candidatePairs, full.candidatePairs)
+                << "iteration " << iteration << " offspring " << k << ": " << describe(fast) << " / "
+                << describe(full);
+            ASSERT_EQ(fast.tooManyPairs, full.tooManyPairs)
+                << "iteration " << iteration << " offspring " << k;
+            ASSERT_EQ(fast.bestLikelihood, full.bestLikelihood)
+                << "iteration " << iteration << " offspring " << k;
+            withTies += full.candidateCount > 2;
+            withTooMany += full.tooManyPairs;
+            withoutPair += full.candidateCount == 0;
+        }
+    }
+    // The generated data must exercise ties, the five-pair limit and offspring left without a pair.
+    EXPECT_GT(withTies, 100);
+    EXPECT_GT(withTooMany, 50);
+    EXPECT_GT(withoutPair, 50);
+}
+
+TEST(SearchPairs, ConcurrentSearchesMatchSerialOnes) {
+    std::mt19937 rng(7);
+    for (const bool sexed : {false, true}) {
+        SCOPED_TRACE(sexed ? "sexed" : "non-sexed");
+        RandomRun r = randomRun(rng, sexed, 400);
+        while (r.parents.size() + r.females.size() < 150) r = randomRun(rng, sexed, 400);
+        const LoadedRun run = load(r.parents, r.females, r.offspring, r.used,
+                                   ErrorModelParameters::uniform(AllocationErrorSum), sexed);
+        const int n = run.offspringCount();
+        std::vector<PairSearchResult> serial(n);
+        {
+            PairSearchScratch scratch;
+            for (int k = 0; k < n; ++k) serial[k] = fastSearch(run, k, scratch);
+        }
+        std::vector<std::vector<PairSearchResult>> parallel(2, std::vector<PairSearchResult>(n));
+        auto worker = [&](int w) {
+            PairSearchScratch scratch;
+            for (int round = 0; round < 20; ++round)
+                for (int k = 0; k < n; ++k) parallel[w][(k + w) % n] = fastSearch(run, (k + w) % n, scratch);
+        };
+        std::thread first(worker, 0), second(worker, 1);
+        first.join();
+        second.join();
+        for (int w = 0; w < 2; ++w)
+            for (int k = 0; k < n; ++k) {
+                EXPECT_EQ(describe(parallel[w][k]), describe(serial[k]))
+                    << "worker " << w << " offspring " << k;
+                EXPECT_EQ(parallel[w][k].bestLikelihood, serial[k].bestLikelihood);
+            }
+    }
+}
+
+}  // namespace
+}  // namespace kivra
