@@ -116,15 +116,25 @@ TEST_P(GoldenRun, WritesTheExpectedFiles) {
 INSTANTIATE_TEST_SUITE_P(Allocate, GoldenRun, ::testing::ValuesIn(goldenCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The example data sets (hundreds of offspring) at 1 and at 4 threads, single run and cumulative.
 TEST(AllocateCli, SameFilesWhateverTheThreadCount) {
-    TempDir one, four;
-    const std::string args =
-        "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --threads ";
-    ASSERT_EQ(runCli(one, "nonsexed", args + "1").exitCode, 0);
-    ASSERT_EQ(runCli(four, "nonsexed", args + "4").exitCode, 0);
-    for (const auto& name : fileNames(one.path() / "run"))
-        EXPECT_EQ(readBytes((one.path() / "run" / name).string()), readBytes((four.path() / "run" / name).string()))
-            << name;
+    const std::string nonsexed = "--parents parents.txt --offspring offspring.txt --loci loci.txt";
+    const std::string sexed = "--males males.txt --females females.txt --offspring offspring.txt --loci loci.txt";
+    const std::string sequence = " --sequence Dm231,Tm263,Dm58,Tm240,Dm204,Tm251,Dm259,Tm117,Dm24,Dm209";
+    const std::pair<std::string, std::string> runs[] = {
+        {"nonsexed", nonsexed}, {"sexed", sexed}, {"nonsexed", nonsexed + sequence}};
+    for (const auto& [set, args] : runs) {
+        TempDir one, four;
+        const std::string command = "allocate " + args + " --project run --threads ";
+        ASSERT_EQ(runCli(one, std::string("../../../examples/") + set, command + "1").exitCode, 0) << args;
+        ASSERT_EQ(runCli(four, std::string("../../../examples/") + set, command + "4").exitCode, 0) << args;
+        const auto names = fileNames(one.path() / "run");
+        EXPECT_EQ(names, fileNames(four.path() / "run"));
+        for (const auto& name : names)
+            EXPECT_TRUE(readBytes((one.path() / "run" / name).string()) ==
+                        readBytes((four.path() / "run" / name).string()))
+                << set << ": " << name << " differs";
+    }
 }
 
 struct ErrorCase {
