@@ -157,7 +157,7 @@ void computeTransmissions(const ParentageData& data, const Individual& offspring
     s.parentCount = parentEnd - parentBegin;
     s.loci.clear();
     for (int l = 0; l < data.locusCount; ++l)
-        if (data.locusUsed[l] == 1 && isDefined(offspring.genotypes[l])) s.loci.push_back(l);
+        if (isDefined(offspring.genotypes[l])) s.loci.push_back(l);
     const std::size_t size = std::max<std::size_t>(1, s.loci.size() * static_cast<std::size_t>(s.parentCount));
     s.sum1.resize(size);
     s.sum2.resize(size);

@@ -9,7 +9,7 @@ namespace kivra {
 // Transmission sums of one offspring against a range of parental records, laid out per locus and
 // contiguous over parents: sum1[l][p] is parent p's summed chance of transmitting the offspring's
 // first allele at locus l, sum2 the same for the second allele. Only the loci that can change a
-// pair likelihood are kept (used and defined in the offspring); every other locus has factor 1.
+// pair likelihood are kept (defined in the offspring); every other locus has factor 1.
 struct TransmissionSums {
     int parentBegin = 0;
     int parentCount = 0;
