@@ -13,6 +13,7 @@
 #include "app/project.h"
 #include "cli/progress_line.h"
 #include "input/locus_names.h"
+#include "input/tokens.h"
 
 namespace kivra::cli {
 namespace {
@@ -145,6 +146,7 @@ int runAllocate(const AllocateOptions& o, std::ostream& out, std::ostream& err) 
     s.threads = threadsFrom(o);
     s.progress = terminalProgress();
 
+    const TokenCacheScope readEachFileOnce;
     if (const CheckOutcome check = checkAllocationSetup(s); !check.passed()) {
         if (!check.message.empty()) err << check.message << '\n';
         return ExitInputError;

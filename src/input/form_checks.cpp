@@ -16,9 +16,11 @@ const char* const OffspringZeros =
 const char* const OffspringMissing = "Offspring file name is missing!";
 const char* const LociMissing = "Names of loci file name is missing!";
 
-std::vector<std::string> tokensOf(const std::string& path) {
-    auto tokens = readFileTokens(path);
-    return tokens ? std::move(*tokens) : std::vector<std::string>{};
+// The tokens of a file; an unreadable file has none.
+const std::vector<std::string>& tokensOf(const std::string& path, FileTokens& holder) {
+    static const std::vector<std::string> none;
+    holder = sharedFileTokens(path);
+    return holder ? *holder : none;
 }
 
 // First file among paths that cannot be opened.
@@ -50,7 +52,8 @@ void checkParental(const std::vector<std::string>& tokens, int loci, bool separa
 
 // Offspring file: odd digits at once; pass B BothOrNone as a remembered code.
 std::optional<CheckOutcome> checkOffspring(const std::string& path, int loci, Remembered& code) {
-    auto tokens = tokensOf(path);
+    FileTokens holder;
+    const auto& tokens = tokensOf(path, holder);
     if (!checkGenotypeDigits(tokens, loci, false)) return CheckOutcome::close(OffspringOddDigits);
     if (!checkGenotypeZeros(tokens, loci, false, ZeroRule::BothOrNone)) code.remember(OffspringZeros);
     return std::nullopt;
@@ -68,7 +71,8 @@ CheckOutcome checkNonSexedSetupFiles(const NonSexedSetupFields& f) {
 
     const int loci = countTokens(f.lociFile);
     Remembered code;
-    checkParental(tokensOf(f.parentsFile), loci, true, code,
+    FileTokens holder;
+    checkParental(tokensOf(f.parentsFile, holder), loci, true, code,
                   "Some parental loci are represented with an odd number of digits!",
                   "Parental loci should not contain undefined alleles i.e. represented by a string of 0s!");
     if (auto atOnce = checkOffspring(f.offspringFile, loci, code)) return *atOnce;
@@ -84,8 +88,9 @@ CheckOutcome checkSexedSetupFiles(const SexedSetupFields& f) {
         return CheckOutcome::stay(cannotOpenMessage(*p));
     if (f.maxOffsetTolerance < 0) return CheckOutcome::stay(PositiveNumberMessage);
 
-    const auto males = tokensOf(f.maleParentsFile);
-    const auto females = tokensOf(f.femaleParentsFile);
+    FileTokens maleHolder, femaleHolder;
+    const auto& males = tokensOf(f.maleParentsFile, maleHolder);
+    const auto& females = tokensOf(f.femaleParentsFile, femaleHolder);
     Remembered code;
     if (countSeparatorTokens(males) != countSeparatorTokens(females)) code.remember(SeparatorMismatchMessage);
     const int loci = countTokens(f.lociFile);
@@ -103,7 +108,8 @@ CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file, c
     if (file.empty()) return CheckOutcome::stay(parental ? "Parent file name is missing!" : "File name is missing!");
     if (!fileReadable(file)) return CheckOutcome::stay(cannotOpenMessage(file));
     const int loci = countTokens(scratchPath);
-    const auto tokens = tokensOf(file);
+    FileTokens holder;
+    const auto& tokens = tokensOf(file, holder);
     if (!checkGenotypeDigits(tokens, loci, false))
         return CheckOutcome::close("Some parental loci are represented with an odd number of digits!");
     if (parental) {
@@ -132,7 +138,8 @@ CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, con
     const int loci = countTokens(scratchPath);
     const ZeroRule rule = parental ? ZeroRule::NoUndefinedAllele : ZeroRule::BothOrNone;
     Remembered code;
-    const auto males = tokensOf(maleFile);
+    FileTokens maleHolder, femaleHolder;
+    const auto& males = tokensOf(maleFile, maleHolder);
     if (!checkGenotypeDigits(males, loci, false))
         code.remember("Some male parental loci are represented with an odd number of digits!");
     else if (!checkGenotypeZeros(males, loci, false, rule))
@@ -141,7 +148,7 @@ CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, con
                             "string of 0s!"
                           : "Male loci should contain totally defined alleles(no string of 0s) or totally "
                             "undefined alleles (two strings of 0s)!");
-    const auto females = tokensOf(femaleFile);
+    const auto& females = tokensOf(femaleFile, femaleHolder);
     if (!checkGenotypeDigits(females, loci, false))
         return CheckOutcome::close("Some female parent loci are represented with an odd number of digits!");
     if (!checkGenotypeZeros(females, loci, false, rule))

@@ -49,7 +49,7 @@ bool checkGenotypeDigits(const std::vector<std::string>& tokens, int locusCount,
 }
 
 bool checkGenotypeDigits(const std::string& path, int locusCount, bool separatorsAllowed) {
-    auto tokens = readFileTokens(path);
+    auto tokens = sharedFileTokens(path);
     return checkGenotypeDigits(tokens ? *tokens : std::vector<std::string>{}, locusCount, separatorsAllowed);
 }
 
@@ -73,7 +73,7 @@ bool checkGenotypeZeros(const std::vector<std::string>& tokens, int locusCount, 
 }
 
 bool checkGenotypeZeros(const std::string& path, int locusCount, bool separatorsAllowed, ZeroRule rule) {
-    auto tokens = readFileTokens(path);
+    auto tokens = sharedFileTokens(path);
     return checkGenotypeZeros(tokens ? *tokens : std::vector<std::string>{}, locusCount, separatorsAllowed,
                               rule);
 }

@@ -22,7 +22,7 @@ std::vector<int> scanGroups(const std::vector<std::string>& tokens, int locusCou
 }
 
 std::vector<int> scanGroups(const std::string& path, int locusCount) {
-    auto tokens = readFileTokens(path);
+    auto tokens = sharedFileTokens(path);
     return scanGroups(tokens ? *tokens : std::vector<std::string>{}, locusCount);
 }
 

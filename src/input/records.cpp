@@ -12,7 +12,7 @@ Status readRecord(RecordSource& source, const ParentageData& data, bool separato
     const int loci = data.locusCount;
     auto individual = std::make_unique<Individual>();
     individual->genotypes.assign(loci, GenotypeCell{});
-    const std::string& first = source.tokens[source.position++];
+    const std::string& first = source.tokens()[source.position++];
     individual->id = first;
     // A separator's token is its identifier and has the same storage.
     if (first.size() > static_cast<std::size_t>(MaxIdentifierLength))
@@ -21,10 +21,10 @@ Status readRecord(RecordSource& source, const ParentageData& data, bool separato
         out = std::move(individual);
         return {};
     }
-    if (source.tokens.size() - source.position < static_cast<std::size_t>(loci))
+    if (source.tokens().size() - source.position < static_cast<std::size_t>(loci))
         return Status::error(incompleteRecordMessage(source.path, first));
     for (int l = 0; l < loci; ++l) {
-        const std::string& token = source.tokens[source.position++];
+        const std::string& token = source.tokens()[source.position++];
         if (!isValidGenotypeToken(token))
             return Status::error(invalidGenotypeTokenMessage(source.path, first, token));
         if (data.locusUsed[l] == 1) {
@@ -40,7 +40,7 @@ Status readRecord(RecordSource& source, const ParentageData& data, bool separato
 Status loadFile(ParentageData& data, RecordSource& source, bool parental, int& slot) {
     while (!source.atEnd()) {
         if (slot >= MaxIndividuals)
-            return Status::error(tooManyRecordsMessage(source.path, source.tokens[source.position]));
+            return Status::error(tooManyRecordsMessage(source.path, source.tokens()[source.position]));
         std::unique_ptr<Individual> record;
         Status status = parental ? readParentalRecord(source, data, record)
                                  : readOffspringRecord(source, data, record);
@@ -53,10 +53,10 @@ Status loadFile(ParentageData& data, RecordSource& source, bool parental, int& s
 }  // namespace
 
 Status openRecordSource(const std::string& path, bool separatorsAllowed, RecordSource& source) {
-    auto tokens = readFileTokens(path);
+    auto tokens = sharedFileTokens(path);
     if (!tokens) return Status::error(cannotOpenMessage(path));
     source.path = path;
-    source.tokens = std::move(*tokens);
+    source.file = std::move(tokens);
     source.position = 0;
     source.separatorsAllowed = separatorsAllowed;
     return {};
@@ -65,7 +65,7 @@ Status openRecordSource(const std::string& path, bool separatorsAllowed, RecordS
 int runAlleleDigitCount(const std::vector<const RecordSource*>& files, int locusCount) {
     if (locusCount < 1) return 0;
     for (const RecordSource* file : files) {
-        const auto& tokens = file->tokens;
+        const auto& tokens = file->tokens();
         std::size_t pos = 0;
         while (pos < tokens.size() && file->separatorsAllowed && tokens[pos][0] == '*') ++pos;
         if (pos + 1 < tokens.size()) return static_cast<int>(tokens[pos + 1].size() / 2);

@@ -12,11 +12,12 @@ namespace kivra {
 // A genotype file read as tokens, with the reading position of the next record.
 struct RecordSource {
     std::string path;
-    std::vector<std::string> tokens;
+    std::shared_ptr<const std::vector<std::string>> file;
     std::size_t position = 0;
     bool separatorsAllowed = false;
 
-    bool atEnd() const { return position >= tokens.size(); }
+    const std::vector<std::string>& tokens() const { return *file; }
+    bool atEnd() const { return position >= file->size(); }
 };
 
 // Opens a genotype file; fails with "Cannot open file: <path>".

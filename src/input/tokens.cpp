@@ -2,6 +2,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
 
 namespace kivra {
 
@@ -22,23 +25,60 @@ std::vector<std::string> splitTokens(const std::string& text) {
     return tokens;
 }
 
-std::optional<std::vector<std::string>> readFileTokens(const std::string& path) {
+namespace {
+
+FileTokens readAndSplit(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in) return nullptr;
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return splitTokens(text);
+    if (in.bad()) return nullptr;
+    return std::make_shared<const std::vector<std::string>>(splitTokens(text));
+}
+
+struct TokenCache {
+    std::mutex mutex;
+    int scopes = 0;
+    std::map<std::string, FileTokens> files;
+};
+
+TokenCache& tokenCache() {
+    static TokenCache cache;
+    return cache;
+}
+
+}  // namespace
+
+TokenCacheScope::TokenCacheScope() {
+    std::lock_guard<std::mutex> lock(tokenCache().mutex);
+    ++tokenCache().scopes;
+}
+
+TokenCacheScope::~TokenCacheScope() {
+    std::lock_guard<std::mutex> lock(tokenCache().mutex);
+    if (--tokenCache().scopes == 0) tokenCache().files.clear();
+}
+
+FileTokens sharedFileTokens(const std::string& path) {
+    TokenCache& cache = tokenCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    if (cache.scopes == 0) return readAndSplit(path);
+    auto found = cache.files.find(path);
+    if (found == cache.files.end()) found = cache.files.emplace(path, readAndSplit(path)).first;
+    return found->second;
+}
+
+std::optional<std::vector<std::string>> readFileTokens(const std::string& path) {
+    FileTokens tokens = sharedFileTokens(path);
+    if (!tokens) return std::nullopt;
+    return *tokens;
 }
 
 int countTokens(const std::string& path) {
-    auto tokens = readFileTokens(path);
+    auto tokens = sharedFileTokens(path);
     return tokens ? static_cast<int>(tokens->size()) : 0;
 }
 
-bool fileReadable(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return static_cast<bool>(in);
-}
+bool fileReadable(const std::string& path) { return sharedFileTokens(path) != nullptr; }
 
 std::string cannotOpenMessage(const std::string& path) { return "Cannot open file: " + path; }
 
