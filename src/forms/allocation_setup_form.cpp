@@ -1,0 +1,213 @@
+#include "forms/allocation_setup_form.h"
+
+#include "app/allocation_setup.h"
+#include "forms/choice_of_loci_form.h"
+#include "forms/cumulative_sequence_form.h"
+#include "forms/help_text.h"
+#include "forms/platform.h"
+#include "input/form_checks.h"
+
+namespace kivra::forms {
+
+AllocationFollowOns::AllocationFollowOns(Platform& platform) : platform_(platform) {}
+AllocationFollowOns::~AllocationFollowOns() = default;
+
+ChoiceOfLociForm* AllocationFollowOns::choice(bool sexed) const {
+    return forms_[sexed].choice.get();
+}
+CumulativeSequenceForm* AllocationFollowOns::sequence(bool sexed) const {
+    return forms_[sexed].sequence.get();
+}
+
+void AllocationFollowOns::create(bool sexed) {
+    ModeForms& f = forms_[sexed];
+    const Mode mode = sexed ? Mode::AllocationSexed : Mode::AllocationNonSexed;
+    if (!f.choice) f.choice = std::make_unique<ChoiceOfLociForm>(platform_, mode);
+    if (!f.sequence) f.sequence = std::make_unique<CumulativeSequenceForm>(platform_, mode);
+}
+
+void AllocationFollowOns::hideAll(bool sexed) {
+    if (ChoiceOfLociForm* c = choice(sexed)) c->hide();
+    if (CumulativeSequenceForm* s = sequence(sexed)) s->hide();
+}
+
+std::string allocationProgressText(AllocationPass pass, int done, int total) {
+    const char* name = pass == AllocationPass::NoError ? "No Error" : "Uniform Error";
+    return std::string(name) + " pass: offspring " + std::to_string(done) + " / " + std::to_string(total);
+}
+
+namespace {
+
+constexpr int PathWidth = 40;
+
+Field pathField(const char* id, const char* label, int row) {
+    Field f = makeField(FieldKind::Path, id, label, {"inputFiles", row, 0});
+    f.width = PathWidth;
+    return f;
+}
+
+}  // namespace
+
+AllocationSetupForm::AllocationSetupForm(Platform& platform, bool sexed, AllocationFollowOns& followOns)
+    : Form(platform, sexed ? "allocation-setup-sexed" : "allocation-setup-non-sexed",
+           sexed ? "ALLOCATION : SEXED" : "ALLOCATION : NON-SEXED"),
+      sexed_(sexed),
+      followOns_(followOns),
+      data_(std::make_unique<ParentageData>()) {
+    addGroup({"inputFiles", "", 1, 0});
+    addGroup({"outputFiles", "", 2, 0});
+    addGroup({"buttons", "", 3, 0, 1, 1, false, true});
+    addField(makeField(FieldKind::Heading, "heading", "ALLOCATION", {"", 0, 0}));
+
+    int row = 0;
+    if (sexed) {
+        addField(pathField("maleParentsFile", "Collected male parents file", row++));
+        addField(pathField("femaleParentsFile", "Collected female parents file", row++));
+    } else {
+        addField(pathField("parentsFile", "Collected parents file", row++));
+    }
+    addField(pathField("offspringFile", "Offspring file", row++));
+    addField(pathField("lociFile", "Names of loci file", row++));
+    Field tolerance = makeField(FieldKind::Integer, "maxOffsetTolerance",
+                                "Maximal offset tolerance :", {"inputFiles", row, 0});
+    tolerance.text = "2";
+    tolerance.width = 6;
+    addField(std::move(tolerance));
+
+    const struct {
+        const char* tick;
+        const char* path;
+        const char* label;
+    } outputs[] = {
+        {"keepResultsText", "resultsTextFile", "Allocation results text file"},
+        {"keepSpreadsheet", "spreadsheetFile", "Allocation results spreadsheet file"},
+        {"keepMatrices", "matricesFile", "Transmission matrices"},
+    };
+    row = 0;
+    for (const auto& o : outputs) {
+        Field tick = makeField(FieldKind::Tick, o.tick, "", {"outputFiles", row, 0});
+        tick.checked = true;
+        addField(std::move(tick));
+        Field path = makeField(FieldKind::Text, o.path, o.label, {"outputFiles", row, 1});
+        path.readOnly = true;
+        path.width = PathWidth;
+        addField(std::move(path));
+        ++row;
+    }
+
+    addHelpButton("buttons", 0, 0);
+    Field ok = makeField(FieldKind::Button, "ok", "OK", {"buttons", 0, 1});
+    ok.defaultButton = true;
+    addField(std::move(ok));
+}
+
+AllocationSetupForm::~AllocationSetupForm() = default;
+
+void AllocationSetupForm::open(const std::string& projectName, EndedHandler ended) {
+    projectName_ = projectName;
+    endedHandler_ = std::move(ended);
+    paths_ = allocationOutputPaths(projectName);
+    mutableField("resultsTextFile").text = paths_.resultsText;
+    mutableField("spreadsheetFile").text = paths_.spreadsheet;
+    mutableField("matricesFile").text = paths_.matrices;
+}
+
+std::string AllocationSetupForm::helpText() const {
+    return allocationSetupHelp(sexed_);
+}
+
+void AllocationSetupForm::onCommand(std::string_view id) {
+    if (id == "ok") confirm();
+}
+
+void AllocationSetupForm::onClose() {
+    end();
+}
+
+void AllocationSetupForm::confirm() {
+    if (ended_) return;
+    const std::optional<int> tolerance = parseIntegerField(text("maxOffsetTolerance"));
+    if (!tolerance) {
+        platform().message(*this, IntegerFieldMessage);
+        return;
+    }
+    RunSettings s;
+    s.sexed = sexed_;
+    if (sexed_) {
+        s.maleParentsFile = text("maleParentsFile");
+        s.femaleParentsFile = text("femaleParentsFile");
+    } else {
+        s.parentsFile = text("parentsFile");
+    }
+    s.offspringFile = text("offspringFile");
+    s.lociFile = text("lociFile");
+    s.maxOffsetTolerance = *tolerance;
+    s.keepResultsText = checked("keepResultsText");
+    s.keepSpreadsheet = checked("keepSpreadsheet");
+    s.keepMatrices = checked("keepMatrices");
+    s.paths = paths_;
+
+    const CheckOutcome check = checkAllocationSetup(s);
+    if (check.status == CheckStatus::Stay) {
+        platform().message(*this, check.message);
+        return;
+    }
+    if (check.status == CheckStatus::Close) {
+        if (!check.message.empty()) platform().message(*this, check.message);
+        end();
+        return;
+    }
+    if (Status st = confirmAllocationSetup(projectName_, s.lociFile, *data_); !st) {
+        platform().message(*this, st.message());
+        end();
+        return;
+    }
+    confirmed_ = s;
+
+    followOns_.create(sexed_);
+    ChoiceOfLociForm& choice = *followOns_.choice(sexed_);
+    CumulativeSequenceForm& sequence = *followOns_.sequence(sexed_);
+    choice.fill(*data_);
+    sequence.fill(*data_, mode());
+    choice.setSetupForm(this);
+    choice.setSequenceForm(&sequence);
+    sequence.setSetupForm(this);
+    choice.show();
+}
+
+void AllocationSetupForm::runEngine(const LociChoice& loci) {
+    if (ended_ || !data_) return;
+    RunSettings s = confirmed_;
+    s.loci = loci;
+    auto outcome = std::make_shared<AllocationOutcome>();
+    BusyTask task;
+    task.caption = title();
+    task.work = [data = data_.get(), s, outcome](const BusyReport& report) mutable {
+        s.progress = [&report](AllocationPass pass, int done, int total) {
+            report(allocationProgressText(pass, done, total), done, total);
+        };
+        *outcome = runAllocation(*data, s);
+    };
+    task.finished = [this, outcome] { engineFinished(*outcome); };
+    platform().runBusy(*this, std::move(task));
+}
+
+void AllocationSetupForm::engineFinished(const AllocationOutcome& outcome) {
+    followOns_.hideAll(sexed_);
+    endModal();
+    data_.reset();
+    ended_ = true;
+    platform().message(*this, outcome.message);
+    if (endedHandler_) endedHandler_(*this);
+}
+
+void AllocationSetupForm::end() {
+    if (ended_) return;
+    ended_ = true;
+    followOns_.hideAll(sexed_);
+    endModal();
+    data_.reset();
+    if (endedHandler_) endedHandler_(*this);
+}
+
+}  // namespace kivra::forms

@@ -1,0 +1,113 @@
+#include "forms/help_text.h"
+
+namespace kivra::forms {
+namespace {
+
+const char* const InputFormat = R"(## Input files
+
+Every input is a plain text file of *tokens*: words separated by blanks, tabs or line breaks. Lines carry
+no meaning, so a record may be spread over several lines.
+
+- **Names of loci file**: one name per locus (at most 50 loci, names of at most 14 characters), in the
+  order in which the genotype files list the loci.
+- **Genotype files** (parents and offspring): one record per individual, an identifier of at most 15
+  characters followed by one genotype token per locus.
+- **Genotype token**: the two alleles of the locus written with the same number of digits and joined,
+  first allele first. With three-digit alleles `152160` is the alleles 152 and 160. An allele written
+  as zeros is unknown: `000000` is a missing genotype. The number of digits is taken from the first
+  genotype of the (male) parents file and holds for every file of the run.
+- **Group separators**: in a parents file a record made of a single token starting with `*` starts a
+  new group; parental pairs are only formed within a group.
+
+Parents must have both alleles known at every locus. An offspring genotype is either complete or
+entirely missing (`000000`).
+)";
+
+}  // namespace
+
+std::string mainHelp() {
+    return std::string(R"(# KIVRA 1.0
+
+KIVRA allocates offspring to their most likely pair of parents from microsatellite genotypes, and
+decides, within a maximal offset tolerance counted in repeat units, whether each parent of the pair is
+one of the collected parents or an uncollected one.
+
+1. Type a **name of project**. The results are written into a folder of that name, created in the
+   current folder (an existing folder is reused and its result files are overwritten).
+2. Choose a mode:
+   - **ALLOCATION : NON-SEXED**: one file of candidate parents; pairs are formed within it.
+   - **ALLOCATION : SEXED**: a file of male and a file of female candidate parents; pairs are one male
+     and one female.
+   - **SIMULATIONS**: not available yet.
+3. Fill in the setup form, press **OK**, then choose the loci of the run.
+
+Results: "Max like pairs.txt" (the most likely pairs of every offspring), "Allocation results.xls"
+(a table for a spreadsheet), "Transmision matrices.xls", "Service file.xls" and, for a cumulative
+sequence, "Sequence results.xls".
+
+)") + InputFormat;
+}
+
+std::string allocationSetupHelp(bool sexed) {
+    std::string text = sexed ? R"(# ALLOCATION : SEXED
+
+Give the collected male parents file, the collected female parents file, the offspring file and the
+names of loci file (type the path or press "..." to choose a file). Every offspring is allocated to
+its most likely pair of one male and one female parent of the same group.
+)"
+                             : R"(# ALLOCATION : NON-SEXED
+
+Give the collected parents file, the offspring file and the names of loci file (type the path or
+press "..." to choose a file). Every offspring is allocated to its most likely pair of parents taken
+from the collected parents file, within the same group.
+)";
+    text += R"(
+**Maximal offset tolerance**: how many repeat-unit steps an offspring allele may lie from the allele
+of a parent for that parent still to count as collected (default 2; a negative number is refused).
+
+The ticks before the result files say which files are kept at the end of the run; the paths are those
+of the project folder.
+
+**OK** checks the files (a file that breaks the format is named in a message) and then shows the choice
+of loci.
+
+)";
+    return text + InputFormat;
+}
+
+std::string choiceOfLociHelp(Mode mode) {
+    std::string text = R"(# Choice of loci
+
+Choose the loci of the run:
+
+- **All loci**: every locus of the names of loci file (the ticks of single loci are then hidden).
+- Otherwise tick the loci to use, one box per locus in the order of the names of loci file.
+)";
+    if (mode == Mode::AllocationNonSexed || mode == Mode::AllocationSexed)
+        text +=
+            R"(- **Cumulative Sequence**: the allocation is repeated with one locus, then two, and so on up to
+  all loci, in an order chosen on the next form; "Sequence results.xls" shows how the results
+  change as loci are added.
+
+**OK** starts the allocation (or shows the Cumulative Sequence form). The run may take a while; the
+results are written into the project folder. **Back** returns to the setup form.
+)";
+    else
+        text += R"(
+**OK** goes on to the next form; **Back** returns to the form before.
+)";
+    return text;
+}
+
+std::string cumulativeSequenceHelp() {
+    return R"(# Cumulative Sequence
+
+Give every locus its place in the sequence: the indices must run from 1 to the number of loci. Step 1
+of the run uses the locus of index 1, step 2 adds the locus of index 2, and so on until every locus is
+used. The indices start as the order of the names of loci file.
+
+**OK** checks the indices and starts the run; **Back** returns to the choice of loci.
+)";
+}
+
+}  // namespace kivra::forms

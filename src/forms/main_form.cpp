@@ -1,0 +1,136 @@
+#include "forms/main_form.h"
+
+#include "app/project.h"
+#include "forms/help_text.h"
+#include "forms/platform.h"
+
+namespace kivra::forms {
+
+CreditsForm::CreditsForm(Platform& platform, std::function<void()> dismissed)
+    : Form(platform, "credits", ProductTitle), dismissed_(std::move(dismissed)) {
+    Field picture = makeField(FieldKind::Picture, "picture", "", {"", 0, 0});
+    picture.text = "pedigree";
+    addField(std::move(picture));
+    addField(makeField(FieldKind::Heading, "product", ProductTitle, {"", 1, 0}));
+    addField(makeField(FieldKind::Label, "description", ProductDescription, {"", 2, 0}));
+    addField(makeField(FieldKind::Label, "authors", "Written by the KIVRA developers", {"", 3, 0}));
+    addGroup({"buttons", "", 4, 0, 1, 1, false, true});
+    Field ok = makeField(FieldKind::Button, "ok", "OK", {"buttons", 0, 0});
+    ok.defaultButton = true;
+    addField(std::move(ok));
+}
+
+std::string CreditsForm::helpText() const {
+    return mainHelp();
+}
+
+void CreditsForm::onCommand(std::string_view id) {
+    if (id == "ok") onClose();
+}
+
+void CreditsForm::onClose() {
+    if (!isShown()) return;
+    endModal();
+    if (dismissed_) dismissed_();
+}
+
+AboutForm::AboutForm(Platform& platform) : Form(platform, "about", "About KIVRA") {
+    Field picture = makeField(FieldKind::Picture, "picture", "", {"", 0, 0, 1});
+    picture.text = "pedigree";
+    addField(std::move(picture));
+    addField(makeField(FieldKind::Heading, "product", ProductTitle, {"", 0, 1}));
+    addGroup({"buttons", "", 1, 0, 1, 2, false, true});
+    Field ok = makeField(FieldKind::Button, "ok", "OK", {"buttons", 0, 0});
+    ok.defaultButton = true;
+    addField(std::move(ok));
+}
+
+std::string AboutForm::helpText() const {
+    return mainHelp();
+}
+
+void AboutForm::onCommand(std::string_view id) {
+    if (id == "ok") onClose();
+}
+
+void AboutForm::onClose() {
+    endModal();
+}
+
+MainForm::MainForm(Platform& platform)
+    : Form(platform, "main", std::string("  ") + ProductTitle), followOns_(platform), about_(platform) {
+    addField(makeField(FieldKind::Heading, "heading", ProductTitle, {"", 0, 0, 2}));
+    addField(makeField(FieldKind::Label, "description", ProductDescription, {"", 1, 0, 2}));
+    addGroup({"project", "", 2, 0, 1, 2, false});
+    Field name = makeField(FieldKind::Text, "projectName", "Name of project    ----->", {"project", 0, 0});
+    name.width = 30;
+    addField(std::move(name));
+
+    addGroup({"allocation", "ALLOCATION", 3, 0});
+    addGroup({"simulations", "SIMULATIONS", 3, 1});
+    addField(makeField(FieldKind::Button, "allocationNonSexed", "NON-SEXED", {"allocation", 0, 0}));
+    addField(makeField(FieldKind::Button, "allocationSexed", "SEXED", {"allocation", 0, 1}));
+    for (const auto& [id, column] : {std::pair{"simulationNonSexed", 0}, std::pair{"simulationSexed", 1}}) {
+        Field b =
+            makeField(FieldKind::Button, id, column == 0 ? "NON-SEXED" : "SEXED", {"simulations", 0, column});
+        b.enabled = false;
+        b.toolTip = SimulationsNotAvailable;
+        addField(std::move(b));
+    }
+    addGroup({"buttons", "", 4, 0, 1, 2, false, true});
+    addHelpButton("buttons", 0, 0);
+
+    addMenuEntry({"", ""});
+    addMenuEntry({"About KIVRA...", "about"});
+    setClosesOnEscape(false);
+}
+
+MainForm::~MainForm() = default;
+
+AllocationSetupForm* MainForm::setupForm() const {
+    return setup_ && !setup_->ended() ? setup_.get() : nullptr;
+}
+
+std::string MainForm::helpText() const {
+    return mainHelp();
+}
+
+void MainForm::onCommand(std::string_view id) {
+    if (id == "allocationNonSexed") openAllocation(false);
+    if (id == "allocationSexed") openAllocation(true);
+    if (id == "about") about_.showModal(this);
+}
+
+void MainForm::onClose() {
+    hide();
+    platform().quit();
+}
+
+void MainForm::openAllocation(bool sexed) {
+    if (setupForm()) return;  // a mode is open; the main form takes no input meanwhile
+    ended_.reset();
+    const std::string projectName = text("projectName");
+    auto form = std::make_unique<AllocationSetupForm>(platform(), sexed, followOns_);
+    if (const std::string message = checkProjectName(projectName); !message.empty()) {
+        platform().message(*this, message);
+        return;  // the form is discarded unshown
+    }
+    form->open(projectName, [this](AllocationSetupForm& f) { modeEnded(f); });
+    setup_ = std::move(form);
+    setup_->showModal(this);
+}
+
+void MainForm::modeEnded(AllocationSetupForm& form) {
+    // Called from inside the ending form: keep it alive until the next opening. Its ParentageData is
+    // already gone, and its follow-on forms are hidden.
+    if (setup_.get() == &form) ended_ = std::move(setup_);
+}
+
+Application::Application(Platform& platform)
+    : main_(platform), credits_(platform, [this] { main_.show(); }) {}
+
+void Application::start() {
+    credits_.showModal(nullptr);
+}
+
+}  // namespace kivra::forms

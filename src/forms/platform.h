@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace kivra::forms {
+
+class Form;
+
+// What a file-open dialog offers.
+struct FileFilter {
+    std::string label;
+    std::string pattern;
+};
+
+inline const FileFilter TextFileFilter{"Text files (.txt)", "*.txt"};
+
+// Reports how far a busy task has got: a line for the user and `done` of `total` steps.
+// Called on the worker thread, never by two threads at once.
+using BusyReport = std::function<void(const std::string& text, int done, int total)>;
+
+// Work that runs off the interface thread while the busy indicator is shown and no form takes input.
+struct BusyTask {
+    std::string caption;                          // what is running, for the busy indicator
+    std::function<void(const BusyReport&)> work;  // runs on a worker thread
+    std::function<void()> finished;               // then runs on the interface thread
+};
+
+// What the forms need of the windowing toolkit. Every call is made on the interface thread and, except
+// `message` and `chooseFile`, returns at once; the user's answers come back through Form's input
+// operations.
+class Platform {
+  public:
+    virtual ~Platform() = default;
+
+    // Shows a form modally over `owner` (none: over the whole program); the owner takes no input until
+    // `endModal`. The windows of other forms shown with `show` stay usable.
+    virtual void showModal(Form& form, const Form* owner) = 0;
+    virtual void endModal(Form& form) = 0;
+    // Shows a modeless form, or hides it; a hidden form keeps its values.
+    virtual void show(Form& form) = 0;
+    virtual void hide(Form& form) = 0;
+    // The form is being destroyed: drop whatever was made for it.
+    virtual void release(Form& form) = 0;
+
+    // A message box with an OK button owned by `owner`; returns when the user has closed it.
+    virtual void message(const Form& owner, const std::string& text) = 0;
+    // A file-open dialog owned by `owner`; the chosen file's full path, or nothing when cancelled.
+    virtual std::optional<std::string> chooseFile(const Form& owner, const FileFilter& filter) = 0;
+
+    // Starts the task; `busy()` is true from now until its `finished` has run.
+    virtual void runBusy(const Form& owner, BusyTask task) = 0;
+    virtual bool busy() const = 0;
+
+    virtual void showHelp(const Form& from, const std::string& text) = 0;
+
+    // Ends the program once the current command has returned.
+    virtual void quit() = 0;
+};
+
+}  // namespace kivra::forms

@@ -1,0 +1,141 @@
+// Whole allocations of the example data run through the forms: the project folder gets the same files,
+// byte for byte, as `kivra-cli allocate` makes with the same choices.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "cli/allocate.h"
+#include "forms_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace kivra::test {
+namespace {
+
+using forms::sequenceIndexId;
+using forms::slotTickId;
+
+std::map<std::string, std::string> folderContents(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] = readBytes(entry.path().string());
+    return files;
+}
+
+void copyExample(const std::string& example, const fs::path& to) {
+    for (const auto& entry : fs::directory_iterator(fs::path(KIVRA_EXAMPLES) / example))
+        if (entry.path().extension() == ".txt")
+            fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+struct RunCase {
+    const char* name;
+    bool sexed;
+    std::function<void(FormsFixture&)> choose;  // on the setup form (confirmed after) and the choice form
+    std::function<void(cli::AllocateOptions&)> sameOnTheCommandLine;
+};
+
+// Locus names of the examples, in file order.
+const char* const Loci[] = {"Tm263", "Tm240", "Tm251", "Dm204", "Tm117",
+                            "Dm58",  "Dm259", "Dm24",  "Dm209", "Dm231"};
+
+const RunCase runCases[] = {
+    {"NonSexedAllLoci", false, [](FormsFixture& f) { f.choice().setTick("allLoci", true); },
+     [](cli::AllocateOptions&) {}},
+    {"NonSexedTickedLociToleranceAndKeeps", false,
+     [](FormsFixture& f) {
+         f.setup().edit("maxOffsetTolerance", "1");
+         f.setup().setTick("keepSpreadsheet", false);
+         f.setup().press("ok");
+         for (int k : {0, 2, 5}) f.choice().setTick(slotTickId(k), true);
+     },
+     [](cli::AllocateOptions& o) {
+         o.tolerance = "1";
+         o.noSpreadsheet = true;
+         o.use = std::string(Loci[0]) + "," + Loci[2] + "," + Loci[5];
+     }},
+    {"NonSexedCumulativeSequence", false,
+     [](FormsFixture& f) {
+         f.choice().setTick("cumulativeSequence", true);
+         f.choice().press("ok");
+         for (int k = 0; k < 10; ++k) f.sequence().edit(sequenceIndexId(k), std::to_string(10 - k));
+     },
+     [](cli::AllocateOptions& o) {
+         std::string order;
+         for (int k = 9; k >= 0; --k) order += std::string(Loci[k]) + (k ? "," : "");
+         o.sequence = order;
+     }},
+    {"SexedAllLoci", true, [](FormsFixture& f) { f.choice().setTick("allLoci", true); },
+     [](cli::AllocateOptions&) {}},
+    {"SexedCumulativeSequence", true,
+     [](FormsFixture& f) {
+         f.choice().setTick("cumulativeSequence", true);
+         f.choice().press("ok");
+     },
+     [](cli::AllocateOptions& o) {
+         std::string order;
+         for (int k = 0; k < 10; ++k) order += std::string(Loci[k]) + (k < 9 ? "," : "");
+         o.sequence = order;
+     }},
+};
+
+class AllocationThroughTheForms : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(AllocationThroughTheForms, GivesTheFilesOfTheCommandLine) {
+    const RunCase& c = GetParam();
+    const std::string example = c.sexed ? "sexed" : "nonsexed";
+    std::map<std::string, std::string> viaForms;
+    {
+        FormsFixture f;
+        copyExample(example, f.dir().path());
+        f.reachChoice(c.sexed, "run");
+        ASSERT_TRUE(f.choice().isShown());
+        EXPECT_EQ(f.choice().text(forms::slotNameId(9)), Loci[9]);
+        const std::string setupName = f.setup().name();
+        c.choose(f);
+        (f.choice().checked("cumulativeSequence") ? static_cast<forms::Form&>(f.sequence())
+                                                  : static_cast<forms::Form&>(f.choice()))
+            .press("ok");
+        ASSERT_FALSE(f.platform.log.empty());
+        EXPECT_EQ(f.platform.log.back(), "message " + setupName + ": Calculations completed!");
+        EXPECT_TRUE(fs::exists(f.dir().path() / "run" / "Max like pairs.txt"));
+        viaForms = folderContents(f.dir().path() / "run");
+    }
+
+    TempDir cliDir;
+    copyExample(example, cliDir.path());
+    const fs::path previous = fs::current_path();
+    fs::current_path(cliDir.path());
+    cli::AllocateOptions o;
+    if (c.sexed) {
+        o.males = "males.txt";
+        o.females = "females.txt";
+    } else {
+        o.parents = "parents.txt";
+    }
+    o.offspring = "offspring.txt";
+    o.loci = "loci.txt";
+    o.project = "run";
+    c.sameOnTheCommandLine(o);
+    std::ostringstream out, err;
+    const int exitCode = cli::runAllocate(o, out, err);
+    fs::current_path(previous);
+    ASSERT_EQ(exitCode, cli::ExitCompleted) << err.str();
+
+    const std::map<std::string, std::string> viaCli = folderContents(cliDir.path() / "run");
+    ASSERT_EQ(viaForms.size(), viaCli.size());
+    for (const auto& [name, bytes] : viaCli) {
+        ASSERT_TRUE(viaForms.count(name)) << name;
+        EXPECT_TRUE(viaForms.at(name) == bytes) << name << " differs";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, AllocationThroughTheForms, ::testing::ValuesIn(runCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kivra::test

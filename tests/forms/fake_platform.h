@@ -1,0 +1,74 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "forms/form.h"
+#include "forms/platform.h"
+
+namespace kivra::test {
+
+// A platform that records what the forms ask of it, one line per call, and answers file dialogs from
+// a script. Busy tasks run at once, or are held until finishBusy() when holdBusy is set.
+class FakePlatform : public forms::Platform {
+  public:
+    std::vector<std::string> log;
+    std::deque<std::optional<std::string>> fileAnswers;  // empty: the dialog is cancelled
+    std::vector<std::string> progress;
+    bool holdBusy = false;
+    bool quitRequested = false;
+
+    void showModal(forms::Form& form, const forms::Form* owner) override {
+        log.push_back("showModal " + form.name() + (owner ? " over " + owner->name() : ""));
+    }
+    void endModal(forms::Form& form) override { log.push_back("endModal " + form.name()); }
+    void show(forms::Form& form) override { log.push_back("show " + form.name()); }
+    void hide(forms::Form& form) override { log.push_back("hide " + form.name()); }
+    void release(forms::Form&) override {}
+    void message(const forms::Form& owner, const std::string& text) override {
+        log.push_back("message " + owner.name() + ": " + text);
+    }
+    std::optional<std::string> chooseFile(const forms::Form& owner,
+                                          const forms::FileFilter& filter) override {
+        log.push_back("chooseFile " + owner.name() + " [" + filter.label + "] [" + filter.pattern + "]");
+        if (fileAnswers.empty()) return std::nullopt;
+        std::optional<std::string> answer = fileAnswers.front();
+        fileAnswers.pop_front();
+        return answer;
+    }
+    void runBusy(const forms::Form& owner, forms::BusyTask task) override {
+        log.push_back("busy " + owner.name() + ": " + task.caption);
+        pending_ = std::move(task);
+        running_ = true;
+        if (!holdBusy) finishBusy();
+    }
+    bool busy() const override { return running_; }
+    void showHelp(const forms::Form& from, const std::string& text) override {
+        log.push_back("help " + from.name());
+        lastHelp = text;
+    }
+    void quit() override {
+        log.push_back("quit");
+        quitRequested = true;
+    }
+
+    // Runs the held task to its end.
+    void finishBusy() {
+        if (!pending_) return;
+        forms::BusyTask task = std::move(*pending_);
+        pending_.reset();
+        task.work([this](const std::string& text, int, int) { progress.push_back(text); });
+        running_ = false;
+        task.finished();
+    }
+
+    std::string lastHelp;
+
+  private:
+    std::optional<forms::BusyTask> pending_;
+    bool running_ = false;
+};
+
+}  // namespace kivra::test

@@ -1,0 +1,355 @@
+// The screen flow of the allocation modes, driven through a recording platform: what is shown,
+// hidden, ended and said, in order.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "allocation/loci_choice.h"
+#include "forms_fixture.h"
+#include "input/form_checks.h"
+
+namespace kivra::test {
+namespace {
+
+using forms::sequenceIndexId;
+using forms::slotNameId;
+using forms::slotTickId;
+using Log = std::vector<std::string>;
+
+constexpr const char* SetupName = "allocation-setup-non-sexed";
+constexpr const char* ChoiceName = "choice-of-loci-allocation-non-sexed";
+constexpr const char* SequenceName = "cumulative-sequence-allocation-non-sexed";
+
+std::string line(const std::string& verb, const std::string& form, const std::string& rest = "") {
+    return verb + " " + form + rest;
+}
+
+struct Scenario {
+    const char* name;
+    std::function<void(FormsFixture&)> steps;  // may check state on the way
+    Log expected;                              // the platform's log, from the opening of the mode on
+};
+
+const Scenario scenarios[] = {
+    {"EmptyProjectNameOpensNothingUntilANameIsTyped",
+     [](FormsFixture& f) {
+         f.main().press("allocationNonSexed");
+         EXPECT_EQ(f.main().setupForm(), nullptr);
+         f.open();
+     },
+     {"message main: Please enter name of project!", line("showModal", SetupName, " over main")}},
+
+    {"NameOfBlanksIsAProjectFolder",
+     [](FormsFixture& f) {
+         f.reachChoice(false, "  ");
+         EXPECT_EQ(f.setup().text("resultsTextFile"), "  /Max like pairs.txt");
+         EXPECT_TRUE(std::filesystem::is_directory(f.dir().path() / "  "));
+     },
+     {line("showModal", SetupName, " over main"), line("show", ChoiceName)}},
+
+    {"ConfirmingTwiceShowsTheSameChoiceForm",
+     [](FormsFixture& f) {
+         f.reachChoice();
+         const forms::ChoiceOfLociForm* first = &f.choice();
+         f.setup().press("ok");
+         EXPECT_EQ(&f.choice(), first);
+         EXPECT_EQ(f.choice().text(slotNameId(2)), "C");
+         EXPECT_EQ(f.choice().text(slotNameId(3)), "");
+     },
+     {line("showModal", SetupName, " over main"), line("show", ChoiceName), line("show", ChoiceName)}},
+
+    {"ClosingTheSetupFormHidesItsFollowOnForms",
+     [](FormsFixture& f) {
+         f.reachChoice();
+         f.choice().setTick("cumulativeSequence", true);
+         f.choice().press("ok");
+         f.setup().requestClose();
+         EXPECT_EQ(f.main().setupForm(), nullptr);
+         EXPECT_FALSE(f.choice().isShown());
+         EXPECT_FALSE(f.sequence().isShown());
+     },
+     {line("showModal", SetupName, " over main"), line("show", ChoiceName), line("show", SequenceName),
+      line("hide", ChoiceName), line("hide", SequenceName), line("endModal", SetupName)}},
+
+    {"BackFromTheChoiceReturnsToTheSetupForm",
+     [](FormsFixture& f) {
+         f.reachChoice();
+         f.choice().press("back");
+         EXPECT_TRUE(f.setup().isShown());
+         f.setup().press("ok");
+     },
+     {line("showModal", SetupName, " over main"), line("show", ChoiceName), line("hide", ChoiceName),
+      line("show", ChoiceName)}},
+
+    {"BackFromTheSequenceReturnsToTheChoiceKeepingIndices",
+     [](FormsFixture& f) {
+         f.reachChoice();
+         f.choice().setTick("cumulativeSequence", true);
+         f.choice().press("ok");
+         f.sequence().edit(sequenceIndexId(0), "3");
+         f.sequence().press("back");
+         EXPECT_TRUE(f.choice().isShown());
+         f.choice().press("ok");
+         EXPECT_EQ(f.sequence().text(sequenceIndexId(0)), "3");
+     },
+     {line("showModal", SetupName, " over main"), line("show", ChoiceName), line("show", SequenceName),
+      line("hide", SequenceName), line("show", SequenceName)}},
+
+    {"BrowseCancelKeepsTheDisplayedPathForTheConfirmation",
+     [](FormsFixture& f) {
+         f.open();
+         f.fillFiles();
+         f.platform.fileAnswers = {std::nullopt, f.dir().file("offspring.txt")};
+         f.setup().browse("parentsFile");
+         EXPECT_EQ(f.setup().text("parentsFile"), "parents.txt");
+         f.setup().browse("offspringFile");
+         EXPECT_EQ(f.setup().text("offspringFile"), f.dir().file("offspring.txt"));
+         f.setup().press("ok");
+     },
+     {line("showModal", SetupName, " over main"),
+      line("chooseFile", SetupName, " [Text files (.txt)] [*.txt]"),
+      line("chooseFile", SetupName, " [Text files (.txt)] [*.txt]"), line("show", ChoiceName)}},
+
+    {"AFieldLeftEmptyKeepsTheFormOpen",
+     [](FormsFixture& f) {
+         f.open();
+         f.fillFiles();
+         f.setup().edit("offspringFile", "");
+         f.setup().press("ok");
+         EXPECT_TRUE(f.setup().isShown());
+     },
+     {line("showModal", SetupName, " over main"),
+      line("message", SetupName, ": Offspring file name is missing!")}},
+
+    {"AFileThatCannotBeOpenedKeepsTheFormOpen",
+     [](FormsFixture& f) {
+         f.open();
+         f.fillFiles();
+         f.setup().edit("parentsFile", "absent.txt");
+         f.setup().press("ok");
+         EXPECT_TRUE(f.setup().isShown());
+     },
+     {line("showModal", SetupName, " over main"),
+      line("message", SetupName, ": Cannot open file: absent.txt")}},
+
+    {"AToleranceThatIsNotAnIntegerKeepsTheFormOpen",
+     [](FormsFixture& f) {
+         f.open();
+         f.fillFiles();
+         f.setup().edit("maxOffsetTolerance", "2.5");
+         f.setup().press("ok");
+         f.setup().edit("maxOffsetTolerance", "-1");
+         f.setup().press("ok");
+         EXPECT_TRUE(f.setup().isShown());
+     },
+     {line("showModal", SetupName, " over main"), line("message", SetupName, ": Please enter an integer."),
+      line("message", SetupName, ": Enter a positive number")}},
+
+    {"AFileContentErrorEndsTheModeAfterItsMessage",
+     [](FormsFixture& f) {
+         f.dir().write("odd.txt", "O1 10010 200202 300304\n");
+         f.open();
+         f.fillFiles();
+         f.setup().edit("offspringFile", "odd.txt");
+         f.setup().press("ok");
+         EXPECT_EQ(f.main().setupForm(), nullptr);
+         EXPECT_EQ(f.main().allocationForms().choice(false), nullptr);  // no follow-on form yet
+     },
+     {line("showModal", SetupName, " over main"),
+      line("message", SetupName, ": Some offspring loci are represented with an odd number of digits!"),
+      line("endModal", SetupName)}},
+
+    {"TheEngineEndHidesTheChainEndsTheModeThenTells",
+     [](FormsFixture& f) {
+         f.reachChoice();
+         f.platform.holdBusy = true;
+         f.choice().setTick("allLoci", true);
+         f.choice().press("ok");
+         // While the engine runs no form takes input.
+         f.setup().requestClose();
+         f.choice().press("ok");
+         f.main().press("allocationSexed");
+         f.platform.finishBusy();
+         EXPECT_EQ(f.main().setupForm(), nullptr);
+         ASSERT_FALSE(f.platform.progress.empty());
+         EXPECT_EQ(f.platform.progress.front(), "No Error pass: offspring 0 / 3");
+     },
+     {line("showModal", SetupName, " over main"), line("show", ChoiceName),
+      line("busy", SetupName, ": ALLOCATION : NON-SEXED"), line("hide", ChoiceName),
+      line("endModal", SetupName), line("message", SetupName, ": Calculations completed!")}},
+
+    {"AnAcceptedSequenceHidesItsFormAndRuns",
+     [](FormsFixture& f) {
+         f.reachChoice();
+         f.choice().setTick("cumulativeSequence", true);
+         f.choice().press("ok");
+         f.sequence().press("ok");
+     },
+     {line("showModal", SetupName, " over main"), line("show", ChoiceName), line("show", SequenceName),
+      line("hide", SequenceName), line("busy", SetupName, ": ALLOCATION : NON-SEXED"),
+      line("hide", ChoiceName), line("endModal", SetupName),
+      line("message", SetupName, ": Calculations completed!")}},
+
+    {"EachModeHasItsOwnFollowOnForms",
+     [](FormsFixture& f) {
+         f.reachChoice();
+         EXPECT_EQ(f.main().allocationForms().choice(true), nullptr);
+         f.setup().requestClose();
+         f.reachChoice(true);
+         EXPECT_FALSE(f.choice(false).isShown());
+         EXPECT_EQ(f.choice(true).title(), "ALLOCATION : SEXED");
+     },
+     {line("showModal", SetupName, " over main"), line("show", ChoiceName), line("hide", ChoiceName),
+      line("endModal", SetupName), "showModal allocation-setup-sexed over main",
+      "show choice-of-loci-allocation-sexed"}},
+};
+
+class ScreenFlow : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(ScreenFlow, Scenario) {
+    FormsFixture f;
+    GetParam().steps(f);
+    EXPECT_EQ(f.platform.log, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Allocation, ScreenFlow, ::testing::ValuesIn(scenarios),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScreenFlowReopen, SetupStartsFromDefaultsWhileTheChoiceKeepsItsTicks) {
+    FormsFixture f;
+    f.reachChoice(false, "First");
+    f.setup().edit("maxOffsetTolerance", "5");
+    f.setup().setTick("keepMatrices", false);
+    f.choice().setTick(slotTickId(1), true);
+    f.choice().setTick("cumulativeSequence", true);
+    f.choice().press("ok");
+    f.sequence().edit(sequenceIndexId(0), "3");
+    f.sequence().edit(sequenceIndexId(5), "7");  // beyond the run's loci
+    f.setup().requestClose();
+
+    f.open(false, "Second");
+    const forms::AllocationSetupForm& setup = f.setup();
+    EXPECT_EQ(setup.text("parentsFile"), "");
+    EXPECT_EQ(setup.text("maxOffsetTolerance"), "2");
+    EXPECT_TRUE(setup.checked("keepMatrices"));
+    EXPECT_EQ(setup.text("resultsTextFile"), "Second/Max like pairs.txt");
+    EXPECT_EQ(setup.text("matricesFile"), "Second/Transmision matrices.xls");
+    EXPECT_FALSE(f.choice().isShown());
+
+    f.fillFiles();
+    f.setup().press("ok");
+    EXPECT_TRUE(f.choice().isShown());
+    EXPECT_TRUE(f.choice().checked(slotTickId(1)));
+    EXPECT_TRUE(f.choice().checked("cumulativeSequence"));
+    EXPECT_EQ(f.choice().setupForm(), &f.setup());
+    EXPECT_EQ(f.sequence().setupForm(), &f.setup());
+    EXPECT_EQ(f.sequence().text(sequenceIndexId(0)), "1");  // the run's slots start in file order again
+    EXPECT_EQ(f.sequence().text(sequenceIndexId(5)), "7");
+}
+
+// Ticks of the choice form, in order, and what the slot ticks and "All loci" look like after them.
+struct TickCase {
+    const char* name;
+    std::vector<std::pair<const char*, bool>> ticks;
+    bool slotTicksVisible;
+    bool allLociEnabled;
+};
+
+const TickCase tickCases[] = {
+    {"AtCreation", {}, true, true},
+    {"AllLociHidesTheSlotTicks", {{"allLoci", true}}, false, true},
+    {"UntickingAllLociShowsThemAgain", {{"allLoci", true}, {"allLoci", false}}, true, true},
+    {"CumulativeHidesThemAndDisablesAllLoci", {{"cumulativeSequence", true}}, false, false},
+    {"UntickingCumulativeRestores",
+     {{"cumulativeSequence", true}, {"cumulativeSequence", false}},
+     true,
+     true},
+    {"AllLociStaysDecisiveAfterCumulative",
+     {{"allLoci", true}, {"cumulativeSequence", true}, {"cumulativeSequence", false}},
+     false,
+     true},
+    {"DisabledAllLociCannotBeTicked", {{"cumulativeSequence", true}, {"allLoci", true}}, false, false},
+};
+
+class ChoiceTicks : public ::testing::TestWithParam<TickCase> {};
+
+TEST_P(ChoiceTicks, SlotTicksAndAllLoci) {
+    FormsFixture f;
+    f.reachChoice();
+    for (const auto& [id, value] : GetParam().ticks) f.choice().setTick(id, value);
+    for (int k = 0; k < MaxLoci; ++k)
+        EXPECT_EQ(f.choice().field(slotTickId(k)).visible, GetParam().slotTicksVisible);
+    EXPECT_EQ(f.choice().field("allLoci").enabled, GetParam().allLociEnabled);
+    if (std::string(GetParam().name) == "DisabledAllLociCannotBeTicked") {
+        EXPECT_FALSE(f.choice().checked("allLoci"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Allocation, ChoiceTicks, ::testing::ValuesIn(tickCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Indices typed on the Cumulative Sequence form of a three-locus run, and what OK says.
+struct SequenceCase {
+    const char* name;
+    std::vector<std::string> indices;
+    const char* message;  // empty: accepted, the run starts
+};
+
+const SequenceCase sequenceCases[] = {
+    {"Permutation", {"3", "1", "2"}, ""},
+    {"RepeatsKeepingTheSum", {"2", "2", "2"}, ""},
+    {"Zero", {"1", "2", "0"}, SequenceZeroMessage},
+    {"BeyondTheLocusCount", {"1", "2", "4"}, SequenceTooFarMessage},
+    {"WrongSum", {"1", "1", "3"}, SequenceSumMessage},
+    {"NotAnInteger", {"1", "x", "3"}, IntegerFieldMessage},
+};
+
+class SequenceMessages : public ::testing::TestWithParam<SequenceCase> {};
+
+TEST_P(SequenceMessages, OkChecksTheIndices) {
+    FormsFixture f;
+    f.reachChoice();
+    f.choice().setTick("cumulativeSequence", true);
+    f.choice().press("ok");
+    for (std::size_t k = 0; k < GetParam().indices.size(); ++k)
+        f.sequence().edit(sequenceIndexId(static_cast<int>(k)), GetParam().indices[k]);
+    f.platform.log.clear();
+    f.sequence().press("ok");
+    const std::string message = GetParam().message;
+    if (message.empty()) {
+        EXPECT_EQ(f.platform.log.front(), line("hide", SequenceName));
+        EXPECT_EQ(f.platform.log.back(), line("message", SetupName, ": Calculations completed!"));
+    } else {
+        EXPECT_EQ(f.platform.log, Log{line("message", SequenceName, ": " + message)});
+        EXPECT_TRUE(f.sequence().isShown());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Allocation, SequenceMessages, ::testing::ValuesIn(sequenceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MainForm, AboutIsInTheSystemMenuAndClosingEndsTheProgram) {
+    FormsFixture f;
+    ASSERT_EQ(f.main().systemMenu().size(), 2u);
+    EXPECT_EQ(f.main().systemMenu()[0].label, "");  // separator
+    f.main().runMenuCommand(f.main().systemMenu()[1].command);
+    f.main().press("allocationNonSexed");  // under the About form: no input
+    f.main().aboutForm().press("ok");
+    f.main().requestClose();
+    EXPECT_EQ(f.platform.log, (Log{"showModal about over main", "endModal about", "hide main", "quit"}));
+}
+
+TEST(MainForm, SimulationButtonsAreDisabledAndSaySo) {
+    FormsFixture f;
+    for (const char* id : {"simulationNonSexed", "simulationSexed"}) {
+        EXPECT_FALSE(f.main().field(id).enabled);
+        EXPECT_NE(f.main().field(id).toolTip, "");
+        f.main().press(id);
+    }
+    EXPECT_TRUE(f.platform.log.empty());
+}
+
+}  // namespace
+}  // namespace kivra::test
