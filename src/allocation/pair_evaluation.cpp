@@ -55,6 +55,28 @@ void writeCells(TextWriter& out, CompatibilityCondition condition, const std::st
     out.text("/ ").num(unitDistance).tab().text(offset);
 }
 
+// The offset of the one parent (a, b) that lacks the offspring allele it must have given: against
+// both offspring alleles (the RJ_RJ conditions), against J (the RJ_R conditions) or against R.
+struct OneSidedOffset {
+    int distance = 0;
+    int offset = 0;
+    std::string nearest;
+};
+
+OneSidedOffset oneSidedOffset(bool againstBoth, bool againstJ, int r, int j, int a, int b, int step) {
+    OneSidedOffset o;
+    if (againstBoth) {
+        o.distance = std::min(nearestDistance(r, a, b), nearestDistance(j, a, b));
+        o.nearest = nearestToBoth(r, j, a, b);
+    } else {
+        const int x = againstJ ? j : r;
+        o.distance = nearestDistance(x, a, b);
+        o.nearest = nearestToOne(x, a, b);
+    }
+    o.offset = o.distance / step;
+    return o;
+}
+
 std::string allelePairText(const GenotypeCell& cell, int digits) {
     return padAllele(cell.allele1, digits) + " " + padAllele(cell.allele2, digits);
 }
@@ -87,38 +109,22 @@ LocusOffsets locusOffsets(TextWriter& out, CompatibilityCondition condition, int
         case cond_RJ_R_par1:
         case cond_RJ_J_par1:
         case cond_RJ_RJ_par1: {
-            std::string nearest;
-            int dist = 0;
-            if (condition == cond_RJ_RJ_par1) {
-                dist = std::min(nearestDistance(r, p2a, p2b), nearestDistance(j, p2a, p2b));
-                nearest = nearestToBoth(r, j, p2a, p2b);
-            } else {
-                const int x = condition == cond_RJ_R_par1 ? j : r;
-                dist = nearestDistance(x, p2a, p2b);
-                nearest = nearestToOne(x, p2a, p2b);
-            }
-            result.offset2 = dist / step;
-            writeCells(out, condition, "[[]," + nearest + "]", "[0," + num(dist) + "]", unitDistance,
-                       "[0," + num(result.offset2) + "]");
+            const OneSidedOffset o = oneSidedOffset(condition == cond_RJ_RJ_par1, condition == cond_RJ_R_par1, r, j,
+                                                    p2a, p2b, step);
+            result.offset2 = o.offset;
+            writeCells(out, condition, "[[]," + o.nearest + "]", "[0," + num(o.distance) + "]", unitDistance,
+                       "[0," + num(o.offset) + "]");
             break;
         }
         case cond_RR_par2_seul:
         case cond_RJ_R_par2:
         case cond_RJ_J_par2:
         case cond_RJ_RJ_par2: {
-            std::string nearest;
-            int dist = 0;
-            if (condition == cond_RJ_RJ_par2) {
-                dist = std::min(nearestDistance(r, p1a, p1b), nearestDistance(j, p1a, p1b));
-                nearest = nearestToBoth(r, j, p1a, p1b);
-            } else {
-                const int x = condition == cond_RJ_R_par2 ? j : r;
-                dist = nearestDistance(x, p1a, p1b);
-                nearest = nearestToOne(x, p1a, p1b);
-            }
-            result.offset1 = dist / step;
-            writeCells(out, condition, "[" + nearest + ",[]]", "[" + num(dist) + ",0]", unitDistance,
-                       "[" + num(result.offset1) + ",0]");
+            const OneSidedOffset o = oneSidedOffset(condition == cond_RJ_RJ_par2, condition == cond_RJ_R_par2, r, j,
+                                                    p1a, p1b, step);
+            result.offset1 = o.offset;
+            writeCells(out, condition, "[" + o.nearest + ",[]]", "[" + num(o.distance) + ",0]", unitDistance,
+                       "[" + num(o.offset) + ",0]");
             break;
         }
     }
