@@ -1,0 +1,86 @@
+#include "app/project.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/test_files.h"
+
+namespace kivra {
+namespace {
+
+TEST(ProjectName, OnlyTheEmptyNameIsRefused) {
+    EXPECT_EQ(checkProjectName(""), "Please enter name of project!");
+    EXPECT_EQ(checkProjectName("   "), "");
+    EXPECT_EQ(checkProjectName("trout 2026"), "");
+}
+
+TEST(ProjectPath, IsTheNameFollowedByTheSuffixUnchanged) {
+    EXPECT_EQ(makeProjectPath("  ", "/Max like pairs.txt"), "  /Max like pairs.txt");
+    EXPECT_EQ(makeProjectPath("a/b ", "/x"), "a/b /x");
+}
+
+TEST(ProjectPath, AllocationPresets) {
+    const AllocationOutputPaths p = allocationOutputPaths("Trout");
+    EXPECT_EQ(p.resultsText, "Trout/Max like pairs.txt");
+    EXPECT_EQ(p.spreadsheet, "Trout/Allocation results.xls");
+    EXPECT_EQ(p.matrices, "Trout/Transmision matrices.xls");
+    EXPECT_EQ(p.service, "Trout/Service file.xls");
+    EXPECT_EQ(p.sequenceResults, "Trout/Sequence results.xls");
+    EXPECT_EQ(p.steppingError, "Trout/Stepping error file.xls");
+}
+
+TEST(ProjectPath, SimulationPresets) {
+    const NonSexedSimulationPaths n = nonSexedSimulationPaths("P");
+    const std::pair<std::string, const char*> nonSexed[] = {
+        {n.pseudoCollectedParents, "P/pseudo-collected parents.txt"},
+        {n.pseudoOffspring, "P/pseudo-offspring.txt"},
+        {n.matrices, "P/Iterations - transmission matrices.xls"},
+        {n.uncollectedParents, "P/uncollected parents.txt"},
+        {n.globalResults, "P/Iterations - global results.xls"},
+        {n.partialTwoCollected, "P/Iterations - results_2collpar.xls"},
+        {n.partialOneCollected, "P/Iterations - results_1collpar.xls"},
+        {n.partialNoCollected, "P/Iterations - results_0collpar.xls"},
+        {n.detailedSummary, "P/Detailled summary.xls"},
+        {n.service, "P/Service file.xls"},
+        {n.summary, "P/Summary.xls"},
+        {n.steppingError, "P/Stepping error file.xls"},
+        {n.sequenceResults, "P/Sequence results.xls"},
+    };
+    for (const auto& [path, expected] : nonSexed) EXPECT_EQ(path, expected);
+
+    const SexedSimulationPaths s = sexedSimulationPaths("P");
+    const std::pair<std::string, const char*> sexed[] = {
+        {s.pseudoCollectedMales, "P/pseudo-collected males.txt"},
+        {s.pseudoCollectedFemales, "P/pseudo-collected females.txt"},
+        {s.pseudoOffspring, "P/pseudo-offspring.txt"},
+        {s.matrices, "P/Iterations-transmission matrices.xls"},
+        {s.uncollectedMales, "P/uncollected males.txt"},
+        {s.uncollectedFemales, "P/uncollected females.txt"},
+        {s.globalResults, "P/Iterations-global results.xls"},
+        {s.partialCollMaleCollFemale, "P/Iterations-results_coll_m_coll_f.xls"},
+        {s.partialCollMaleUncFemale, "P/Iterations-results_coll_m_unc_f.xls"},
+        {s.partialUncMaleCollFemale, "P/Iterations-results_unc_m_coll_f.xls"},
+        {s.partialUncMaleUncFemale, "P/Iterations-results_unc_m_unc_f.xls"},
+        {s.detailedResults, "P/Detailed Iterations Results.xls"},
+        {s.service, "P/Service file.xls"},
+        {s.summary, "P/Summary.xls"},
+        {s.sequenceResults, "P/Sequence results.xls"},
+        {s.steppingError, "P/Stepping error file.xls"},
+    };
+    for (const auto& [path, expected] : sexed) EXPECT_EQ(path, expected);
+}
+
+TEST(ProjectFolder, IsCreatedOnceAndReusedWithItsFiles) {
+    test::TempDir dir;
+    const std::string project = (dir.path() / "run one").string();
+    EXPECT_TRUE(createProjectFolder(project));
+    const std::string earlier = dir.write("run one/Max like pairs.txt", "earlier");
+    EXPECT_TRUE(createProjectFolder(project));
+    EXPECT_EQ(test::readBytes(earlier), "earlier");
+    EXPECT_FALSE(createProjectFolder((dir.path() / "missing" / "deeper").string()));
+}
+
+}  // namespace
+}  // namespace kivra
