@@ -168,26 +168,35 @@ private:
         out.endl();
     }
 
-    void openFiles(bool withSequence) {
+    static Status created(const ResultFile& file) {
+        return file.isOpen() ? Status() : Status::error("Cannot create file: " + file.path());
+    }
+
+    Status openFiles(bool withSequence) {
         if (withSequence) files_.sequenceResults.open(s_.paths.sequenceResults);
         files_.resultsText.open(s_.paths.resultsText);
         files_.spreadsheet.open(s_.paths.spreadsheet);
         files_.matrices.open(s_.paths.matrices);
         files_.service.open(s_.paths.service);
+        for (const ResultFile* f : {&files_.resultsText, &files_.spreadsheet, &files_.matrices, &files_.service})
+            if (Status st = created(*f); !st) return st;
+        return withSequence ? created(files_.sequenceResults) : Status();
     }
 
-    void runStepping() {
+    Status runStepping() {
         files_.steppingError.open(s_.paths.steppingError);
+        if (Status st = created(files_.steppingError); !st) return st;
         checkStepping(data_, files_.steppingError.writer());
         files_.steppingError.close();
         steppingChecked_ = true;
+        return {};
     }
 
     Status runSingle() {
         applyChoice(data_, s_.loci);
-        openFiles(false);
+        if (Status st = openFiles(false); !st) return st;
         if (Status st = load(); !st) return st;
-        runStepping();
+        if (Status st = runStepping(); !st) return st;
         writeResultsHeading(files_.resultsText.writer(), data_, s_, false);
         writeSpreadsheetHeading(files_.spreadsheet.writer(), data_, s_, false);
         allocate(s_.keepMatrices);
@@ -203,7 +212,7 @@ private:
 
     Status runCumulative() {
         cumulativeRun_ = true;
-        openFiles(true);
+        if (Status st = openFiles(true); !st) return st;
         writeSequenceHeading(files_.sequenceResults.writer(), s_);
         const int n = data_.locusCount;
         const auto& indices = s_.loci.sequenceIndices;
@@ -219,7 +228,7 @@ private:
             evaluateAll(counts);
             combinations.push_back(counts);
             if (!last) continue;
-            runStepping();
+            if (Status st = runStepping(); !st) return st;
             if (data_.steppingError) return {};
             writeShortReport(files_.sequenceResults.writer(), combinations, s_.sexed);
             if (s_.keepSpreadsheet) {

@@ -38,7 +38,7 @@ CheckOutcome checkAllocationSetup(const RunSettings& s) {
 }
 
 Status confirmAllocationSetup(const std::string& projectName, const std::string& lociFile, ParentageData& data) {
-    createProjectFolder(projectName);
+    if (!createProjectFolder(projectName)) return Status::error("Cannot create the project folder: " + projectName);
     return readLocusNames(lociFile, data);
 }
 
