@@ -57,15 +57,32 @@ double pairValue(const TransmissionSums& s, int a, int b) {
     return value;
 }
 
+// Members of a group are parent offsets in ascending order; they are one contiguous run unless
+// a separator record sits inside the group.
+bool contiguous(const std::vector<int>& members) {
+    return members.empty() || members.back() - members.front() + 1 == static_cast<int>(members.size());
+}
+
 // Upper bounds of every pair of each member with any partner whose sums are at most max1/max2,
 // computed with the operations of the likelihood in the same order (rounding is monotone).
 void memberBounds(const TransmissionSums& s, const std::vector<int>& members, const std::vector<double>& max1,
                   const std::vector<double>& max2, std::vector<double>& bound) {
+    if (members.empty()) return;
+    const bool run = contiguous(members);
+    const int first = members.front(), last = members.back() + 1;
     for (int p : members) bound[p] = 1.0;
     for (std::size_t k = 0; k < s.loci.size(); ++k) {
         const double* t1 = s.row1(static_cast<int>(k));
         const double* t2 = s.row2(static_cast<int>(k));
         const double m1 = max1[k], m2 = max2[k];
+        if (run) {
+            double* b = bound.data();
+            for (int p = first; p < last; ++p) {
+                const double factor = t1[p] * m2 + t2[p] * m1;
+                b[p] = factor * b[p];
+            }
+            continue;
+        }
         for (int p : members) {
             const double factor = t1[p] * m2 + t2[p] * m1;
             bound[p] = factor * bound[p];
@@ -78,13 +95,35 @@ void memberMaxima(const TransmissionSums& s, const std::vector<int>& members, st
     const std::size_t loci = s.loci.size();
     max1.assign(loci, 0.0);
     max2.assign(loci, 0.0);
+    if (members.empty()) return;
+    const bool run = contiguous(members);
+    const int first = members.front(), last = members.back() + 1;
     for (std::size_t k = 0; k < loci; ++k) {
         const double* t1 = s.row1(static_cast<int>(k));
         const double* t2 = s.row2(static_cast<int>(k));
         double m1 = 0.0, m2 = 0.0;
-        for (int p : members) {
-            m1 = std::max(m1, t1[p]);
-            m2 = std::max(m2, t2[p]);
+        if (run) {
+            // Four independent maxima (a maximum is exact in any order), then combined.
+            double a1[4] = {0, 0, 0, 0}, a2[4] = {0, 0, 0, 0};
+            int p = first;
+            for (; p + 4 <= last; p += 4)
+                for (int w = 0; w < 4; ++w) {
+                    a1[w] = t1[p + w] > a1[w] ? t1[p + w] : a1[w];
+                    a2[w] = t2[p + w] > a2[w] ? t2[p + w] : a2[w];
+                }
+            for (; p < last; ++p) {
+                a1[0] = t1[p] > a1[0] ? t1[p] : a1[0];
+                a2[0] = t2[p] > a2[0] ? t2[p] : a2[0];
+            }
+            for (int w = 0; w < 4; ++w) {
+                m1 = std::max(m1, a1[w]);
+                m2 = std::max(m2, a2[w]);
+            }
+        } else {
+            for (int p : members) {
+                m1 = std::max(m1, t1[p]);
+                m2 = std::max(m2, t2[p]);
+            }
         }
         max1[k] = m1;
         max2[k] = m2;
