@@ -45,13 +45,13 @@ ChoiceOfLociForm::ChoiceOfLociForm(Platform& platform, Mode mode)
     addField(makeField(FieldKind::Tick, "allLoci", "All loci", {"choice", 0, 0, 2}));
     if (offersCumulativeSequence())
         addField(
-            makeField(FieldKind::Tick, "cumulativeSequence", "Cumulative Sequence", {"choice", 0, 2, 2}));
+            makeField(FieldKind::Tick, "cumulativeSequence", "Cumulative Sequence", {"choice", 0, 3, 4}));
     for (int k = 0; k < MaxLoci; ++k) {
         const int row = 1 + k % SlotsPerColumn;
-        const int column = 2 * (k / SlotsPerColumn);
+        const int column = 3 * (k / SlotsPerColumn);
         Field name = makeField(FieldKind::Text, slotNameId(k), "", {"choice", row, column});
         name.readOnly = true;
-        name.width = 12;
+        name.width = 10;
         addField(std::move(name));
         addField(makeField(FieldKind::Tick, slotTickId(k), "", {"choice", row, column + 1}));
     }

@@ -47,16 +47,16 @@ CumulativeSequenceForm::CumulativeSequenceForm(Platform& platform, Mode mode)
     constexpr int columns = (MaxLoci + SlotsPerColumn - 1) / SlotsPerColumn;
     for (int c = 0; c < columns; ++c) {
         addField(
-            makeField(FieldKind::Label, "locusHeader" + std::to_string(c), "Locus", {"sequence", 0, 3 * c}));
+            makeField(FieldKind::Label, "locusHeader" + std::to_string(c), "Locus", {"sequence", 0, 4 * c}));
         addField(makeField(FieldKind::Label, "indexHeader" + std::to_string(c), "Index",
-                           {"sequence", 0, 3 * c + 2}));
+                           {"sequence", 0, 4 * c + 2}));
     }
     for (int k = 0; k < MaxLoci; ++k) {
         const int row = 1 + k % SlotsPerColumn;
-        const int column = 3 * (k / SlotsPerColumn);
+        const int column = 4 * (k / SlotsPerColumn);
         Field name = makeField(FieldKind::Text, sequenceLocusId(k), "", {"sequence", row, column});
         name.readOnly = true;
-        name.width = 12;
+        name.width = 10;
         addField(std::move(name));
         addField(
             makeField(FieldKind::Label, "arrow" + std::to_string(k), "--- >", {"sequence", row, column + 1}));

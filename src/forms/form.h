@@ -22,7 +22,8 @@ enum class FieldKind {
 };
 
 // One control of a form. Boxes (Text, Integer, Path) with a non-empty label take two grid cells in
-// their row: the label at `column`, the box at `column + 1` (a Path's browse button rides with its box).
+// their row: the label at `column`, the box at `column + 1`; a Path's browse button takes the cell
+// after its box. A grid column that holds no field is drawn as a gap between columns of fields.
 struct Field {
     std::string id;
     FieldKind kind = FieldKind::Label;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "forms/form.h"
+
+class QWidget;
+
+namespace kivra::gui {
+
+// The one window class of the program: it renders any form from its description (groups, fields,
+// system menu) and hands the user's input to the form. The form decides what happens; the window only
+// shows the form's values again (sync) after each input.
+class FormWindow : public QDialog {
+  public:
+    // `afterInput` runs after every input handed to the form (the platform refreshes every window).
+    FormWindow(forms::Form& form, std::function<void()> afterInput);
+
+    forms::Form* form() const { return form_; }
+    // The form is going away: from now on input is dropped.
+    void detach() { form_ = nullptr; }
+
+    // Shows the form's current values: texts, ticks and the visible, enabled and read-only flags.
+    void sync();
+
+    // The widget that renders a field (for a box, the box itself), or null.
+    QWidget* widgetOf(const std::string& fieldId) const;
+
+  protected:
+    void reject() override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    struct Rendered {
+        std::string id;
+        QWidget* main = nullptr;           // the box, tick, button or label
+        std::vector<QWidget*> companions;  // a box's label, a path's browse button
+    };
+
+    void build();
+    void input(const std::function<void(forms::Form&)>& action);
+
+    forms::Form* form_;
+    std::function<void()> afterInput_;
+    std::vector<Rendered> rendered_;
+    std::unordered_map<std::string, std::size_t> byId_;
+};
+
+}  // namespace kivra::gui

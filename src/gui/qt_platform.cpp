@@ -1,0 +1,220 @@
+#include "gui/qt_platform.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QThread>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+#include <memory>
+
+#include "app/project.h"
+
+namespace kivra::gui {
+namespace {
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// The busy indicator: what runs, how far it has got, and no way to close it.
+class BusyDialog : public QDialog {
+  public:
+    BusyDialog(QWidget* parent, const QString& caption) : QDialog(parent) {
+        setObjectName("busy");
+        setWindowTitle(ProductTitle);
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        setWindowModality(Qt::ApplicationModal);
+        auto* layout = new QVBoxLayout(this);
+        auto* heading = new QLabel(caption);
+        QFont font = heading->font();
+        font.setBold(true);
+        heading->setFont(font);
+        line_ = new QLabel("Reading the input files...");
+        line_->setObjectName("progressLine");
+        line_->setMinimumWidth(320);
+        bar_ = new QProgressBar;
+        bar_->setRange(0, 0);  // busy until the first report
+        layout->addWidget(heading);
+        layout->addWidget(line_);
+        layout->addWidget(bar_);
+    }
+
+    void setProgress(const QString& text, int done, int total) {
+        line_->setText(text);
+        bar_->setRange(0, std::max(total, 1));
+        bar_->setValue(total > 0 ? done : 1);
+    }
+
+  protected:
+    void reject() override {}
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+
+  private:
+    QLabel* line_;
+    QProgressBar* bar_;
+};
+
+}  // namespace
+
+QtPlatform::QtPlatform() = default;
+
+QtPlatform::~QtPlatform() {
+    for (auto& [form, window] : windows_) delete window.data();
+    delete helpWindow_.data();
+    delete busyWindow_.data();
+}
+
+FormWindow* QtPlatform::windowOf(const forms::Form& form) const {
+    const auto it = windows_.find(&form);
+    return it == windows_.end() ? nullptr : it->second.data();
+}
+
+FormWindow* QtPlatform::windowFor(forms::Form& form) {
+    if (FormWindow* w = windowOf(form)) return w;
+    auto* w = new FormWindow(form, [this] { syncAll(); });
+    windows_[&form] = w;
+    return w;
+}
+
+QWidget* QtPlatform::topModal() const {
+    for (auto it = modalStack_.rbegin(); it != modalStack_.rend(); ++it)
+        if (*it && (*it)->isVisible()) return it->data();
+    return nullptr;
+}
+
+void QtPlatform::syncAll() {
+    for (auto& [form, window] : windows_)
+        if (window) window->sync();
+}
+
+void QtPlatform::showModal(forms::Form& form, const forms::Form* owner) {
+    FormWindow* w = windowFor(form);
+    if (FormWindow* ownerWindow = owner ? windowOf(*owner) : nullptr) {
+        if (w->parentWidget() != ownerWindow) w->setParent(ownerWindow, w->windowFlags());
+        w->setWindowModality(Qt::WindowModal);
+    } else {
+        w->setWindowModality(Qt::ApplicationModal);
+    }
+    modalStack_.push_back(w);
+    w->sync();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void QtPlatform::endModal(forms::Form& form) {
+    FormWindow* w = windowOf(form);
+    if (!w) return;
+    w->hide();
+    modalStack_.erase(std::remove(modalStack_.begin(), modalStack_.end(), QPointer<FormWindow>(w)),
+                      modalStack_.end());
+}
+
+void QtPlatform::show(forms::Form& form) {
+    FormWindow* w = windowFor(form);
+    if (QWidget* top = topModal(); top && top != w) {
+        // Above the modal form it belongs to, and not blocked by it.
+        w->winId();
+        top->winId();
+        w->windowHandle()->setTransientParent(top->windowHandle());
+    }
+    w->sync();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void QtPlatform::hide(forms::Form& form) {
+    if (FormWindow* w = windowOf(form)) w->hide();
+}
+
+void QtPlatform::release(forms::Form& form) {
+    const auto it = windows_.find(&form);
+    if (it == windows_.end()) return;
+    FormWindow* w = it->second.data();
+    windows_.erase(it);
+    if (!w) return;
+    modalStack_.erase(std::remove(modalStack_.begin(), modalStack_.end(), QPointer<FormWindow>(w)),
+                      modalStack_.end());
+    w->detach();
+    delete w;
+}
+
+void QtPlatform::message(const forms::Form& owner, const std::string& text) {
+    syncAll();
+    QMessageBox box(QMessageBox::NoIcon, ProductTitle, qs(text), QMessageBox::Ok, windowOf(owner));
+    box.exec();
+}
+
+std::optional<std::string> QtPlatform::chooseFile(const forms::Form& owner, const forms::FileFilter& filter) {
+    const QString chosen = QFileDialog::getOpenFileName(windowOf(owner), QString(), QString(),
+                                                        qs(filter.label + " (" + filter.pattern + ")"));
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.toStdString();
+}
+
+void QtPlatform::runBusy(const forms::Form& owner, forms::BusyTask task) {
+    busy_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto* dialog = new BusyDialog(windowOf(owner), qs(task.caption));
+    busyWindow_ = dialog;
+    dialog->show();
+
+    // Reports reach the interface thread as queued calls, at most one per half per cent.
+    auto lastStep = std::make_shared<long long>(-1);
+    forms::BusyReport report = [dialog, lastStep](const std::string& text, int done, int total) {
+        const long long step = total > 0 ? 200LL * done / total : 0;
+        if (done != 0 && done != total && step == *lastStep) return;
+        *lastStep = step;
+        QMetaObject::invokeMethod(
+            dialog, [dialog, line = qs(text), done, total] { dialog->setProgress(line, done, total); },
+            Qt::QueuedConnection);
+    };
+    QThread* thread = QThread::create([work = std::move(task.work), report] { work(report); });
+    QObject::connect(thread, &QThread::finished, dialog,
+                     [this, thread, dialog, finished = std::move(task.finished)] {
+                         thread->wait();
+                         delete thread;
+                         busy_ = false;
+                         QApplication::restoreOverrideCursor();
+                         dialog->hide();
+                         dialog->deleteLater();
+                         if (finished) finished();
+                         syncAll();
+                     });
+    thread->start();
+}
+
+void QtPlatform::showHelp(const forms::Form& from, const std::string& text) {
+    delete helpWindow_.data();
+    auto* dialog = new QDialog(windowOf(from), Qt::Window);
+    dialog->setObjectName("help");
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QString(ProductTitle) + " - Help");
+    auto* layout = new QVBoxLayout(dialog);
+    auto* browser = new QTextBrowser;
+    browser->setMarkdown(qs(text));
+    browser->setOpenExternalLinks(false);
+    layout->addWidget(browser);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
+    layout->addWidget(buttons);
+    dialog->resize(620, 520);
+    helpWindow_ = dialog;
+    dialog->show();
+    dialog->raise();
+}
+
+void QtPlatform::quit() {
+    QCoreApplication::quit();
+}
+
+}  // namespace kivra::gui

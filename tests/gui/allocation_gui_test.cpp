@@ -1,0 +1,49 @@
+// A whole non-sexed allocation of the example data driven through the windows, as a user would: the
+// engine runs under the busy indicator, the mode ends with its message and the results are on disk.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "forms/choice_of_loci_form.h"
+#include "forms/main_form.h"
+#include "gui_test_support.h"
+
+namespace kivra::test {
+namespace {
+
+TEST(AllocationThroughTheWindows, NonSexedExampleWithAllLoci) {
+    ExampleFolder folder;
+    MessageBoxAnswerer messages;
+    gui::QtPlatform p;
+    forms::Application app(p);
+    app.start();
+    click(p, app.credits(), "ok");
+    forms::MainForm& main = app.mainForm();
+
+    type(p, main, "projectName", "run");
+    click(p, main, "allocationNonSexed");
+    forms::AllocationSetupForm* setup = main.setupForm();
+    ASSERT_NE(setup, nullptr);
+    type(p, *setup, "parentsFile", "nonsexed/parents.txt");
+    type(p, *setup, "offspringFile", "nonsexed/offspring.txt");
+    type(p, *setup, "lociFile", "nonsexed/loci.txt");
+    click(p, *setup, "ok");
+    forms::ChoiceOfLociForm& choice = *main.allocationForms().choice(false);
+    ASSERT_TRUE(p.windowOf(choice)->isVisible());
+    click(p, choice, "allLoci");
+    click(p, choice, "ok");
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.texts.empty(); }, 60000));
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"Calculations completed!"});
+    EXPECT_FALSE(p.busy());
+    EXPECT_EQ(main.setupForm(), nullptr);
+    EXPECT_FALSE(p.windowOf(choice)->isVisible());
+    for (const char* file : {"Max like pairs.txt", "Allocation results.xls", "Transmision matrices.xls"})
+        EXPECT_TRUE(std::filesystem::exists(folder.path() / "run" / file)) << file;
+    // The main form is active again: the next opening works.
+    click(p, main, "allocationNonSexed");
+    EXPECT_NE(main.setupForm(), nullptr);
+}
+
+}  // namespace
+}  // namespace kivra::test

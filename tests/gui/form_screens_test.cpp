@@ -1,0 +1,175 @@
+// Every form of the allocation modes opened in its window, its texts checked against the form and a
+// picture of it saved under screenshots/ in the build folder.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <future>
+
+#include "forms/choice_of_loci_form.h"
+#include "forms/cumulative_sequence_form.h"
+#include "forms/main_form.h"
+#include "gui_test_support.h"
+
+namespace kivra::test {
+namespace {
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QString shotPath(const std::string& name) {
+    QDir().mkpath(KIVRA_SCREENSHOT_DIR);
+    return QString(KIVRA_SCREENSHOT_DIR) + "/" + qs(name) + ".png";
+}
+
+bool saveShot(QWidget* window, const std::string& name) {
+    QApplication::processEvents();
+    return window->grab().save(shotPath(name));
+}
+
+// The window shows the form's title and, for every field, its label or text in the widget made for it.
+void expectRendered(gui::QtPlatform& p, const forms::Form& form) {
+    gui::FormWindow* w = p.windowOf(form);
+    ASSERT_NE(w, nullptr) << form.name();
+    EXPECT_TRUE(w->isVisible()) << form.name();
+    EXPECT_EQ(w->windowTitle(), qs(form.title()));
+    for (const forms::Field& f : form.fields()) {
+        QWidget* shown = w->widgetOf(f.id);
+        ASSERT_NE(shown, nullptr) << form.name() << " " << f.id;
+        using K = forms::FieldKind;
+        if (f.kind == K::Heading || f.kind == K::Label) {
+            EXPECT_EQ(qobject_cast<QLabel*>(shown)->text(), qs(f.label)) << f.id;
+        } else if (f.kind == K::Button || f.kind == K::Tick) {
+            EXPECT_EQ(qobject_cast<QAbstractButton*>(shown)->text(), qs(f.label)) << f.id;
+            EXPECT_EQ(shown->isEnabled(), f.enabled) << f.id;
+        } else if (f.kind == K::Text || f.kind == K::Integer || f.kind == K::Path) {
+            EXPECT_EQ(qobject_cast<QLineEdit*>(shown)->text(), qs(f.text)) << f.id;
+            if (!f.label.empty()) {
+                auto* label = w->findChild<QLabel*>(qs("label:" + f.id));
+                ASSERT_NE(label, nullptr) << f.id;
+                EXPECT_EQ(label->text(), qs(f.label));
+            }
+        }
+        EXPECT_EQ(shown->toolTip(), qs(f.toolTip)) << f.id;
+    }
+}
+
+void renderAndSave(gui::QtPlatform& p, const forms::Form& form, const std::string& name = "") {
+    expectRendered(p, form);
+    EXPECT_TRUE(saveShot(p.windowOf(form), name.empty() ? form.name() : name)) << form.name();
+}
+
+void walkAllocationMode(gui::QtPlatform& p, forms::MainForm& main, bool sexed) {
+    type(p, main, "projectName", sexed ? "Sexed demo" : "Demo");
+    click(p, main, sexed ? "allocationSexed" : "allocationNonSexed");
+    forms::AllocationSetupForm* setup = main.setupForm();
+    ASSERT_NE(setup, nullptr);
+    if (sexed) {
+        type(p, *setup, "maleParentsFile", "sexed/males.txt");
+        type(p, *setup, "femaleParentsFile", "sexed/females.txt");
+        type(p, *setup, "offspringFile", "sexed/offspring.txt");
+        type(p, *setup, "lociFile", "sexed/loci.txt");
+    } else {
+        type(p, *setup, "parentsFile", "nonsexed/parents.txt");
+        type(p, *setup, "offspringFile", "nonsexed/offspring.txt");
+        type(p, *setup, "lociFile", "nonsexed/loci.txt");
+    }
+    renderAndSave(p, *setup);
+
+    click(p, *setup, "ok");
+    forms::ChoiceOfLociForm& choice = *main.allocationForms().choice(sexed);
+    EXPECT_EQ(widget(p, choice, forms::slotNameId(0))->property("text").toString(), "Tm263");
+    renderAndSave(p, choice);
+
+    click(p, choice, "cumulativeSequence");
+    EXPECT_TRUE(widget(p, choice, forms::slotTickId(0))->isHidden());
+    EXPECT_FALSE(widget(p, choice, "allLoci")->isEnabled());
+    click(p, choice, "ok");
+    forms::CumulativeSequenceForm& sequence = *main.allocationForms().sequence(sexed);
+    renderAndSave(p, sequence);
+
+    click(p, *setup, forms::HelpButtonId);
+    ASSERT_NE(p.helpWindow(), nullptr);
+    EXPECT_TRUE(saveShot(p.helpWindow(), std::string("help-") + setup->name()));
+    p.helpWindow()->close();
+
+    click(p, sequence, "back");
+    click(p, choice, "cumulativeSequence");
+    click(p, choice, "back");
+    EXPECT_FALSE(p.windowOf(choice)->isVisible());
+    p.windowOf(*setup)->close();  // the window's close command ends the mode
+    EXPECT_EQ(main.setupForm(), nullptr);
+}
+
+TEST(FormScreens, EveryFormOfTheAllocationModes) {
+    ExampleFolder folder;
+    MessageBoxAnswerer messages;
+    gui::QtPlatform p;
+    forms::Application app(p);
+    app.start();
+    renderAndSave(p, app.credits());
+    click(p, app.credits(), "ok");
+
+    forms::MainForm& main = app.mainForm();
+    type(p, main, "projectName", "Demo");
+    renderAndSave(p, main);
+    EXPECT_EQ(p.windowOf(main)->windowTitle(), "  KIVRA 1.0");
+    auto* about = p.windowOf(main)->findChild<QAction*>("menu:about");
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(p.windowOf(main)->actions().contains(about));  // in the window's context menu
+    about->trigger();
+    renderAndSave(p, main.aboutForm());
+    click(p, main.aboutForm(), "ok");
+
+    walkAllocationMode(p, main, false);
+    walkAllocationMode(p, main, true);
+
+    for (Mode mode : {Mode::SimulationNonSexed, Mode::SimulationSexed}) {
+        forms::ChoiceOfLociForm simulation(p, mode);
+        simulation.show();
+        renderAndSave(p, simulation);
+        EXPECT_EQ(widget(p, simulation, "cumulativeSequence"), nullptr);
+    }
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST(FormScreens, BusyIndicatorShowsProgressAndBlocksTheForms) {
+    MessageBoxAnswerer messages;
+    gui::QtPlatform p;
+    forms::Application app(p);
+    app.start();
+    click(p, app.credits(), "ok");
+
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    bool finished = false;
+    forms::BusyTask task;
+    task.caption = "ALLOCATION : NON-SEXED";
+    task.work = [released](const forms::BusyReport& report) {
+        report("No Error pass: offspring 120 / 240", 120, 240);
+        released.wait();
+    };
+    task.finished = [&finished] { finished = true; };
+    p.runBusy(app.mainForm(), std::move(task));
+
+    ASSERT_NE(p.busyWindow(), nullptr);
+    auto* line = p.busyWindow()->findChild<QLabel*>("progressLine");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return line->text() == "No Error pass: offspring 120 / 240"; }, 5000));
+    EXPECT_TRUE(p.busy());
+    click(p, app.mainForm(), "allocationNonSexed");  // no form takes input meanwhile
+    EXPECT_EQ(app.mainForm().setupForm(), nullptr);
+    EXPECT_TRUE(saveShot(p.busyWindow(), "busy"));
+
+    release.set_value();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
+    EXPECT_FALSE(p.busy());
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+}  // namespace
+}  // namespace kivra::test
