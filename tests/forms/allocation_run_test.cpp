@@ -83,6 +83,8 @@ const RunCase runCases[] = {
      }},
 };
 
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
 class AllocationThroughTheForms : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(AllocationThroughTheForms, GivesTheFilesOfTheCommandLine) {

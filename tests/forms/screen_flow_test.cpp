@@ -206,6 +206,8 @@ const Scenario scenarios[] = {
       "show choice-of-loci-allocation-sexed"}},
 };
 
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
+
 class ScreenFlow : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(ScreenFlow, Scenario) {
@@ -273,6 +275,8 @@ const TickCase tickCases[] = {
     {"DisabledAllLociCannotBeTicked", {{"cumulativeSequence", true}, {"allLoci", true}}, false, false},
 };
 
+void PrintTo(const TickCase& c, std::ostream* os) { *os << c.name; }
+
 class ChoiceTicks : public ::testing::TestWithParam<TickCase> {};
 
 TEST_P(ChoiceTicks, SlotTicksAndAllLoci) {
@@ -305,6 +309,8 @@ const SequenceCase sequenceCases[] = {
     {"WrongSum", {"1", "1", "3"}, SequenceSumMessage},
     {"NotAnInteger", {"1", "x", "3"}, IntegerFieldMessage},
 };
+
+void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
 
 class SequenceMessages : public ::testing::TestWithParam<SequenceCase> {};
 
