@@ -83,7 +83,9 @@ const RunCase runCases[] = {
      }},
 };
 
-void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AllocationThroughTheForms : public ::testing::TestWithParam<RunCase> {};
 

@@ -206,7 +206,9 @@ const Scenario scenarios[] = {
       "show choice-of-loci-allocation-sexed"}},
 };
 
-void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const Scenario& s, std::ostream* os) {
+    *os << s.name;
+}
 
 class ScreenFlow : public ::testing::TestWithParam<Scenario> {};
 
@@ -251,6 +253,30 @@ TEST(ScreenFlowReopen, SetupStartsFromDefaultsWhileTheChoiceKeepsItsTicks) {
     EXPECT_EQ(f.sequence().text(sequenceIndexId(5)), "7");
 }
 
+TEST(ScreenFlowFill, FiftyLociFillEverySlotOfBothForms) {
+    FormsFixture f;
+    std::string loci, parents, offspring;
+    for (int l = 0; l < MaxLoci; ++l) loci += "L" + std::to_string(l) + "\n";
+    for (const char* id : {"P1", "P2"}) {
+        parents += id;
+        for (int l = 0; l < MaxLoci; ++l) parents += id[1] == '1' ? " 100102" : " 104106";
+        parents += "\n";
+    }
+    offspring = "O1";
+    for (int l = 0; l < MaxLoci; ++l) offspring += " 100104";
+    f.dir().write("loci.txt", loci);
+    f.dir().write("parents.txt", parents);
+    f.dir().write("offspring.txt", offspring + "\n");
+    f.reachChoice();
+    ASSERT_TRUE(f.choice().isShown());
+    for (int k = 0; k < MaxLoci; ++k) {
+        EXPECT_EQ(f.choice().text(slotNameId(k)), "L" + std::to_string(k));
+        EXPECT_EQ(f.sequence().text(forms::sequenceLocusId(k)), "L" + std::to_string(k));
+        EXPECT_EQ(f.sequence().text(sequenceIndexId(k)), std::to_string(k + 1));
+    }
+    EXPECT_EQ(f.sequence().sequenceLocusCount(), MaxLoci);
+}
+
 // Ticks of the choice form, in order, and what the slot ticks and "All loci" look like after them.
 struct TickCase {
     const char* name;
@@ -275,7 +301,9 @@ const TickCase tickCases[] = {
     {"DisabledAllLociCannotBeTicked", {{"cumulativeSequence", true}, {"allLoci", true}}, false, false},
 };
 
-void PrintTo(const TickCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TickCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ChoiceTicks : public ::testing::TestWithParam<TickCase> {};
 
@@ -310,7 +338,9 @@ const SequenceCase sequenceCases[] = {
     {"NotAnInteger", {"1", "x", "3"}, IntegerFieldMessage},
 };
 
-void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SequenceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SequenceMessages : public ::testing::TestWithParam<SequenceCase> {};
 

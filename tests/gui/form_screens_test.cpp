@@ -84,6 +84,10 @@ void walkAllocationMode(gui::QtPlatform& p, forms::MainForm& main, bool sexed) {
     forms::ChoiceOfLociForm& choice = *main.allocationForms().choice(sexed);
     EXPECT_EQ(widget(p, choice, forms::slotNameId(0))->property("text").toString(), "Tm263");
     renderAndSave(p, choice);
+    for (int k = 0; k < MaxLoci; ++k) click(p, choice, forms::slotTickId(k));
+    for (int k = 0; k < MaxLoci; ++k) EXPECT_TRUE(choice.choice().lociChecked[k]) << k;
+    for (int k = 0; k < MaxLoci; ++k) click(p, choice, forms::slotTickId(k));
+    EXPECT_EQ(choice.choice().lociChecked, decltype(choice.choice().lociChecked){});
 
     click(p, choice, "cumulativeSequence");
     EXPECT_TRUE(widget(p, choice, forms::slotTickId(0))->isHidden());
@@ -134,6 +138,40 @@ TEST(FormScreens, EveryFormOfTheAllocationModes) {
         renderAndSave(p, simulation);
         EXPECT_EQ(widget(p, simulation, "cumulativeSequence"), nullptr);
     }
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+// Clicks as the window system delivers them, so that modality applies.
+void clickInWindow(QWidget* target) {
+    QWidget* window = target->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      target->mapTo(window, target->rect().center()));
+    QApplication::processEvents();
+}
+
+TEST(FormScreens, TheModalSetupFormBlocksTheMainFormButNotItsFollowOnForms) {
+    ExampleFolder folder;
+    MessageBoxAnswerer messages;
+    gui::QtPlatform p;
+    forms::Application app(p);
+    app.start();
+    click(p, app.credits(), "ok");
+    forms::MainForm& main = app.mainForm();
+    type(p, main, "projectName", "Demo");
+    click(p, main, "allocationNonSexed");
+    forms::AllocationSetupForm* setup = main.setupForm();
+    ASSERT_NE(setup, nullptr);
+    type(p, *setup, "parentsFile", "nonsexed/parents.txt");
+    type(p, *setup, "offspringFile", "nonsexed/offspring.txt");
+    type(p, *setup, "lociFile", "nonsexed/loci.txt");
+    clickInWindow(widget(p, *setup, "ok"));
+    forms::ChoiceOfLociForm& choice = *main.allocationForms().choice(false);
+    ASSERT_TRUE(p.windowOf(choice)->isVisible());
+
+    clickInWindow(widget(p, choice, "allLoci"));
+    EXPECT_TRUE(choice.checked("allLoci"));
+    clickInWindow(widget(p, main, "allocationSexed"));
+    EXPECT_EQ(main.setupForm(), setup);
     EXPECT_TRUE(messages.texts.empty());
 }
 
