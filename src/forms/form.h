@@ -128,7 +128,6 @@ class Form {
     void addGroup(Group group);
     void addMenuEntry(MenuEntry entry) { systemMenu_.push_back(std::move(entry)); }
     void setClosesOnEscape(bool closes) { closesOnEscape_ = closes; }
-    void setTitle(std::string title) { title_ = std::move(title); }
     void addHelpButton(std::string group, int row, int column);
 
     virtual void onCommand(std::string_view id) = 0;

@@ -49,7 +49,7 @@ class Platform {
     // A file-open dialog owned by `owner`; the chosen file's full path, or nothing when cancelled.
     virtual std::optional<std::string> chooseFile(const Form& owner, const FileFilter& filter) = 0;
 
-    // Starts the task; `busy()` is true from now until its `finished` has run.
+    // Starts the task; `busy()` is true from now until its work has returned, then `finished` runs.
     virtual void runBusy(const Form& owner, BusyTask task) = 0;
     virtual bool busy() const = 0;
 
