@@ -36,8 +36,8 @@ void FullScanKernel(benchmark::State& state) {
                 own1[k] = s.sum1[static_cast<std::size_t>(k) * parents + a];
                 own2[k] = s.sum2[static_cast<std::size_t>(k) * parents + a];
             }
-            kivra::pairRowLikelihoods(s.sum1.data(), s.sum2.data(), parents, own1.data(), own2.data(), loci, a + 1,
-                                      parents, row.data());
+            kivra::pairRowLikelihoods(s.sum1.data(), s.sum2.data(), parents, own1.data(), own2.data(), loci,
+                                      a + 1, parents, row.data());
             benchmark::DoNotOptimize(row.data());
         }
         benchmark::ClobberMemory();

@@ -45,7 +45,8 @@ Status buildCatalogue(ParentageData& data, const std::vector<SlotSource>& source
                 int slot = findAlleleSlot(row, allele);
                 if (slot == MaxAllelesPerLocus) {
                     if (data.distinctCount == MaxAllelesPerLocus)
-                        return Status::error(tooManyAllelesMessage(data.locusNames[l], sourcePath(sources, i)));
+                        return Status::error(
+                            tooManyAllelesMessage(data.locusNames[l], sourcePath(sources, i)));
                     slot = data.distinctCount++;
                     row[slot] = allele;
                 }

@@ -32,27 +32,37 @@ int unitDistanceOf(const AlleleRow& row) {
 
 std::string unitDistancePhrase(int u) {
     switch (u) {
-        case 2: return "(Unit distance = 2    <=>  Di)";
-        case 3: return "(Unit distance = 3    <=>  Tri)";
-        case 4: return "(Unit distance = 4    <=>  Tetra)";
-        default: return "(Unit distance = " + std::to_string(u) + " )";
+        case 2:
+            return "(Unit distance = 2    <=>  Di)";
+        case 3:
+            return "(Unit distance = 3    <=>  Tri)";
+        case 4:
+            return "(Unit distance = 4    <=>  Tetra)";
+        default:
+            return "(Unit distance = " + std::to_string(u) + " )";
     }
 }
 
 std::string repeatLabel(int u) {
     switch (u) {
-        case 2: return "(Di)";
-        case 3: return "(Tri)";
-        case 4: return "(Tetra)";
-        default: return "(Other)";
+        case 2:
+            return "(Di)";
+        case 3:
+            return "(Tri)";
+        case 4:
+            return "(Tetra)";
+        default:
+            return "(Other)";
     }
 }
 
 void checkStepping(ParentageData& data, TextWriter& out) {
     data.steppingError = 0;
     out.text("STEPPING ERROR FILE :").endl(2);
-    out.text("Stepping condition :").tab(2)
-        .text("Within each locus, the smallest allelic distance (difference in nbp)").endl();
+    out.text("Stepping condition :")
+        .tab(2)
+        .text("Within each locus, the smallest allelic distance (difference in nbp)")
+        .endl();
     out.tab(2).text("has to be larger than one and all other distances have to be multiples").endl();
     out.tab(2).text("(of the smallest allelic distance).").endl(2);
     out.text("The following loci do not satisfy the stepping condition :").endl(2);

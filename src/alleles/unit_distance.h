@@ -21,7 +21,9 @@ std::string unitDistancePhrase(int unitDistance);
 std::string repeatLabel(int unitDistance);
 
 // The step in which offsets are counted: the unit distance, or 1 when it is not positive.
-inline int offsetStep(int unitDistance) { return unitDistance > 0 ? unitDistance : 1; }
+inline int offsetStep(int unitDistance) {
+    return unitDistance > 0 ? unitDistance : 1;
+}
 
 // Writes the stepping error report of every used locus and sets steppingError.
 void checkStepping(ParentageData& data, TextWriter& out);

@@ -23,7 +23,7 @@ struct RunFiles {
 };
 
 class AllocationRun {
-public:
+  public:
     AllocationRun(ParentageData& data, const RunSettings& settings) : data_(data), s_(settings) {}
 
     AllocationOutcome run() {
@@ -37,7 +37,7 @@ public:
         return endStep();
     }
 
-private:
+  private:
     ParentageData& data_;
     const RunSettings& s_;
     RunFiles files_;
@@ -60,12 +60,14 @@ private:
     }
 
     Status load() {
-        Status status = s_.sexed ? loadSexedRun(data_, s_.maleParentsFile, s_.femaleParentsFile, s_.offspringFile)
-                                 : loadNonSexedRun(data_, s_.parentsFile, s_.offspringFile);
+        Status status = s_.sexed
+                            ? loadSexedRun(data_, s_.maleParentsFile, s_.femaleParentsFile, s_.offspringFile)
+                            : loadNonSexedRun(data_, s_.parentsFile, s_.offspringFile);
         if (!status) return status;
         std::vector<SlotSource> sources;
         if (s_.sexed) {
-            sources = {{0, s_.maleParentsFile}, {data_.parentEnd, s_.femaleParentsFile},
+            sources = {{0, s_.maleParentsFile},
+                       {data_.parentEnd, s_.femaleParentsFile},
                        {data_.femaleEnd, s_.offspringFile}};
         } else {
             sources = {{0, s_.parentsFile}, {data_.parentEnd, s_.offspringFile}};
@@ -73,7 +75,8 @@ private:
         if (Status c = buildCatalogue(data_, sources); !c) return c;
         sortCatalogue(data_);
         assignIndices(data_);
-        for (int l = 0; l < data_.locusCount; ++l) data_.unitDistances[l] = unitDistanceOf(data_.alleleValues[l]);
+        for (int l = 0; l < data_.locusCount; ++l)
+            data_.unitDistances[l] = unitDistanceOf(data_.alleleValues[l]);
 
         layout_ = PairLayout{};
         layout_.sexed = s_.sexed;
@@ -91,8 +94,10 @@ private:
         buildLocusModels(data_, ErrorModelParameters::noError());
         runSearchPass(data_, layout_, AllocationPass::NoError, false, s_.threads, s_.progress);
         const auto uniform = ErrorModelParameters::uniform(AllocationErrorSum);
-        if (printMatrices) buildAndPrintLocusModels(data_, uniform, files_.matrices.writer());
-        else buildLocusModels(data_, uniform);
+        if (printMatrices)
+            buildAndPrintLocusModels(data_, uniform, files_.matrices.writer());
+        else
+            buildLocusModels(data_, uniform);
         runSearchPass(data_, layout_, AllocationPass::UniformError, true, s_.threads, s_.progress);
     }
 
@@ -105,17 +110,31 @@ private:
     void count(ClassCounts& c, const Individual& o, const PairEvaluation& e) const {
         if (s_.sexed) {
             switch (sexedAllocationClass(o.candidateCount, e.exceeded1, e.exceeded2)) {
-                case SexedAllocationClass::CMCF: c.pairsCMCF += 1; break;
-                case SexedAllocationClass::CMUCF: c.pairsCMUCF += 1; break;
-                case SexedAllocationClass::UCMCF: c.pairsUCMCF += 1; break;
-                case SexedAllocationClass::UCMUCF: c.pairsUCMUCF += 1; break;
+                case SexedAllocationClass::CMCF:
+                    c.pairsCMCF += 1;
+                    break;
+                case SexedAllocationClass::CMUCF:
+                    c.pairsCMUCF += 1;
+                    break;
+                case SexedAllocationClass::UCMCF:
+                    c.pairsUCMCF += 1;
+                    break;
+                case SexedAllocationClass::UCMUCF:
+                    c.pairsUCMUCF += 1;
+                    break;
             }
             return;
         }
         switch (allocationClass(o.candidateCount, e.exceeded1, e.exceeded2)) {
-            case AllocationClass::TwoCollected: c.pairs2C += 1; break;
-            case AllocationClass::CollectedUncollected: c.pairsCUC += 1; break;
-            case AllocationClass::TwoUncollected: c.pairs2UC += 1; break;
+            case AllocationClass::TwoCollected:
+                c.pairs2C += 1;
+                break;
+            case AllocationClass::CollectedUncollected:
+                c.pairsCUC += 1;
+                break;
+            case AllocationClass::TwoUncollected:
+                c.pairs2UC += 1;
+                break;
         }
     }
 
@@ -178,7 +197,8 @@ private:
         files_.spreadsheet.open(s_.paths.spreadsheet);
         files_.matrices.open(s_.paths.matrices);
         files_.service.open(s_.paths.service);
-        for (const ResultFile* f : {&files_.resultsText, &files_.spreadsheet, &files_.matrices, &files_.service})
+        for (const ResultFile* f :
+             {&files_.resultsText, &files_.spreadsheet, &files_.matrices, &files_.service})
             if (Status st = created(*f); !st) return st;
         return withSequence ? created(files_.sequenceResults) : Status();
     }

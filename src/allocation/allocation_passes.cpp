@@ -14,7 +14,9 @@ std::vector<Group> groupsFromBounds(const std::vector<int>& bounds, int firstSlo
     return groups;
 }
 
-int effectiveThreadCount(int requested) { return requested > 0 ? requested : omp_get_max_threads(); }
+int effectiveThreadCount(int requested) {
+    return requested > 0 ? requested : omp_get_max_threads();
+}
 
 void runSearchPass(ParentageData& data, const PairLayout& layout, AllocationPass pass, bool onlyUnallocated,
                    int threads, const ProgressCallback& progress) {
@@ -43,8 +45,8 @@ void runSearchPass(ParentageData& data, const PairLayout& layout, AllocationPass
 }
 
 std::vector<OffspringEvaluation> evaluateOffspring(const ParentageData& data, const PairLayout& layout,
-                                                  int maxOffsetTolerance, int tokenLength, ParentLabels labels,
-                                                  int threads) {
+                                                   int maxOffsetTolerance, int tokenLength,
+                                                   ParentLabels labels, int threads) {
     const int first = layout.offspringBegin;
     const int total = data.offspringEnd - first;
     std::vector<OffspringEvaluation> results(total > 0 ? total : 0);
@@ -53,8 +55,8 @@ std::vector<OffspringEvaluation> evaluateOffspring(const ParentageData& data, co
         std::ostringstream text;
         TextWriter out(text);
         OffspringEvaluation& r = results[k];
-        r.evaluation = evaluatePairOffsets(out, data, data.at(first + k), maxOffsetTolerance, tokenLength, labels,
-                                           r.offsets);
+        r.evaluation = evaluatePairOffsets(out, data, data.at(first + k), maxOffsetTolerance, tokenLength,
+                                           labels, r.offsets);
         r.trace = std::move(text).str();
     }
     return results;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include <string>
+#include <vector>
 
 #include "allocation/pair_evaluation.h"
 #include "allocation/pair_search.h"
@@ -39,7 +38,7 @@ struct OffspringEvaluation {
 // Evaluates every offspring (in parallel, without touching shared records); the caller writes the
 // traces and stores the offsets in file order.
 std::vector<OffspringEvaluation> evaluateOffspring(const ParentageData& data, const PairLayout& layout,
-                                                  int maxOffsetTolerance, int tokenLength, ParentLabels labels,
-                                                  int threads);
+                                                   int maxOffsetTolerance, int tokenLength,
+                                                   ParentLabels labels, int threads);
 
 }  // namespace kivra

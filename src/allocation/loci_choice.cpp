@@ -14,7 +14,8 @@ void applyChoice(ParentageData& data, const LociChoice& choice) {
 }
 
 void sequenceStepLoci(ParentageData& data, const std::array<int, MaxLoci>& indices, int step) {
-    for (int l = 0; l < data.locusCount; ++l) data.locusUsed[l] = indices[l] != 0 && indices[l] <= step ? 1 : 0;
+    for (int l = 0; l < data.locusCount; ++l)
+        data.locusUsed[l] = indices[l] != 0 && indices[l] <= step ? 1 : 0;
 }
 
 std::vector<int> sequenceStepOrder(int locusCount, const std::array<int, MaxLoci>& indices, int step) {

@@ -22,7 +22,8 @@ inline constexpr const char* SequenceZeroMessage =
     "Set of indices has to run from 1 to the total number of loci. No zero! Only integers!";
 inline constexpr const char* SequenceTooFarMessage =
     "Set of indices has to run from 1 to the total number of loci. Not farther!";
-inline constexpr const char* SequenceSumMessage = "Set of indices has to run from 1 to the total number of loci.";
+inline constexpr const char* SequenceSumMessage =
+    "Set of indices has to run from 1 to the total number of loci.";
 
 // Checks the indices of the first n slots; returns the message to show, or empty when accepted.
 std::string confirmSequence(const std::array<int, MaxLoci>& sequenceIndices, int sequenceLocusCount);

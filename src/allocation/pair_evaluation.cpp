@@ -9,9 +9,13 @@
 namespace kivra {
 namespace {
 
-std::string num(int v) { return std::to_string(v); }
+std::string num(int v) {
+    return std::to_string(v);
+}
 
-int nearestDistance(int x, int a, int b) { return std::min(std::abs(x - a), std::abs(x - b)); }
+int nearestDistance(int x, int a, int b) {
+    return std::min(std::abs(x - a), std::abs(x - b));
+}
 
 // Nearest allele pair of parent (a, b) to one offspring allele x.
 std::string nearestToOne(int x, int a, int b) {
@@ -30,8 +34,8 @@ std::string nearestToBoth(int r, int j, int a, int b) {
     struct Candidate {
         int parent, offspring, distance;
     };
-    const Candidate c[4] = {{a, r, std::abs(r - a)}, {b, r, std::abs(r - b)}, {a, j, std::abs(j - a)},
-                            {b, j, std::abs(j - b)}};
+    const Candidate c[4] = {
+        {a, r, std::abs(r - a)}, {b, r, std::abs(r - b)}, {a, j, std::abs(j - a)}, {b, j, std::abs(j - b)}};
     int m = c[0].distance;
     for (const auto& k : c) m = std::min(m, k.distance);
     int count = 0;
@@ -101,7 +105,9 @@ LocusOffsets locusOffsets(TextWriter& out, CompatibilityCondition condition, int
                        "[" + num(result.offset1) + "," + num(result.offset2) + "]");
             break;
         }
-        case cond_complet: writeCells(out, condition, "[[],[]]", "[0,0]", unitDistance, "[0,0]"); break;
+        case cond_complet:
+            writeCells(out, condition, "[[],[]]", "[0,0]", unitDistance, "[0,0]");
+            break;
         case cond_un_a_chacun:
             writeCells(out, condition, "[['#'],['#']]", "[#,#]", unitDistance, "[0,0]");
             break;
@@ -109,8 +115,8 @@ LocusOffsets locusOffsets(TextWriter& out, CompatibilityCondition condition, int
         case cond_RJ_R_par1:
         case cond_RJ_J_par1:
         case cond_RJ_RJ_par1: {
-            const OneSidedOffset o = oneSidedOffset(condition == cond_RJ_RJ_par1, condition == cond_RJ_R_par1, r, j,
-                                                    p2a, p2b, step);
+            const OneSidedOffset o = oneSidedOffset(condition == cond_RJ_RJ_par1, condition == cond_RJ_R_par1,
+                                                    r, j, p2a, p2b, step);
             result.offset2 = o.offset;
             writeCells(out, condition, "[[]," + o.nearest + "]", "[0," + num(o.distance) + "]", unitDistance,
                        "[0," + num(o.offset) + "]");
@@ -120,8 +126,8 @@ LocusOffsets locusOffsets(TextWriter& out, CompatibilityCondition condition, int
         case cond_RJ_R_par2:
         case cond_RJ_J_par2:
         case cond_RJ_RJ_par2: {
-            const OneSidedOffset o = oneSidedOffset(condition == cond_RJ_RJ_par2, condition == cond_RJ_R_par2, r, j,
-                                                    p1a, p1b, step);
+            const OneSidedOffset o = oneSidedOffset(condition == cond_RJ_RJ_par2, condition == cond_RJ_R_par2,
+                                                    r, j, p1a, p1b, step);
             result.offset1 = o.offset;
             writeCells(out, condition, "[" + o.nearest + ",[]]", "[" + num(o.distance) + ",0]", unitDistance,
                        "[" + num(o.offset) + ",0]");
@@ -155,7 +161,11 @@ PairEvaluation evaluatePairOffsets(TextWriter& out, const ParentageData& data, c
                                    PairOffsets& offsets) {
     const int digits = tokenLength / 2;
     const bool male = labels == ParentLabels::MaleFemale;
-    out.leftField("Rejeton", 12).tab().text(male ? "Male" : "Parent1").tab().text(male ? "Female" : "Parent2");
+    out.leftField("Rejeton", 12)
+        .tab()
+        .text(male ? "Male" : "Parent1")
+        .tab()
+        .text(male ? "Female" : "Parent2");
     out.tab(2).text("Condition").tab(2).text("Parent -> Rejeton").tab(2).text("Condens\xE9").tab();
     out.text("/ Dist_unit").tab().text("Offset").endl(2);
 
@@ -175,7 +185,8 @@ PairEvaluation evaluatePairOffsets(TextWriter& out, const ParentageData& data, c
         const GenotypeCell& a = parent1->genotypes[l];
         const GenotypeCell& b = parent2->genotypes[l];
         out.text(allelePairText(a, digits)).tab().text(allelePairText(b, digits)).tab(2);
-        const auto condition = classifyLocus(o.allele1, o.allele2, a.allele1, a.allele2, b.allele1, b.allele2);
+        const auto condition =
+            classifyLocus(o.allele1, o.allele2, a.allele1, a.allele2, b.allele1, b.allele2);
         const LocusOffsets off = locusOffsets(out, condition, o.allele1, o.allele2, a.allele1, a.allele2,
                                               b.allele1, b.allele2, data.unitDistances[l]);
         offsets1[l] = off.offset1;
@@ -211,9 +222,12 @@ AllocationClass allocationClass(int candidateCount, int exceeded1, int exceeded2
 
 const char* allocationClassLabel(AllocationClass c) {
     switch (c) {
-        case AllocationClass::TwoCollected: return "2 C";
-        case AllocationClass::CollectedUncollected: return "C + UC";
-        case AllocationClass::TwoUncollected: return "2 UC";
+        case AllocationClass::TwoCollected:
+            return "2 C";
+        case AllocationClass::CollectedUncollected:
+            return "C + UC";
+        case AllocationClass::TwoUncollected:
+            return "2 UC";
     }
     return "";
 }
@@ -227,10 +241,14 @@ SexedAllocationClass sexedAllocationClass(int candidateCount, int exceededMale, 
 
 const char* sexedAllocationClassLabel(SexedAllocationClass c) {
     switch (c) {
-        case SexedAllocationClass::CMCF: return "CM + CF";
-        case SexedAllocationClass::CMUCF: return "CM + UCF";
-        case SexedAllocationClass::UCMCF: return "UCM + CF";
-        case SexedAllocationClass::UCMUCF: return "UCM + UCF";
+        case SexedAllocationClass::CMCF:
+            return "CM + CF";
+        case SexedAllocationClass::CMUCF:
+            return "CM + UCF";
+        case SexedAllocationClass::UCMCF:
+            return "UCM + CF";
+        case SexedAllocationClass::UCMUCF:
+            return "UCM + UCF";
     }
     return "";
 }

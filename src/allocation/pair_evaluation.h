@@ -30,7 +30,8 @@ enum class ParentLabels { Parents, MaleFemale };
 // Evaluates the offspring's first candidate pair locus by locus against the tolerance, writes the
 // trace block and fills offsetsAsParent1 / offsetsAsParent2 of the two parents.
 PairEvaluation evaluatePair(TextWriter& out, ParentageData& data, const Individual& offspring,
-                            int maxOffsetTolerance, int tokenLength, ParentLabels labels = ParentLabels::Parents);
+                            int maxOffsetTolerance, int tokenLength,
+                            ParentLabels labels = ParentLabels::Parents);
 
 // The same without touching the parents: the offsets of the two parents are returned instead.
 struct PairOffsets {

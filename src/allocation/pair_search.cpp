@@ -1,17 +1,19 @@
 #include "allocation/pair_search.h"
 
-#include "allocation/pair_kernel.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
+
+#include "allocation/pair_kernel.h"
 
 namespace kivra {
 namespace {
 
 constexpr int PrescanSize = 8;
 
-bool isDefined(const GenotypeCell& c) { return !(c.allele1 == 0 && c.allele2 == 0); }
+bool isDefined(const GenotypeCell& c) {
+    return !(c.allele1 == 0 && c.allele2 == 0);
+}
 
 bool samePair(const ParentageData& data, int a, int b, int storedA, int storedB, bool crossedAllowed) {
     const std::string& ia = data.individuals[a]->id;
@@ -178,8 +180,8 @@ void scanRow(PairSearchResult& r, const ParentageData& data, const TransmissionS
         own2[k] = s.row2(k)[a];
     }
     row.resize(partners.size());
-    pairRowLikelihoods(packed1.data(), packed2.data(), partners.size(), own1.data(), own2.data(), loci, begin, end,
-              row.data());
+    pairRowLikelihoods(packed1.data(), packed2.data(), partners.size(), own1.data(), own2.data(), loci, begin,
+                       end, row.data());
     evaluated += static_cast<long long>(end - begin) * loci;
     for (int y = begin; y < end; ++y) {
         const double value = row[y];
@@ -197,7 +199,8 @@ void computeTransmissions(const ParentageData& data, const Individual& offspring
     s.loci.clear();
     for (int l = 0; l < data.locusCount; ++l)
         if (isDefined(offspring.genotypes[l])) s.loci.push_back(l);
-    const std::size_t size = std::max<std::size_t>(1, s.loci.size() * static_cast<std::size_t>(s.parentCount));
+    const std::size_t size =
+        std::max<std::size_t>(1, s.loci.size() * static_cast<std::size_t>(s.parentCount));
     s.sum1.resize(size);
     s.sum2.resize(size);
     const std::size_t count = static_cast<std::size_t>(data.individualCount);
@@ -291,8 +294,8 @@ PairSearchResult searchPairsNonSexed(const ParentageData& data, const Individual
 }
 
 PairSearchResult searchPairsSexed(const ParentageData& data, const Individual& offspring,
-                                  const std::vector<Group>& maleGroups, const std::vector<Group>& femaleGroups,
-                                  PairSearchScratch& sc) {
+                                  const std::vector<Group>& maleGroups,
+                                  const std::vector<Group>& femaleGroups, PairSearchScratch& sc) {
     PairSearchResult result;
     computeTransmissions(data, offspring, 0, data.femaleEnd, sc.sums);
     const TransmissionSums& s = sc.sums;
@@ -328,8 +331,8 @@ PairSearchResult searchPairsSexed(const ParentageData& data, const Individual& o
         pack(s, sc.aliveFemales, sc.packed1, sc.packed2);
         for (int x = 0; x < static_cast<int>(sc.alive.size()); ++x) {
             if (sc.bound[sc.alive[x]] < result.bestLikelihood) continue;
-            scanRow(result, data, s, sc.alive, x, sc.aliveFemales, 0, sc.packed1, sc.packed2, sc.row, own1, own2,
-                    false, sc.pairLociEvaluated);
+            scanRow(result, data, s, sc.alive, x, sc.aliveFemales, 0, sc.packed1, sc.packed2, sc.row, own1,
+                    own2, false, sc.pairLociEvaluated);
         }
     }
     return result;

@@ -59,8 +59,8 @@ PairSearchResult searchPairsNonSexed(const ParentageData& data, const Individual
 
 // Sexed: group k of males (slots) with group k of females (slots).
 PairSearchResult searchPairsSexed(const ParentageData& data, const Individual& offspring,
-                                  const std::vector<Group>& maleGroups, const std::vector<Group>& femaleGroups,
-                                  PairSearchScratch& scratch);
+                                  const std::vector<Group>& maleGroups,
+                                  const std::vector<Group>& femaleGroups, PairSearchScratch& scratch);
 
 // The full scan of every pair with no shortcut, in the order and arithmetic of the likelihood
 // formula. Kept as the reference the fast search is tested against.

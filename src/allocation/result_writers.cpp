@@ -11,12 +11,16 @@ void writeGenotypeLine(TextWriter& out, const ParentageData& data, const Individ
     out.leftField(record.id, 12).tab();
     for (int l = 0; l < data.locusCount; ++l) {
         const GenotypeCell& c = record.genotypes[l];
-        out.text(padAllele(c.allele1, data.alleleDigits)).text(padAllele(c.allele2, data.alleleDigits)).text(" ");
+        out.text(padAllele(c.allele1, data.alleleDigits))
+            .text(padAllele(c.allele2, data.alleleDigits))
+            .text(" ");
     }
     out.endl();
 }
 
-std::string phraseOf(const ParentageData& data, int l) { return unitDistancePhrase(data.unitDistances[l]); }
+std::string phraseOf(const ParentageData& data, int l) {
+    return unitDistancePhrase(data.unitDistances[l]);
+}
 
 const char* const Stars128 =
     "********************************************************************************************************"
@@ -35,8 +39,12 @@ double ClassCounts::collectedShortReport() const {
     return (2 * pairs2C + pairsCUC) / (2.0 * offspringCount);
 }
 
-double ClassCounts::collectedMale() const { return share(pairsCMCF + pairsCMUCF); }
-double ClassCounts::collectedFemale() const { return share(pairsCMCF + pairsUCMCF); }
+double ClassCounts::collectedMale() const {
+    return share(pairsCMCF + pairsCMUCF);
+}
+double ClassCounts::collectedFemale() const {
+    return share(pairsCMCF + pairsUCMCF);
+}
 
 void writeResultsHeading(TextWriter& out, const ParentageData& data, const RunSettings& s, bool last) {
     if (s.sexed) {
@@ -47,7 +55,8 @@ void writeResultsHeading(TextWriter& out, const ParentageData& data, const RunSe
         out.text("Names of loci file: ").text(s.lociFile).endl(2);
         out.text("Choice of loci: ").tab();
         for (int l = 0; l < data.locusCount; ++l)
-            if (data.locusUsed[l] == 1) out.text(data.locusNames[l]).tab().text(phraseOf(data, l)).endl().tab(3);
+            if (data.locusUsed[l] == 1)
+                out.text(data.locusNames[l]).tab().text(phraseOf(data, l)).endl().tab(3);
         out.endl();
         return;
     }
@@ -64,8 +73,10 @@ void writeResultsHeading(TextWriter& out, const ParentageData& data, const RunSe
     }
     out.text("Error Model : ").tab().text("Uniform Error Distribution").endl();
     out.text("Error sum  =  ").num(0.02).endl(2);
-    if (last) out.tab(3);
-    else out.text("Choice of loci:   ").tab();
+    if (last)
+        out.tab(3);
+    else
+        out.text("Choice of loci:   ").tab();
     for (int l = 0; l < data.locusCount; ++l) {
         if (data.locusUsed[l] == 1) out.text(data.locusNames[l]).text(phraseOf(data, l)).endl();
         out.tab(3);
@@ -105,8 +116,10 @@ void writeSpreadsheetHeading(TextWriter& out, const ParentageData& data, const R
         out.text("Collected parents file:").tab(2).text(s.parentsFile).endl();
         out.text("Offspring file:").tab(2).text(s.offspringFile).endl();
         out.text("Names of loci file: ").tab(2).text(s.lociFile).endl(2);
-        if (last) out.text("Maximal offset tolerance :").tab(2);
-        else out.text("Maximal offset tolerance :               ");
+        if (last)
+            out.text("Maximal offset tolerance :").tab(2);
+        else
+            out.text("Maximal offset tolerance :               ");
         out.num(s.maxOffsetTolerance).endl(2);
         out.text("Choice of loci :   ").tab(2);
     }
@@ -116,12 +129,16 @@ void writeSpreadsheetHeading(TextWriter& out, const ParentageData& data, const R
 }
 
 void writeSpreadsheetLegend(TextWriter& out, bool sexed) {
-    if (sexed) out.text("UC : Parent does not belong to the set of collected parents").endl();
-    else out.text("UC :").tab().text("Parent does not belong to the set of collected parents").endl();
+    if (sexed)
+        out.text("UC : Parent does not belong to the set of collected parents").endl();
+    else
+        out.text("UC :").tab().text("Parent does not belong to the set of collected parents").endl();
     out.text("# Errors :").tab().text("Number of loci for which genotype error(s) not exceeding the").endl();
     out.tab().text("maximum offset tolerance had to be assumed to allocate offspring.").endl();
     if (sexed) {
-        out.text("Indices :").tab().text("[N1,N2] N1, N2 refer to rank of male, female parent in parental file.");
+        out.text("Indices :")
+            .tab()
+            .text("[N1,N2] N1, N2 refer to rank of male, female parent in parental file.");
         out.endl(3);
         out.text("OFFSPRING").tab().text("MALE").tab().text("FEMALE");
     } else {
@@ -131,8 +148,8 @@ void writeSpreadsheetLegend(TextWriter& out, bool sexed) {
     out.tab().text("INDICES").tab().text("# Errors").endl(2);
 }
 
-void writeOffspringRow(TextWriter& out, const ParentageData& data, const Individual& o, const PairEvaluation& e,
-                       int rank1, int rank2, bool sexed) {
+void writeOffspringRow(TextWriter& out, const ParentageData& data, const Individual& o,
+                       const PairEvaluation& e, int rank1, int rank2, bool sexed) {
     auto idOf = [&](int k) -> const std::string& { return data.at(o.candidatePairs[k]).id; };
     auto both = [&](const std::string& a, const std::string& b) { out.text(a).tab().text(b).tab(); };
     out.text(o.id).tab();
@@ -163,11 +180,15 @@ void writeProportions(TextWriter& out, const ClassCounts& c, bool sexed) {
     out.endl();
     if (sexed) {
         out.text("SINGLE ALLOCATION PROPORTIONS").endl();
-        out.text("Coll Male :").tab()
+        out.text("Coll Male :")
+            .tab()
             .text("proportion of the allocations to a male collected parent (as opposed to male uncollected)")
             .endl();
-        out.text("Coll Fem  :").tab()
-            .text("proportion of the allocations to a female collected parent (as opposed to female uncollected)")
+        out.text("Coll Fem  :")
+            .tab()
+            .text(
+                "proportion of the allocations to a female collected parent (as opposed to female "
+                "uncollected)")
             .endl();
         out.text("Coll Male :").tab().num(c.collectedMale()).endl();
         out.text("Coll Fem  :").tab().num(c.collectedFemale()).endl(2);
@@ -183,8 +204,10 @@ void writeProportions(TextWriter& out, const ClassCounts& c, bool sexed) {
         return;
     }
     out.text("SINGLE ALLOCATION PROPORTION").endl();
-    out.text("Collected :").tab()
-        .text("proportion of the allocations to a collected parent (as opposed to uncollected parent)").endl();
+    out.text("Collected :")
+        .tab()
+        .text("proportion of the allocations to a collected parent (as opposed to uncollected parent)")
+        .endl();
     out.text("On a single basis the total number of allocations  =  2 X the number of offspring").endl();
     out.text("Collected").tab().num(c.collectedSpreadsheet()).endl(2);
     out.text("Proportions of allocations classified on a parental pair basis").endl();
@@ -233,11 +256,15 @@ void writeShortReport(TextWriter& out, const std::vector<ClassCounts>& combinati
         out.endl();
     };
     if (sexed) {
-        out.text("Coll Male:").tab()
+        out.text("Coll Male:")
+            .tab()
             .text("proportion of the allocations to a male collected parent (as opposed to male uncollected)")
             .endl();
-        out.text("Coll Fem:").tab()
-            .text("proportion of the allocations to a female collected parent (as opposed to female uncollected)")
+        out.text("Coll Fem:")
+            .tab()
+            .text(
+                "proportion of the allocations to a female collected parent (as opposed to female "
+                "uncollected)")
             .endl();
         combinationNumbers();
         out.text("Coll Male").tab();
@@ -263,8 +290,10 @@ void writeShortReport(TextWriter& out, const std::vector<ClassCounts>& combinati
         out.endl(3);
         return;
     }
-    out.text("Collected :").tab()
-        .text("proportion of the allocations to a collected parent (as opposed to uncollected parent)").endl();
+    out.text("Collected :")
+        .tab()
+        .text("proportion of the allocations to a collected parent (as opposed to uncollected parent)")
+        .endl();
     out.text("On a single basis the total number of allocations  = 2 X the number of offspring").endl();
     combinationNumbers();
     out.text("Collected").tab();
@@ -280,7 +309,13 @@ void writeShortReport(TextWriter& out, const std::vector<ClassCounts>& combinati
     for (int c = 1; c <= n; ++c) {
         const ClassCounts& k = combinations[c - 1];
         out.num(c).text("     ==>").tab();
-        out.num(k.share(k.pairs2C)).tab().num(k.share(k.pairsCUC)).tab().num(k.share(k.pairs2UC)).tab().endl();
+        out.num(k.share(k.pairs2C))
+            .tab()
+            .num(k.share(k.pairsCUC))
+            .tab()
+            .num(k.share(k.pairs2UC))
+            .tab()
+            .endl();
     }
     out.endl(3);
 }

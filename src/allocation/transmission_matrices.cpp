@@ -17,10 +17,14 @@ std::unique_ptr<LocusModel> buildLocusModel(const AlleleRow& alleles, const Erro
         for (int j = 0; j < n; ++j) {
             double value = 0.0;
             switch (model.kind) {
-                case ErrorModelKind::NoError: value = i == j ? 1.0 : 0.0; break;
+                case ErrorModelKind::NoError:
+                    value = i == j ? 1.0 : 0.0;
+                    break;
                 case ErrorModelKind::UniformError:
-                    if (n == 1) value = 1.0;
-                    else value = i == j ? 1.0 - model.epsilon : model.epsilon / (n - 1);
+                    if (n == 1)
+                        value = 1.0;
+                    else
+                        value = i == j ? 1.0 - model.epsilon : model.epsilon / (n - 1);
                     break;
                 case ErrorModelKind::NonUniformError: {
                     if (i == j) {
@@ -28,8 +32,10 @@ std::unique_ptr<LocusModel> buildLocusModel(const AlleleRow& alleles, const Erro
                         break;
                     }
                     const int d = std::abs(alleles[i] - alleles[j]);
-                    if (j < i) value = d == u ? model.pMinus1 : d == 2 * u ? model.pMinus2 : 0.0;
-                    else value = d == u ? model.pPlus1 : d == 2 * u ? model.pPlus2 : 0.0;
+                    if (j < i)
+                        value = d == u ? model.pMinus1 : d == 2 * u ? model.pMinus2 : 0.0;
+                    else
+                        value = d == u ? model.pPlus1 : d == 2 * u ? model.pPlus2 : 0.0;
                     if (j != i) m->distances[j < i ? j : j - 1] = d;
                     break;
                 }

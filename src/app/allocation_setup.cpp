@@ -17,7 +17,9 @@ Status validateAllocationContents(const RunSettings& s) {
     if (s.sexed) {
         if (Status st = loadSexedRun(*data, s.maleParentsFile, s.femaleParentsFile, s.offspringFile); !st)
             return st;
-        sources = {{0, s.maleParentsFile}, {data->parentEnd, s.femaleParentsFile}, {data->femaleEnd, s.offspringFile}};
+        sources = {{0, s.maleParentsFile},
+                   {data->parentEnd, s.femaleParentsFile},
+                   {data->femaleEnd, s.offspringFile}};
     } else {
         if (Status st = loadNonSexedRun(*data, s.parentsFile, s.offspringFile); !st) return st;
         sources = {{0, s.parentsFile}, {data->parentEnd, s.offspringFile}};
@@ -37,8 +39,10 @@ CheckOutcome checkAllocationSetup(const RunSettings& s) {
     return CheckOutcome::pass();
 }
 
-Status confirmAllocationSetup(const std::string& projectName, const std::string& lociFile, ParentageData& data) {
-    if (!createProjectFolder(projectName)) return Status::error("Cannot create the project folder: " + projectName);
+Status confirmAllocationSetup(const std::string& projectName, const std::string& lociFile,
+                              ParentageData& data) {
+    if (!createProjectFolder(projectName))
+        return Status::error("Cannot create the project folder: " + projectName);
     return readLocusNames(lociFile, data);
 }
 

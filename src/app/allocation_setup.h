@@ -15,7 +15,8 @@ CheckOutcome checkAllocationSetup(const RunSettings& settings);
 
 // After the checks passed: creates the project folder and reads the locus names. Fails when the
 // folder cannot be created (the results would have nowhere to go).
-Status confirmAllocationSetup(const std::string& projectName, const std::string& lociFile, ParentageData& data);
+Status confirmAllocationSetup(const std::string& projectName, const std::string& lociFile,
+                              ParentageData& data);
 
 // Runs the engine of the settings' mode.
 AllocationOutcome runAllocation(ParentageData& data, const RunSettings& settings);

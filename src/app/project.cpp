@@ -19,9 +19,9 @@ std::string checkProjectName(const std::string& projectName) {
 }
 
 AllocationOutputPaths allocationOutputPaths(const std::string& p) {
-    return {makeProjectPath(p, "/Max like pairs.txt"),   makeProjectPath(p, "/Allocation results.xls"),
+    return {makeProjectPath(p, "/Max like pairs.txt"),       makeProjectPath(p, "/Allocation results.xls"),
             makeProjectPath(p, "/Transmision matrices.xls"), makeProjectPath(p, "/Service file.xls"),
-            makeProjectPath(p, "/Sequence results.xls"), makeProjectPath(p, "/Stepping error file.xls")};
+            makeProjectPath(p, "/Sequence results.xls"),     makeProjectPath(p, "/Stepping error file.xls")};
 }
 
 NonSexedSimulationPaths nonSexedSimulationPaths(const std::string& p) {

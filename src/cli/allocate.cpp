@@ -1,7 +1,6 @@
 #include "cli/allocate.h"
 
 #include <CLI/CLI.hpp>
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -67,8 +66,8 @@ std::string lociChoiceFrom(const AllocateOptions& o, const ParentageData& data, 
             choice.sequenceIndices[l] = static_cast<int>(k) + 1;
         }
         if (static_cast<int>(names.size()) != data.locusCount)
-            return "--sequence must name every locus of " + o.loci + " once (" + std::to_string(names.size()) +
-                   " of " + std::to_string(data.locusCount) + " named)";
+            return "--sequence must name every locus of " + o.loci + " once (" +
+                   std::to_string(names.size()) + " of " + std::to_string(data.locusCount) + " named)";
         return {};
     }
     choice.allLoci = true;
@@ -86,10 +85,12 @@ int threadsFrom(const AllocateOptions& o) {
 }  // namespace
 
 CLI::App* addAllocateCommand(CLI::App& app, AllocateOptions& o) {
-    CLI::App* cmd = app.add_subcommand("allocate", "Allocate offspring to their most likely pair of collected parents");
+    CLI::App* cmd =
+        app.add_subcommand("allocate", "Allocate offspring to their most likely pair of collected parents");
     auto* parents = cmd->add_option("--parents", o.parents, "Collected parents file (non-sexed allocation)");
     auto* males = cmd->add_option("--males", o.males, "Collected male parents file (sexed allocation)");
-    auto* females = cmd->add_option("--females", o.females, "Collected female parents file (sexed allocation)");
+    auto* females =
+        cmd->add_option("--females", o.females, "Collected female parents file (sexed allocation)");
     parents->excludes(males)->excludes(females);
     males->needs(females);
     females->needs(males);
@@ -168,9 +169,15 @@ int runAllocate(const AllocateOptions& o, std::ostream& out, std::ostream& err) 
     }
     const AllocationOutcome outcome = runAllocation(*data, s);
     switch (outcome.result) {
-        case RunResult::Completed: out << outcome.message << '\n'; return ExitCompleted;
-        case RunResult::SteppingError: out << outcome.message << '\n'; return ExitSteppingError;
-        case RunResult::InputError: err << outcome.message << '\n'; return ExitInputError;
+        case RunResult::Completed:
+            out << outcome.message << '\n';
+            return ExitCompleted;
+        case RunResult::SteppingError:
+            out << outcome.message << '\n';
+            return ExitSteppingError;
+        case RunResult::InputError:
+            err << outcome.message << '\n';
+            return ExitInputError;
     }
     return ExitInputError;
 }

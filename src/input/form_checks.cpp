@@ -94,18 +94,21 @@ CheckOutcome checkSexedSetupFiles(const SexedSetupFields& f) {
     Remembered code;
     if (countSeparatorTokens(males) != countSeparatorTokens(females)) code.remember(SeparatorMismatchMessage);
     const int loci = countTokens(f.lociFile);
-    checkParental(males, loci, true, code, "Some male parental loci are represented with an odd number of digits!",
-                  "Male parental loci should not contain undefined alleles i.e. represented by a string of 0s!");
-    checkParental(females, loci, true, code,
-                  "Some female parental loci are represented with an odd number of digits!",
-                  "Female parental loci should not contain undefined alleles i.e. represented by a string of 0s!");
+    checkParental(
+        males, loci, true, code, "Some male parental loci are represented with an odd number of digits!",
+        "Male parental loci should not contain undefined alleles i.e. represented by a string of 0s!");
+    checkParental(
+        females, loci, true, code, "Some female parental loci are represented with an odd number of digits!",
+        "Female parental loci should not contain undefined alleles i.e. represented by a string of 0s!");
     if (auto atOnce = checkOffspring(f.offspringFile, loci, code)) return *atOnce;
     return code.outcome();
 }
 
-CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file, const std::string& scratchPath) {
+CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file,
+                                 const std::string& scratchPath) {
     const bool parental = form == SampleFileForm::ParentalNonSexed;
-    if (file.empty()) return CheckOutcome::stay(parental ? "Parent file name is missing!" : "File name is missing!");
+    if (file.empty())
+        return CheckOutcome::stay(parental ? "Parent file name is missing!" : "File name is missing!");
     if (!fileReadable(file)) return CheckOutcome::stay(cannotOpenMessage(file));
     const int loci = countTokens(scratchPath);
     FileTokens holder;

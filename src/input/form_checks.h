@@ -53,7 +53,8 @@ enum class SampleFileForm {
     UncollectedFemalesSexed,
     ParentalNonSexed,
 };
-CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file, const std::string& scratchPath);
+CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file,
+                                 const std::string& scratchPath);
 
 // Simulation file forms with a male and a female file.
 enum class TwoFileForm { ParentalSexed, PreParentalSexed };

@@ -8,7 +8,9 @@
 namespace kivra {
 namespace {
 
-bool startsWithStar(const std::string& token) { return !token.empty() && token[0] == '*'; }
+bool startsWithStar(const std::string& token) {
+    return !token.empty() && token[0] == '*';
+}
 
 // Walks the R records that pass A and pass B read from the start of the file, calling
 // visit for every genotype token read.

@@ -42,8 +42,8 @@ Status loadFile(ParentageData& data, RecordSource& source, bool parental, int& s
         if (slot >= MaxIndividuals)
             return Status::error(tooManyRecordsMessage(source.path, source.tokens()[source.position]));
         std::unique_ptr<Individual> record;
-        Status status = parental ? readParentalRecord(source, data, record)
-                                 : readOffspringRecord(source, data, record);
+        Status status =
+            parental ? readParentalRecord(source, data, record) : readOffspringRecord(source, data, record);
         if (!status) return status;
         data.replaceIndividual(slot++, std::move(record));
     }
@@ -77,11 +77,13 @@ Status readParentalRecord(RecordSource& source, const ParentageData& data, std::
     return readRecord(source, data, true, out);
 }
 
-Status readOffspringRecord(RecordSource& source, const ParentageData& data, std::unique_ptr<Individual>& out) {
+Status readOffspringRecord(RecordSource& source, const ParentageData& data,
+                           std::unique_ptr<Individual>& out) {
     return readRecord(source, data, false, out);
 }
 
-Status loadNonSexedRun(ParentageData& data, const std::string& parentsFile, const std::string& offspringFile) {
+Status loadNonSexedRun(ParentageData& data, const std::string& parentsFile,
+                       const std::string& offspringFile) {
     RecordSource parents, offspring;
     if (Status s = openRecordSource(parentsFile, true, parents); !s) return s;
     if (Status s = openRecordSource(offspringFile, false, offspring); !s) return s;

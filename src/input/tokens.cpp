@@ -78,8 +78,12 @@ int countTokens(const std::string& path) {
     return tokens ? static_cast<int>(tokens->size()) : 0;
 }
 
-bool fileReadable(const std::string& path) { return sharedFileTokens(path) != nullptr; }
+bool fileReadable(const std::string& path) {
+    return sharedFileTokens(path) != nullptr;
+}
 
-std::string cannotOpenMessage(const std::string& path) { return "Cannot open file: " + path; }
+std::string cannotOpenMessage(const std::string& path) {
+    return "Cannot open file: " + path;
+}
 
 }  // namespace kivra

@@ -27,7 +27,7 @@ bool fileReadable(const std::string& path);
 // While an object of this type lives, each file is read and split once and its tokens reused by
 // readFileTokens: the checks of a confirmation and the run that follows see the same contents.
 class TokenCacheScope {
-public:
+  public:
     TokenCacheScope();
     ~TokenCacheScope();
     TokenCacheScope(const TokenCacheScope&) = delete;

@@ -7,7 +7,7 @@ namespace kivra {
 
 // Result of a fallible operation: ok, or a message for the user naming file, record and token.
 class Status {
-public:
+  public:
     Status() = default;
     static Status error(std::string message) { return Status(std::move(message)); }
 
@@ -15,7 +15,7 @@ public:
     explicit operator bool() const { return ok(); }
     const std::string& message() const { return message_; }
 
-private:
+  private:
     explicit Status(std::string message) : failed_(true), message_(std::move(message)) {}
     bool failed_ = false;
     std::string message_;

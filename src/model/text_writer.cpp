@@ -10,6 +10,8 @@ std::string formatDouble(double value) {
     return std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
-TextWriter& TextWriter::num(double value) { return text(formatDouble(value)); }
+TextWriter& TextWriter::num(double value) {
+    return text(formatDouble(value));
+}
 
 }  // namespace kivra

@@ -10,7 +10,7 @@ namespace kivra {
 // Writes result text with the program's output rules: every line ends with CR LF, doubles in C "%g"
 // form (six significant digits), integers in decimal. Texts are written byte for byte.
 class TextWriter {
-public:
+  public:
     explicit TextWriter(std::ostream& out) : out_(&out) {}
 
     TextWriter& text(std::string_view s) {
@@ -36,7 +36,7 @@ public:
     }
     void flush() { out_->flush(); }
 
-private:
+  private:
     std::ostream* out_;
 };
 
@@ -44,7 +44,7 @@ std::string formatDouble(double value);
 
 // A result file created (truncated) when constructed; a file that cannot be created receives nothing.
 class ResultFile {
-public:
+  public:
     ResultFile() : writer_(stream_) {}
     explicit ResultFile(const std::string& path) : writer_(stream_) { open(path); }
     void open(const std::string& path) {
@@ -58,7 +58,7 @@ public:
     const std::string& path() const { return path_; }
     TextWriter& writer() { return writer_; }
 
-private:
+  private:
     std::ofstream stream_;
     TextWriter writer_;
     std::string path_;

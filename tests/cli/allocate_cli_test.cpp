@@ -27,9 +27,10 @@ struct CliRun {
 CliRun runCli(const TempDir& dir, const std::string& fixture, const std::string& args) {
     for (const auto& entry : fs::directory_iterator(fs::path(KIVRA_CLI_DATA) / fixture))
         if (entry.is_regular_file())
-            fs::copy_file(entry.path(), dir.path() / entry.path().filename(), fs::copy_options::overwrite_existing);
-    const std::string command = "cd '" + dir.path().string() + "' && KIVRA_THREADS=2 '" KIVRA_CLI_PATH "' " + args +
-                                " >stdout.txt 2>stderr.txt </dev/null";
+            fs::copy_file(entry.path(), dir.path() / entry.path().filename(),
+                          fs::copy_options::overwrite_existing);
+    const std::string command = "cd '" + dir.path().string() + "' && KIVRA_THREADS=2 '" KIVRA_CLI_PATH "' " +
+                                args + " >stdout.txt 2>stderr.txt </dev/null";
     const int status = std::system(command.c_str());
     CliRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -41,7 +42,8 @@ CliRun runCli(const TempDir& dir, const std::string& fixture, const std::string&
 std::set<std::string> fileNames(const fs::path& folder) {
     std::set<std::string> names;
     if (fs::is_directory(folder))
-        for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
     return names;
 }
 
@@ -54,19 +56,22 @@ struct GoldenCase {
 };
 
 const GoldenCase goldenCases[] = {
-    {"nonsexed_single", "nonsexed", "--parents parents.txt --offspring offspring.txt --loci loci.txt --project run",
-     0, "Calculations completed!\n"},
+    {"nonsexed_single", "nonsexed",
+     "--parents parents.txt --offspring offspring.txt --loci loci.txt --project run", 0,
+     "Calculations completed!\n"},
     {"nonsexed_cumulative", "nonsexed",
      "--parents parents.txt --offspring offspring.txt --loci loci.txt --project run --sequence L3,L1,L2", 0,
      "Calculations completed!\n"},
     {"nonsexed_chosen_loci", "nonsexed",
-     "--parents parents.txt --offspring offspring.txt --loci loci.txt --project run --use L1,L3 --tolerance 0", 0,
-     "Calculations completed!\n"},
+     "--parents parents.txt --offspring offspring.txt --loci loci.txt --project run --use L1,L3 --tolerance "
+     "0",
+     0, "Calculations completed!\n"},
     {"nonsexed_no_locus", "nonsexed",
      "--parents parents.txt --offspring offspring.txt --loci loci.txt --project run --use ''", 0,
      "Calculations completed!\n"},
     {"nonsexed_keep_nothing", "nonsexed",
-     "--parents parents.txt --offspring offspring.txt --loci loci.txt --project run --no-text --no-spreadsheet "
+     "--parents parents.txt --offspring offspring.txt --loci loci.txt --project run --no-text "
+     "--no-spreadsheet "
      "--no-matrices",
      0, "Calculations completed!\n"},
     {"sexed_single", "sexed",
@@ -77,14 +82,18 @@ const GoldenCase goldenCases[] = {
      "--sequence L2,L3,L1 --tolerance 1",
      0, "Calculations completed!\n"},
     {"sexed_keep_nothing", "sexed",
-     "--males males.txt --females females.txt --offspring offspring.txt --loci loci.txt --project run --no-text "
+     "--males males.txt --females females.txt --offspring offspring.txt --loci loci.txt --project run "
+     "--no-text "
      "--no-spreadsheet --no-matrices",
      0, "Calculations completed!\n"},
-    {"stepping_single", "stepping", "--parents parents.txt --offspring offspring.txt --loci loci.txt --project run",
-     3, "Some allelic distances not in step with the smallest difference. Please read the stepping error file !\n"},
+    {"stepping_single", "stepping",
+     "--parents parents.txt --offspring offspring.txt --loci loci.txt --project run", 3,
+     "Some allelic distances not in step with the smallest difference. Please read the stepping error file "
+     "!\n"},
     {"stepping_cumulative", "stepping",
      "--parents parents.txt --offspring offspring.txt --loci loci.txt --project run --sequence L2,L1", 3,
-     "Some allelic distances not in step with the smallest difference. Please read the stepping error file !\n"},
+     "Some allelic distances not in step with the smallest difference. Please read the stepping error file "
+     "!\n"},
 };
 
 class GoldenRun : public ::testing::TestWithParam<GoldenCase> {};
@@ -119,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Allocate, GoldenRun, ::testing::ValuesIn(goldenCases),
 // The example data sets (hundreds of offspring) at 1 and at 4 threads, single run and cumulative.
 TEST(AllocateCli, SameFilesWhateverTheThreadCount) {
     const std::string nonsexed = "--parents parents.txt --offspring offspring.txt --loci loci.txt";
-    const std::string sexed = "--males males.txt --females females.txt --offspring offspring.txt --loci loci.txt";
+    const std::string sexed =
+        "--males males.txt --females females.txt --offspring offspring.txt --loci loci.txt";
     const std::string sequence = " --sequence Dm231,Tm263,Dm58,Tm240,Dm204,Tm251,Dm259,Tm117,Dm24,Dm209";
     const std::pair<std::string, std::string> runs[] = {
         {"nonsexed", nonsexed}, {"sexed", sexed}, {"nonsexed", nonsexed + sequence}};
@@ -146,54 +156,64 @@ struct ErrorCase {
 
 const ErrorCase errorCases[] = {
     {"no_subcommand", "", 2, ""},
-    {"unknown_option", "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --x",
-     2, ""},
+    {"unknown_option",
+     "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --x", 2, ""},
     {"parents_and_males",
-     "allocate --parents parents.txt --males parents.txt --females parents.txt --offspring offspring.txt --loci "
+     "allocate --parents parents.txt --males parents.txt --females parents.txt --offspring offspring.txt "
+     "--loci "
      "loci.txt --project run",
      2, ""},
     {"use_and_sequence",
-     "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --use L1 --sequence "
+     "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --use L1 "
+     "--sequence "
      "L1,L2,L3",
      2, ""},
     {"no_parent_file", "allocate --offspring offspring.txt --loci loci.txt --project run", 2, ""},
     {"no_project", "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt", 2, ""},
-    {"empty_project", "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project ''", 1,
-     "Please enter name of project!\n"},
+    {"empty_project", "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project ''",
+     1, "Please enter name of project!\n"},
     {"tolerance_not_integer",
-     "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --tolerance 1.5", 1,
-     "Please enter an integer.\n"},
-    {"cannot_open", "allocate --parents missing.txt --offspring offspring.txt --loci loci.txt --project run", 1,
-     "Cannot open file: missing.txt\n"},
-    {"cannot_open_loci", "allocate --parents parents.txt --offspring offspring.txt --loci nothere.txt --project run",
-     1, "Cannot open file: nothere.txt\n"},
+     "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --tolerance 1.5",
+     1, "Please enter an integer.\n"},
+    {"cannot_open", "allocate --parents missing.txt --offspring offspring.txt --loci loci.txt --project run",
+     1, "Cannot open file: missing.txt\n"},
+    {"cannot_open_loci",
+     "allocate --parents parents.txt --offspring offspring.txt --loci nothere.txt --project run", 1,
+     "Cannot open file: nothere.txt\n"},
     {"negative_tolerance",
-     "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --tolerance -1", 1,
-     "Enter a positive number\n"},
+     "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --tolerance -1",
+     1, "Enter a positive number\n"},
     {"empty_parent_name", "allocate --parents '' --offspring offspring.txt --loci loci.txt --project run", 1,
      "Parent file name is missing!\n"},
-    {"odd_offspring_digits", "allocate --parents parents.txt --offspring odd.txt --loci loci.txt --project run", 1,
+    {"odd_offspring_digits",
+     "allocate --parents parents.txt --offspring odd.txt --loci loci.txt --project run", 1,
      "Some offspring loci are represented with an odd number of digits!\n"},
-    {"undefined_parent_allele", "allocate --parents zero.txt --offspring offspring.txt --loci loci.txt --project run",
-     1, "Parental loci should not contain undefined alleles i.e. represented by a string of 0s!\n"},
-    {"invalid_token", "allocate --parents letters.txt --offspring offspring.txt --loci loci.txt --project run", 1,
+    {"undefined_parent_allele",
+     "allocate --parents zero.txt --offspring offspring.txt --loci loci.txt --project run", 1,
+     "Parental loci should not contain undefined alleles i.e. represented by a string of 0s!\n"},
+    {"invalid_token",
+     "allocate --parents letters.txt --offspring offspring.txt --loci loci.txt --project run", 1,
      "Invalid genotype in file letters.txt, record PB: 10x106"},
-    {"incomplete_record", "allocate --parents parents.txt --offspring short.txt --loci loci.txt --project run", 1,
+    {"incomplete_record",
+     "allocate --parents parents.txt --offspring short.txt --loci loci.txt --project run", 1,
      "Incomplete record in file short.txt: O9\n"},
     {"unknown_use_locus",
      "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --use L1,L9", 2,
      "--use: unknown locus name 'L9'"},
     {"incomplete_sequence",
-     "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --sequence L1,L2", 2,
-     "--sequence must name every locus"},
+     "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --sequence "
+     "L1,L2",
+     2, "--sequence must name every locus"},
     {"repeated_sequence",
-     "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --sequence L1,L1,L2",
+     "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --sequence "
+     "L1,L1,L2",
      2, "--sequence: locus 'L1' is named twice"},
     {"project_folder_not_creatable",
      "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project missing/run", 1,
      "Cannot create the project folder: missing/run\n"},
     {"separator_mismatch",
-     "allocate --males parents.txt --females nosep.txt --offspring offspring.txt --loci loci.txt --project run",
+     "allocate --males parents.txt --females nosep.txt --offspring offspring.txt --loci loci.txt --project "
+     "run",
      1, "Male and female parent files must have the same number of group separators!\n"},
 };
 
@@ -223,9 +243,9 @@ TEST(AllocateCli, VersionAndHelp) {
     EXPECT_EQ(runCli(dir, "nonsexed", "--version").out, "KIVRA 1.0\n");
     const CliRun help = runCli(dir, "nonsexed", "allocate --help");
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--parents", "--males", "--females", "--offspring", "--loci", "--project",
-                               "--tolerance", "--use", "--sequence", "--no-text", "--no-spreadsheet", "--no-matrices",
-                               "--threads", "genotype"})
+    for (const char* option :
+         {"--parents", "--males", "--females", "--offspring", "--loci", "--project", "--tolerance", "--use",
+          "--sequence", "--no-text", "--no-spreadsheet", "--no-matrices", "--threads", "genotype"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 

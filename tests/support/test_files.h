@@ -7,7 +7,7 @@ namespace kivra::test {
 
 // A fresh empty folder under the system temporary folder, removed when the object dies.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -18,7 +18,7 @@ public:
     std::string write(const std::string& name, const std::string& content) const;
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
