@@ -3,6 +3,15 @@
 #include "model/capacities.h"
 
 namespace kivra {
+namespace {
+
+// A token as shown in a message: long ones are cut so the message stays readable.
+std::string shown(const std::string& token) {
+    constexpr std::size_t Longest = 40;
+    return token.size() <= Longest ? token : token.substr(0, Longest) + "...";
+}
+
+}  // namespace
 
 std::string tooManyLociMessage(const std::string& path, int count) {
     return "Too many loci in file " + path + ": " + std::to_string(count) + " names, at most " +
@@ -10,12 +19,12 @@ std::string tooManyLociMessage(const std::string& path, int count) {
 }
 
 std::string locusNameTooLongMessage(const std::string& path, const std::string& name) {
-    return "Locus name too long in file " + path + ": " + name + " (at most " +
+    return "Locus name too long in file " + path + ": " + shown(name) + " (at most " +
            std::to_string(MaxLocusNameLength) + " characters)";
 }
 
 std::string identifierTooLongMessage(const std::string& path, const std::string& id) {
-    return "Identifier too long in file " + path + ": " + id + " (at most " +
+    return "Identifier too long in file " + path + ": " + shown(id) + " (at most " +
            std::to_string(MaxIdentifierLength) + " characters)";
 }
 
@@ -26,8 +35,9 @@ std::string tooManyRecordsMessage(const std::string& path, const std::string& id
 
 std::string invalidGenotypeTokenMessage(const std::string& path, const std::string& id,
                                         const std::string& token) {
-    return "Invalid genotype in file " + path + ", record " + id + ": " + token + " (a genotype is " +
-           "written with digits only, at most " + std::to_string(MaxGenotypeTokenDigits) + ")";
+    return "Invalid genotype in file " + path + ", record " + shown(id) + ": " + shown(token) +
+           " (a genotype is " + "written with digits only, at most " +
+           std::to_string(MaxGenotypeTokenDigits) + ")";
 }
 
 std::string incompleteRecordMessage(const std::string& path, const std::string& id) {

@@ -1,5 +1,6 @@
 #include "input/tokens.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -27,12 +28,19 @@ std::vector<std::string> splitTokens(const std::string& text) {
 
 namespace {
 
+// A folder, or a file that fails while being read, cannot be opened as an input file.
 FileTokens readAndSplit(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return nullptr;
-    return std::make_shared<const std::vector<std::string>>(splitTokens(text));
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return nullptr;
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return nullptr;
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) return nullptr;
+        return std::make_shared<const std::vector<std::string>>(splitTokens(text));
+    } catch (const std::ios_base::failure&) {
+        return nullptr;
+    }
 }
 
 struct TokenCache {

@@ -177,6 +177,8 @@ const ErrorCase errorCases[] = {
      1, "Please enter an integer.\n"},
     {"cannot_open", "allocate --parents missing.txt --offspring offspring.txt --loci loci.txt --project run",
      1, "Cannot open file: missing.txt\n"},
+    {"folder_as_input", "allocate --parents . --offspring offspring.txt --loci loci.txt --project run", 1,
+     "Cannot open file: .\n"},
     {"cannot_open_loci",
      "allocate --parents parents.txt --offspring offspring.txt --loci nothere.txt --project run", 1,
      "Cannot open file: nothere.txt\n"},
