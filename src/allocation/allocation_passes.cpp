@@ -15,7 +15,9 @@ std::vector<Group> groupsFromBounds(const std::vector<int>& bounds, int firstSlo
 }
 
 int effectiveThreadCount(int requested) {
-    return requested > 0 ? requested : omp_get_max_threads();
+    constexpr int MostThreads = 256;  // more workers than this only cost memory and start-up
+    if (requested <= 0) return omp_get_max_threads();
+    return requested < MostThreads ? requested : MostThreads;
 }
 
 void runSearchPass(ParentageData& data, const PairLayout& layout, AllocationPass pass, bool onlyUnallocated,
