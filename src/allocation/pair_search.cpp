@@ -185,8 +185,11 @@ void scanRow(PairSearchResult& r, const ParentageData& data, const TransmissionS
     evaluated += static_cast<long long>(end - begin) * loci;
     for (int y = begin; y < end; ++y) {
         const double value = row[y];
-        if (value > 0.0 && value >= r.bestLikelihood)
-            offerPair(r, data, value, s.parentBegin + a, s.parentBegin + partners[y], crossed);
+        if (value <= 0.0 || value < r.bestLikelihood) continue;
+        // Once five pairs are stored and a sixth tie was met, only a strictly better pair changes anything.
+        const bool settled = r.tooManyPairs == 1 && r.candidateCount == 2 * MaxCandidatePairs;
+        if (settled && value == r.bestLikelihood) continue;
+        offerPair(r, data, value, s.parentBegin + a, s.parentBegin + partners[y], crossed);
     }
 }
 
