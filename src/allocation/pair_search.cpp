@@ -193,6 +193,13 @@ void scanRow(PairSearchResult& r, const ParentageData& data, const TransmissionS
     }
 }
 
+// No pair of a row whose bound is below the best can change the candidates, nor one whose bound
+// equals it once five pairs are stored and a sixth tie was met.
+bool rowCannotChange(const PairSearchResult& r, double bound) {
+    const bool settled = r.tooManyPairs == 1 && r.candidateCount == 2 * MaxCandidatePairs;
+    return bound < r.bestLikelihood || (settled && bound <= r.bestLikelihood);
+}
+
 }  // namespace
 
 void computeTransmissions(const ParentageData& data, const Individual& offspring, int parentBegin,
@@ -288,7 +295,7 @@ PairSearchResult searchPairsNonSexed(const ParentageData& data, const Individual
         pack(s, sc.alive, sc.packed1, sc.packed2);
         const int n = static_cast<int>(sc.alive.size());
         for (int x = 0; x + 1 < n; ++x) {
-            if (sc.bound[sc.alive[x]] < result.bestLikelihood) continue;
+            if (rowCannotChange(result, sc.bound[sc.alive[x]])) continue;
             scanRow(result, data, s, sc.alive, x, sc.alive, x + 1, sc.packed1, sc.packed2, sc.row, own1, own2,
                     true, sc.pairLociEvaluated);
         }
@@ -333,7 +340,7 @@ PairSearchResult searchPairsSexed(const ParentageData& data, const Individual& o
             if (sc.bound[p] > 0.0 && sc.bound[p] >= firstBest) sc.aliveFemales.push_back(p);
         pack(s, sc.aliveFemales, sc.packed1, sc.packed2);
         for (int x = 0; x < static_cast<int>(sc.alive.size()); ++x) {
-            if (sc.bound[sc.alive[x]] < result.bestLikelihood) continue;
+            if (rowCannotChange(result, sc.bound[sc.alive[x]])) continue;
             scanRow(result, data, s, sc.alive, x, sc.aliveFemales, 0, sc.packed1, sc.packed2, sc.row, own1,
                     own2, false, sc.pairLociEvaluated);
         }
