@@ -19,8 +19,10 @@ const std::string& sourcePath(const std::vector<SlotSource>& sources, int slot) 
 
 int findAlleleSlot(const AlleleRow& row, int allele) {
     if (allele == row[0] || allele == 0) return 0;
-    for (int k = 1; k < MaxAllelesPerLocus; ++k)
+    for (int k = 1; k < MaxAllelesPerLocus; ++k) {
         if (row[k] == allele) return k;
+        if (row[k] == 0) break;  // the filled slots come first; an empty slot never holds a size
+    }
     return MaxAllelesPerLocus;
 }
 

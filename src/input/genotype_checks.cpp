@@ -1,7 +1,6 @@
 #include "input/genotype_checks.h"
 
 #include <cstdint>
-#include <functional>
 
 #include "input/tokens.h"
 
@@ -14,8 +13,9 @@ bool startsWithStar(const std::string& token) {
 
 // Walks the R records that pass A and pass B read from the start of the file, calling
 // visit for every genotype token read.
+template <typename Visit>
 void walkCheckedRecords(const std::vector<std::string>& tokens, int locusCount, bool separatorsAllowed,
-                        const std::function<void(const std::string&)>& visit) {
+                        Visit&& visit) {
     const std::int64_t total = static_cast<std::int64_t>(tokens.size());
     const std::int64_t separators = separatorsAllowed ? countSeparatorTokens(tokens) : 0;
     const std::int64_t records = separators + (total - separators) / (locusCount + 1);
