@@ -2,6 +2,7 @@
 
 #include "alleles/catalogue.h"
 #include "app/project.h"
+#include "input/input_errors.h"
 #include "input/locus_names.h"
 #include "input/records.h"
 
@@ -12,6 +13,7 @@ namespace {
 Status validateAllocationContents(const RunSettings& s) {
     auto data = std::make_unique<ParentageData>();
     if (Status st = readLocusNames(s.lociFile, *data); !st) return st;
+    if (data->locusCount == 0) return Status::error(noLociMessage(s.lociFile));
     for (int l = 0; l < data->locusCount; ++l) data->locusUsed[l] = 1;
     std::vector<SlotSource> sources;
     if (s.sexed) {

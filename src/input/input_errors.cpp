@@ -18,6 +18,10 @@ std::string tooManyLociMessage(const std::string& path, int count) {
            std::to_string(MaxLoci) + " loci are allowed";
 }
 
+std::string noLociMessage(const std::string& path) {
+    return "No locus names in file " + path + ": the names of loci file must name at least one locus";
+}
+
 std::string locusNameTooLongMessage(const std::string& path, const std::string& name) {
     return "Locus name too long in file " + path + ": " + shown(name) + " (at most " +
            std::to_string(MaxLocusNameLength) + " characters)";

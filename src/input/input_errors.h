@@ -6,6 +6,7 @@ namespace kivra {
 
 // Messages for input beyond what the program can store or read.
 std::string tooManyLociMessage(const std::string& path, int count);
+std::string noLociMessage(const std::string& path);
 std::string locusNameTooLongMessage(const std::string& path, const std::string& name);
 std::string identifierTooLongMessage(const std::string& path, const std::string& id);
 std::string tooManyRecordsMessage(const std::string& path, const std::string& id);

@@ -179,6 +179,9 @@ const ErrorCase errorCases[] = {
      1, "Cannot open file: missing.txt\n"},
     {"folder_as_input", "allocate --parents . --offspring offspring.txt --loci loci.txt --project run", 1,
      "Cannot open file: .\n"},
+    {"no_locus_names",
+     "allocate --parents parents.txt --offspring offspring.txt --loci blank.txt --project run", 1,
+     "No locus names in file blank.txt"},
     {"cannot_open_loci",
      "allocate --parents parents.txt --offspring offspring.txt --loci nothere.txt --project run", 1,
      "Cannot open file: nothere.txt\n"},
@@ -224,6 +227,7 @@ class InputError : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(InputError, IsReportedAndNothingIsWritten) {
     const ErrorCase& c = GetParam();
     TempDir dir;
+    dir.write("blank.txt", " \n");
     dir.write("odd.txt", "O1 100102 20020 300304\n");
     dir.write("zero.txt", "PA 100104 200204 300300\nPB 102000 204208 300304\n");
     dir.write("letters.txt", "PA 100104 200204 300300\nPB 10x106 204208 300304\n");
