@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "support/allele_rows.h"
+
 namespace kivra {
 namespace {
 
-AlleleRow rowOf(const std::vector<int>& sizes) {
-    AlleleRow row{};
-    for (std::size_t k = 0; k < sizes.size(); ++k) row[k] = sizes[k];
-    return row;
-}
+using test::rowOf;
 
 ErrorModelParameters nonUniform() {
     ErrorModelParameters p;

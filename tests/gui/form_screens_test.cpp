@@ -154,16 +154,9 @@ TEST(FormScreens, TheModalSetupFormBlocksTheMainFormButNotItsFollowOnForms) {
     MessageBoxAnswerer messages;
     gui::QtPlatform p;
     forms::Application app(p);
-    app.start();
-    click(p, app.credits(), "ok");
-    forms::MainForm& main = app.mainForm();
-    type(p, main, "projectName", "Demo");
-    click(p, main, "allocationNonSexed");
-    forms::AllocationSetupForm* setup = main.setupForm();
+    forms::AllocationSetupForm* setup = openFilledNonSexedSetup(p, app, "Demo");
     ASSERT_NE(setup, nullptr);
-    type(p, *setup, "parentsFile", "nonsexed/parents.txt");
-    type(p, *setup, "offspringFile", "nonsexed/offspring.txt");
-    type(p, *setup, "lociFile", "nonsexed/loci.txt");
+    forms::MainForm& main = app.mainForm();
     clickInWindow(widget(p, *setup, "ok"));
     forms::ChoiceOfLociForm& choice = *main.allocationForms().choice(false);
     ASSERT_TRUE(p.windowOf(choice)->isVisible());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/main_form.h"
 #include "gui/qt_platform.h"
 #include "support/test_files.h"
 
@@ -73,6 +74,23 @@ inline void click(gui::QtPlatform& p, const forms::Form& form, const std::string
     auto* button = qobject_cast<QAbstractButton*>(widget(p, form, id));
     ASSERT_NE(button, nullptr) << id;
     button->click();
+}
+
+// Passes the credits, names the project and opens the non-sexed setup form filled with the example
+// files; null if the form did not open.
+inline forms::AllocationSetupForm* openFilledNonSexedSetup(gui::QtPlatform& p, forms::Application& app,
+                                                           const std::string& project) {
+    app.start();
+    click(p, app.credits(), "ok");
+    forms::MainForm& main = app.mainForm();
+    type(p, main, "projectName", project);
+    click(p, main, "allocationNonSexed");
+    forms::AllocationSetupForm* setup = main.setupForm();
+    if (!setup) return nullptr;
+    type(p, *setup, "parentsFile", "nonsexed/parents.txt");
+    type(p, *setup, "offspringFile", "nonsexed/offspring.txt");
+    type(p, *setup, "lociFile", "nonsexed/loci.txt");
+    return setup;
 }
 
 }  // namespace kivra::test
