@@ -6,6 +6,7 @@
 #include "forms/help_text.h"
 #include "forms/platform.h"
 #include "input/form_checks.h"
+#include "input/tokens.h"
 
 namespace kivra::forms {
 
@@ -147,6 +148,7 @@ void AllocationSetupForm::confirm() {
     s.keepMatrices = checked("keepMatrices");
     s.paths = paths_;
 
+    const TokenCacheScope readEachFileOnce;  // the checks and the locus names see one reading of each file
     const CheckOutcome check = checkAllocationSetup(s);
     if (check.status == CheckStatus::Stay) {
         platform().message(*this, check.message);
