@@ -1,0 +1,95 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "allocation/run_settings.h"
+#include "model/parentage_data.h"
+
+namespace kivra {
+
+enum class SexedProcedure { PreParental, Parental };
+
+// How the loci of a sexed simulation are chosen. NotChosen runs like YourChoice.
+enum class SexedStrategy { NotChosen, YourChoice, CumulativeSequence, AllSubsets, MinimalSubsets };
+
+// The four parental-origin classes, in the order every file and table lists them.
+enum class SexedClass { MCxFC = 0, MCxFU = 1, MUxFC = 2, MUxFU = 3 };
+inline constexpr int SexedClassCount = 4;
+
+// Output and generated files of a sexed simulation, each a path inside the project folder.
+struct SexedSimulationPaths {
+    std::string globalResults;           // "Iterations-global results.xls"
+    std::array<std::string, 4> partial;  // per class: "Iterations-results_coll_m_coll_f.xls", ...
+    std::string detailed;                // "Detailed Iterations Results.xls"
+    std::string summary;                 // "Summary.xls"
+    std::string sequenceResults;         // "Sequence results.xls"
+    std::string service;                 // "Service file.xls"
+    std::string steppingError;           // "Stepping error file.xls"
+    std::string transmissionMatrices;    // "Iterations-transmission matrices.xls"
+    std::string pseudoOffspring;         // "pseudo-offspring.txt"
+    std::string uncollectedMales;        // "uncollected males.txt"
+    std::string uncollectedFemales;      // "uncollected females.txt"
+    std::string pseudoCollectedMales;    // "pseudo-collected males.txt"
+    std::string pseudoCollectedFemales;  // "pseudo-collected females.txt"
+};
+
+// Where a running simulation stands; lociSet counts subsets (or cumulative steps) from 1.
+struct SexedSimulationProgress {
+    std::uint64_t lociSet = 1;
+    std::uint64_t lociSetCount = 1;
+    int iteration = 0;  // iterations finished in the current loci set
+    int iterations = 0;
+};
+using SexedProgressCallback = std::function<void(const SexedSimulationProgress&)>;
+
+// Everything the sexed simulation takes from its chain of forms or from the command line.
+struct SexedSimulationSettings {
+    SexedProcedure procedure = SexedProcedure::PreParental;
+    std::string maleParentsFile;  // parental procedure
+    std::string femaleParentsFile;
+    std::string maleSampleFile;  // pre-parental procedure
+    std::string femaleSampleFile;
+    std::string uncollectedMaleSampleFile;  // used when estUncollectedMales != 0
+    std::string uncollectedFemaleSampleFile;
+    std::string lociFile;
+    double estCollectedMales = 0;  // pre-parental procedure only
+    double estUncollectedMales = 0;
+    double estCollectedFemales = 0;
+    double estUncollectedFemales = 0;
+    int iterations = 1;
+    int pseudoOffspringCount = 0;
+    // Production error model: probability of observing the allele 2 steps below, 1 below, the
+    // true allele, 1 above, 2 above.
+    double pMinus2 = 0, pMinus1 = 0, pFocal = 0, pPlus1 = 0, pPlus2 = 0;
+    int maxOffsetTolerance = 2;
+    bool keepTransmission = true;
+    std::array<bool, 4> keepPartial{true, true, true, true};
+    SexedStrategy strategy = SexedStrategy::NotChosen;
+    double criterion = 0.98;
+    int startSize = 1;
+    LociChoice loci;  // your choice of loci and the cumulative sequence indices
+    SexedSimulationPaths paths;
+    int threads = 0;                    // 0 = all cores
+    std::optional<std::uint32_t> seed;  // none: the clock in seconds at the start of the run
+    SexedProgressCallback progress;
+};
+
+enum class SimulationEnd { Completed, SteppingError, Error };
+
+struct SexedSimulationResult {
+    SimulationEnd end = SimulationEnd::Completed;
+    std::string message;  // the final message, or what stopped the run
+};
+
+// The whole sexed simulation over the loci named in data (locusCount, locusNames set): pools,
+// pseudo-offspring, allocation, scoring and every result file. The inputs are expected to have
+// passed the checks of the setup chain; what those checks cannot see (empty pools, capacities) ends
+// the run with an error before the first iteration.
+[[nodiscard]] SexedSimulationResult runSexedSimulation(ParentageData& data,
+                                                       const SexedSimulationSettings& settings);
+
+}  // namespace kivra
