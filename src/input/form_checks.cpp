@@ -106,11 +106,14 @@ CheckOutcome checkSexedSetupFiles(const SexedSetupFields& f) {
 
 CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file,
                                  const std::string& scratchPath) {
+    return checkSampleFileForm(form, file, countTokens(scratchPath));
+}
+
+CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file, int loci) {
     const bool parental = form == SampleFileForm::ParentalNonSexed;
     if (file.empty())
         return CheckOutcome::stay(parental ? "Parent file name is missing!" : "File name is missing!");
     if (!fileReadable(file)) return CheckOutcome::stay(cannotOpenMessage(file));
-    const int loci = countTokens(scratchPath);
     FileTokens holder;
     const auto& tokens = tokensOf(file, holder);
     if (!checkGenotypeDigits(tokens, loci, false))
@@ -129,6 +132,11 @@ CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file,
 
 CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, const std::string& femaleFile,
                               const std::string& scratchPath) {
+    return checkTwoFileForm(form, maleFile, femaleFile, countTokens(scratchPath));
+}
+
+CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, const std::string& femaleFile,
+                              int loci) {
     const bool parental = form == TwoFileForm::ParentalSexed;
     if (parental) {
         if (maleFile.empty()) return CheckOutcome::stay("Male parent file name is missing!");
@@ -138,7 +146,6 @@ CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, con
     }
     if (auto p = firstUnreadable({maleFile, femaleFile})) return CheckOutcome::stay(cannotOpenMessage(*p));
 
-    const int loci = countTokens(scratchPath);
     const ZeroRule rule = parental ? ZeroRule::NoUndefinedAllele : ZeroRule::BothOrNone;
     Remembered code;
     FileTokens maleHolder, femaleHolder;

@@ -55,10 +55,13 @@ enum class SampleFileForm {
 };
 CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file,
                                  const std::string& scratchPath);
+CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file, int locusCount);
 
 // Simulation file forms with a male and a female file.
 enum class TwoFileForm { ParentalSexed, PreParentalSexed };
 CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, const std::string& femaleFile,
                               const std::string& scratchPath);
+CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, const std::string& femaleFile,
+                              int locusCount);
 
 }  // namespace kivra

@@ -1,0 +1,151 @@
+#include "app/simulation_checks.h"
+
+#include <memory>
+
+#include "input/input_errors.h"
+#include "input/locus_names.h"
+#include "input/records.h"
+#include "input/tokens.h"
+#include "model/parentage_data.h"
+
+namespace kivra {
+namespace {
+
+// Reads every record of a genotype file with the loader's rules, counting them.
+Status walkGenotypeRecords(const std::string& path, int locusCount, int& records) {
+    records = 0;
+    RecordSource source;
+    if (Status st = openRecordSource(path, true, source); !st) return st;
+    auto data = std::make_unique<ParentageData>();
+    data->locusCount = locusCount;
+    while (!source.atEnd()) {
+        std::unique_ptr<Individual> record;
+        if (Status st = readParentalRecord(source, *data, record); !st) return st;
+        ++records;
+    }
+    return {};
+}
+
+// The form's check table, then the records of each file as the loader reads them.
+CheckOutcome withRecords(CheckOutcome table, std::initializer_list<const std::string*> files,
+                         int locusCount) {
+    if (!table.passed()) return table;
+    for (const std::string* file : files) {
+        int records = 0;
+        if (Status st = walkGenotypeRecords(*file, locusCount, records); !st)
+            return CheckOutcome::close(st.message());
+    }
+    return CheckOutcome::pass();
+}
+
+// The loci file exists, names at least one locus and fits the capacities.
+CheckOutcome checkLociFile(const std::string& lociFile) {
+    if (!fileReadable(lociFile)) return CheckOutcome::stay(cannotOpenMessage(lociFile));
+    auto data = std::make_unique<ParentageData>();
+    if (Status st = readLocusNames(lociFile, *data); !st) return CheckOutcome::close(st.message());
+    if (data->locusCount == 0) return CheckOutcome::close(noLociMessage(lociFile));
+    return CheckOutcome::pass();
+}
+
+bool negative(double estimate) {
+    return !(estimate >= 0);  // NaN too
+}
+
+CheckOutcome checkIterationsThenLoci(int iterations, int maximum, const char* tooManyMessage,
+                                     const std::string& lociFile, bool lociNameFirst) {
+    if (lociNameFirst && lociFile.empty()) return CheckOutcome::stay(LociFileMissingMessage);
+    if (iterations > maximum) return CheckOutcome::stay(tooManyMessage);
+    if (iterations < 1) return CheckOutcome::stay(TooFewIterationsMessage);
+    if (lociFile.empty()) return CheckOutcome::stay(LociFileMissingMessage);
+    return checkLociFile(lociFile);
+}
+
+}  // namespace
+
+CheckOutcome checkNonSexedFirstForm(const NonSexedFirstForm& f) {
+    const CheckOutcome first =
+        checkIterationsThenLoci(f.iterations, 999, NonSexedTooManyIterationsMessage, f.lociFile, true);
+    if (!first.passed()) return first;
+    if ((!f.parental && negative(f.pseudoCollected)) || negative(f.uncollected))
+        return CheckOutcome::stay(NegativeEstimateMessage);
+    return CheckOutcome::pass();
+}
+
+CheckOutcome checkSexedFirstForm(const SexedFirstForm& f) {
+    const CheckOutcome first =
+        checkIterationsThenLoci(f.iterations, 1000, SexedTooManyIterationsMessage, f.lociFile, false);
+    if (!first.passed()) return first;
+    const bool collectedNegative =
+        !f.parental && (negative(f.collectedMales) || negative(f.collectedFemales));
+    if (collectedNegative || negative(f.uncollectedMales) || negative(f.uncollectedFemales))
+        return CheckOutcome::stay(NegativeEstimateMessage);
+    return CheckOutcome::pass();
+}
+
+CheckOutcome checkNonSexedParentalForm(const std::string& parentsFile, int locusCount) {
+    return withRecords(checkSampleFileForm(SampleFileForm::ParentalNonSexed, parentsFile, locusCount),
+                       {&parentsFile}, locusCount);
+}
+
+CheckOutcome checkNonSexedPreParentalForm(const std::string& sampleFile, int locusCount) {
+    return withRecords(checkSampleFileForm(SampleFileForm::PreParentalNonSexed, sampleFile, locusCount),
+                       {&sampleFile}, locusCount);
+}
+
+CheckOutcome checkNonSexedUncollectedForm(const std::string& sampleFile, int locusCount) {
+    return withRecords(
+        checkSampleFileForm(SampleFileForm::UncollectedParentsNonSexed, sampleFile, locusCount),
+        {&sampleFile}, locusCount);
+}
+
+CheckOutcome checkSexedParentalForm(const std::string& malesFile, const std::string& femalesFile,
+                                    int locusCount) {
+    return withRecords(checkTwoFileForm(TwoFileForm::ParentalSexed, malesFile, femalesFile, locusCount),
+                       {&malesFile, &femalesFile}, locusCount);
+}
+
+CheckOutcome checkSexedPreParentalForm(const std::string& maleSampleFile, const std::string& femaleSampleFile,
+                                       int locusCount) {
+    return withRecords(
+        checkTwoFileForm(TwoFileForm::PreParentalSexed, maleSampleFile, femaleSampleFile, locusCount),
+        {&maleSampleFile, &femaleSampleFile}, locusCount);
+}
+
+CheckOutcome checkUncollectedMalesForm(const std::string& sampleFile, int locusCount) {
+    return withRecords(checkSampleFileForm(SampleFileForm::UncollectedMalesSexed, sampleFile, locusCount),
+                       {&sampleFile}, locusCount);
+}
+
+CheckOutcome checkUncollectedFemalesForm(const std::string& sampleFile, int locusCount) {
+    return withRecords(checkSampleFileForm(SampleFileForm::UncollectedFemalesSexed, sampleFile, locusCount),
+                       {&sampleFile}, locusCount);
+}
+
+int countGenotypeRecords(const std::string& path, int locusCount) {
+    int records = 0;
+    return walkGenotypeRecords(path, locusCount, records) ? records : 0;
+}
+
+CheckOutcome checkNonSexedParentTotals(const NonSexedFirstForm& f, const std::string& parentsFile,
+                                       int locusCount) {
+    const double collected = f.parental ? countGenotypeRecords(parentsFile, locusCount) : f.pseudoCollected;
+    if (collected + f.uncollected == 0) return CheckOutcome::stay(NoParentMessage);
+    return CheckOutcome::pass();
+}
+
+CheckOutcome checkSexedParentTotals(const SexedFirstForm& f, const std::string& malesFile,
+                                    const std::string& femalesFile, int locusCount) {
+    const double males = f.parental ? countGenotypeRecords(malesFile, locusCount) : f.collectedMales;
+    const double females = f.parental ? countGenotypeRecords(femalesFile, locusCount) : f.collectedFemales;
+    if (f.uncollectedMales + males == 0 || females + f.uncollectedFemales == 0)
+        return CheckOutcome::stay(NoParentMessage);
+    return CheckOutcome::pass();
+}
+
+CheckOutcome checkPseudoOffspringForm(int pseudoOffspringCount, const ErrorModelEntry& /*errorModel*/,
+                                      bool /*sexed*/) {
+    if (pseudoOffspringCount < 1) return CheckOutcome::stay(TooFewPseudoOffspringMessage);
+    return CheckOutcome::pass();
+}
+
+}  // namespace kivra
