@@ -3,6 +3,7 @@
 #include <string>
 
 #include "allocation/run_settings.h"
+#include "simulation/nonsexed/nonsexed_simulation_settings.h"
 
 namespace kivra {
 
@@ -24,11 +25,6 @@ std::string checkProjectName(const std::string& projectName);
 
 AllocationOutputPaths allocationOutputPaths(const std::string& projectName);
 
-struct NonSexedSimulationPaths {
-    std::string pseudoCollectedParents, pseudoOffspring, matrices, uncollectedParents, globalResults,
-        partialTwoCollected, partialOneCollected, partialNoCollected, detailedSummary, service, summary,
-        steppingError, sequenceResults;
-};
 NonSexedSimulationPaths nonSexedSimulationPaths(const std::string& projectName);
 
 struct SexedSimulationPaths {
