@@ -13,6 +13,13 @@ void applyChoice(ParentageData& data, const LociChoice& choice) {
         if (choice.lociChecked[k]) data.locusUsed[k] = 1;
 }
 
+bool choosesSomeLocus(const LociChoice& choice, int locusCount) {
+    if (choice.cumulativeSequence || (choice.allLoci && locusCount > 0)) return true;
+    for (int k = 0; k < locusCount && k < MaxLoci; ++k)
+        if (choice.lociChecked[k]) return true;
+    return false;
+}
+
 void sequenceStepLoci(ParentageData& data, const std::array<int, MaxLoci>& indices, int step) {
     for (int l = 0; l < data.locusCount; ++l)
         data.locusUsed[l] = indices[l] != 0 && indices[l] <= step ? 1 : 0;

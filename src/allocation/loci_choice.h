@@ -12,6 +12,12 @@ namespace kivra {
 // (unticked slots keep their value).
 void applyChoice(ParentageData& data, const LociChoice& choice);
 
+inline constexpr const char* NoLocusChosenMessage = "Please choose at least one locus.";
+
+// False when a single run would use no locus of the file: "All loci" clear and no slot of a locus
+// ticked. A cumulative sequence always chooses (a step without a locus is a row of its table).
+bool choosesSomeLocus(const LociChoice& choice, int locusCount);
+
 // Loci of step s of a cumulative sequence: locusUsed entry l is 1 when 0 < index(l) <= s.
 void sequenceStepLoci(ParentageData& data, const std::array<int, MaxLoci>& sequenceIndices, int step);
 

@@ -43,8 +43,7 @@ CheckOutcome checkAllocationSetup(const RunSettings& s) {
 
 Status confirmAllocationSetup(const std::string& projectName, const std::string& lociFile,
                               ParentageData& data) {
-    if (!createProjectFolder(projectName))
-        return Status::error("Cannot create the project folder: " + projectName);
+    if (Status folder = createProjectFolder(projectName); !folder) return folder;
     return readLocusNames(lociFile, data);
 }
 

@@ -8,10 +8,15 @@ std::string makeProjectPath(const std::string& projectName, const std::string& s
     return projectName + suffix;
 }
 
-bool createProjectFolder(const std::string& projectName) {
+Status createProjectFolder(const std::string& projectName) {
+    std::error_code created;
+    std::filesystem::create_directory(projectName, created);
     std::error_code ec;
-    std::filesystem::create_directory(projectName, ec);
-    return std::filesystem::is_directory(projectName, ec);
+    if (std::filesystem::is_directory(projectName, ec)) return {};
+    const std::string reason = created                                    ? created.message()
+                               : std::filesystem::exists(projectName, ec) ? "a file of that name exists"
+                                                                          : "it could not be made";
+    return Status::error("Cannot create the project folder: " + projectName + " (" + reason + ")");
 }
 
 std::string checkProjectName(const std::string& projectName) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "allocation/run_settings.h"
+#include "model/status.h"
 #include "simulation/nonsexed/nonsexed_simulation_settings.h"
 
 namespace kivra {
@@ -16,8 +17,8 @@ enum class Mode { AllocationNonSexed, AllocationSexed, SimulationNonSexed, Simul
 std::string makeProjectPath(const std::string& projectName, const std::string& suffix);
 
 // Creates the project folder in the current working folder; an existing folder is reused.
-// Returns false when the folder does not exist afterwards.
-bool createProjectFolder(const std::string& projectName);
+// Fails, with the system's reason, when the folder does not exist afterwards.
+Status createProjectFolder(const std::string& projectName);
 
 // The message to show when a mode button is pressed, or empty when the name is accepted.
 // Only the exactly empty name is refused; a name of blanks is accepted.

@@ -17,13 +17,20 @@
 namespace kivra::cli {
 namespace {
 
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The names of a comma-separated list, blanks around each name removed; a blank list names nothing.
 std::vector<std::string> splitNames(const std::string& list) {
     std::vector<std::string> names;
-    if (list.empty()) return names;
+    if (trimmed(list).empty()) return names;
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = list.find(',', start);
-        names.push_back(list.substr(start, comma - start));
+        names.push_back(trimmed(list.substr(start, comma - start)));
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
@@ -46,12 +53,20 @@ int locusIndex(const ParentageData& data, const std::string& name) {
     return -1;
 }
 
+std::string unknownLocusMessage(const char* option, const std::string& name, const AllocateOptions& o,
+                                const ParentageData& data) {
+    std::string known;
+    for (int l = 0; l < data.locusCount; ++l) known += (l ? ", " : "") + data.locusNames[l];
+    return std::string(option) + ": unknown locus name '" + name + "' (not in " + o.loci + "; its loci are " +
+           known + ")";
+}
+
 // Turns --use / --sequence into the choice of loci; returns a usage message on failure.
 std::string lociChoiceFrom(const AllocateOptions& o, const ParentageData& data, LociChoice& choice) {
     if (o.use) {
         for (const std::string& name : splitNames(*o.use)) {
             const int l = locusIndex(data, name);
-            if (l < 0) return "--use: unknown locus name '" + name + "' (not in " + o.loci + ")";
+            if (l < 0) return unknownLocusMessage("--use", name, o, data);
             choice.lociChecked[l] = true;
         }
         return {};
@@ -61,7 +76,7 @@ std::string lociChoiceFrom(const AllocateOptions& o, const ParentageData& data, 
         const std::vector<std::string> names = splitNames(*o.sequence);
         for (std::size_t k = 0; k < names.size(); ++k) {
             const int l = locusIndex(data, names[k]);
-            if (l < 0) return "--sequence: unknown locus name '" + names[k] + "' (not in " + o.loci + ")";
+            if (l < 0) return unknownLocusMessage("--sequence", names[k], o, data);
             if (choice.sequenceIndices[l] != 0) return "--sequence: locus '" + names[k] + "' is named twice";
             choice.sequenceIndices[l] = static_cast<int>(k) + 1;
         }
@@ -105,8 +120,7 @@ CLI::App* addAllocateCommand(CLI::App& app, AllocateOptions& o) {
     cmd->add_flag("--no-text", o.noText, "Do not keep \"Max like pairs.txt\"");
     cmd->add_flag("--no-spreadsheet", o.noSpreadsheet, "Do not keep \"Allocation results.xls\"");
     cmd->add_flag("--no-matrices", o.noMatrices, "Do not keep \"Transmision matrices.xls\"");
-    cmd->add_option("--threads", o.threads, "Worker threads (default: KIVRA_THREADS or all cores)")
-        ->check(CLI::PositiveNumber);
+    cmd->add_option("--threads", o.threads, "Worker threads (default: KIVRA_THREADS or all cores)");
     cmd->footer(
         "Input files are whitespace-separated tokens. Names of loci file: one name per locus.\n"
         "Genotype files: records of an identifier followed by one genotype per locus; a genotype is the\n"
@@ -117,6 +131,8 @@ CLI::App* addAllocateCommand(CLI::App& app, AllocateOptions& o) {
     cmd->callback([&o, cmd] {
         if (o.parents.empty() && !cmd->count("--parents") && !cmd->count("--males"))
             throw CLI::RequiredError("--parents or --males/--females");
+        if (cmd->count("--threads") && o.threads < 1)
+            throw CLI::ValidationError("--threads must be at least 1");
     });
     return cmd;
 }
@@ -160,6 +176,10 @@ int runAllocate(const AllocateOptions& o, std::ostream& out, std::ostream& err) 
     if (const std::string m = lociChoiceFrom(o, *names, s.loci); !m.empty()) {
         err << m << '\n';
         return ExitUsageError;
+    }
+    if (!choosesSomeLocus(s.loci, names->locusCount)) {
+        err << NoLocusChosenMessage << '\n';
+        return ExitInputError;
     }
 
     auto data = std::make_unique<ParentageData>();

@@ -4,6 +4,22 @@
 #include "app/project.h"
 #include "cli/allocate.h"
 
+namespace {
+
+// A first argument that is neither an option nor a subcommand: name it and the subcommands there are.
+std::string unknownSubcommandMessage(CLI::App& app, int argc, char** argv) {
+    if (argc < 2 || argv[1][0] == '-') return {};
+    const std::string given = argv[1];
+    std::string known;
+    for (const CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; })) {
+        if (sub->get_name() == given) return {};
+        known += (known.empty() ? "" : ", ") + sub->get_name();
+    }
+    return "Unknown subcommand '" + given + "'; the subcommands are: " + known;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     CLI::App app{"KIVRA 1.0 - parentage allocation with microsatellite genotypes", "kivra-cli"};
     app.set_version_flag("--version", std::string(kivra::ProductTitle));
@@ -16,6 +32,10 @@ int main(int argc, char** argv) {
         "genotype per locus, e.g. 152160 = alleles 152 and 160). See: kivra-cli allocate --help");
     kivra::cli::AllocateOptions allocate;
     CLI::App* allocateCommand = kivra::cli::addAllocateCommand(app, allocate);
+    if (const std::string unknown = unknownSubcommandMessage(app, argc, argv); !unknown.empty()) {
+        std::cerr << unknown << "\nRun with --help for more information.\n";
+        return kivra::cli::ExitUsageError;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -79,7 +79,21 @@ TEST(ProjectFolder, IsCreatedOnceAndReusedWithItsFiles) {
     const std::string earlier = dir.write("run one/Max like pairs.txt", "earlier");
     EXPECT_TRUE(createProjectFolder(project));
     EXPECT_EQ(test::readBytes(earlier), "earlier");
-    EXPECT_FALSE(createProjectFolder((dir.path() / "missing" / "deeper").string()));
+}
+
+TEST(ProjectFolder, ThatCannotBeMadeSaysWhy) {
+    test::TempDir dir;
+    const std::string deeper = (dir.path() / "missing" / "deeper").string();
+    const std::string file = dir.write("taken", "");
+    const std::pair<std::string, std::string> cases[] = {
+        {deeper, "Cannot create the project folder: " + deeper + " (No such file or directory)"},
+        {file, "Cannot create the project folder: " + file + " (File exists)"},
+    };
+    for (const auto& [project, message] : cases) {
+        const Status made = createProjectFolder(project);
+        EXPECT_FALSE(made) << project;
+        EXPECT_EQ(made.message(), message);
+    }
 }
 
 }  // namespace

@@ -66,9 +66,6 @@ const GoldenCase goldenCases[] = {
      "--parents parents.txt --offspring offspring.txt --loci loci.txt --project run --use L1,L3 --tolerance "
      "0",
      0, "Calculations completed!\n"},
-    {"nonsexed_no_locus", "nonsexed",
-     "--parents parents.txt --offspring offspring.txt --loci loci.txt --project run --use ''", 0,
-     "Calculations completed!\n"},
     {"nonsexed_keep_nothing", "nonsexed",
      "--parents parents.txt --offspring offspring.txt --loci loci.txt --project run --no-text "
      "--no-spreadsheet "
@@ -204,7 +201,25 @@ const ErrorCase errorCases[] = {
      "Incomplete record in file short.txt: O9\n"},
     {"unknown_use_locus",
      "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --use L1,L9", 2,
-     "--use: unknown locus name 'L9'"},
+     "--use: unknown locus name 'L9' (not in loci.txt; its loci are L1, L2, L3)\n"},
+    {"unknown_sequence_locus",
+     "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --sequence "
+     "'L1, L2 ,L4'",
+     2, "--sequence: unknown locus name 'L4' (not in loci.txt; its loci are L1, L2, L3)\n"},
+    {"no_locus_in_use",
+     "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --use ''", 1,
+     "Please choose at least one locus.\n"},
+    {"blank_locus_list",
+     "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --use '  '", 1,
+     "Please choose at least one locus.\n"},
+    {"unknown_name_before_no_locus",
+     "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --use ' ,'", 2,
+     "--use: unknown locus name ''"},
+    {"zero_threads",
+     "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --threads 0", 2,
+     "--threads must be at least 1\n"},
+    {"unknown_subcommand", "alocate --parents parents.txt", 2,
+     "Unknown subcommand 'alocate'; the subcommands are: allocate"},
     {"incomplete_sequence",
      "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run --sequence "
      "L1,L2",
@@ -215,7 +230,10 @@ const ErrorCase errorCases[] = {
      2, "--sequence: locus 'L1' is named twice"},
     {"project_folder_not_creatable",
      "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project missing/run", 1,
-     "Cannot create the project folder: missing/run\n"},
+     "Cannot create the project folder: missing/run (No such file or directory)\n"},
+    {"project_is_a_file",
+     "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project parents.txt", 1,
+     "Cannot create the project folder: parents.txt (File exists)\n"},
     {"separator_mismatch",
      "allocate --males parents.txt --females nosep.txt --offspring offspring.txt --loci loci.txt --project "
      "run",
@@ -243,6 +261,20 @@ TEST_P(InputError, IsReportedAndNothingIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Allocate, InputError, ::testing::ValuesIn(errorCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AllocateCli, BlanksAroundLocusNamesAreIgnored) {
+    TempDir spaced, plain;
+    const std::string args =
+        "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run ";
+    ASSERT_EQ(runCli(spaced, "nonsexed", args + "--use ' L1 , L3'").exitCode, 0);
+    ASSERT_EQ(runCli(plain, "nonsexed", args + "--use L1,L3").exitCode, 0);
+    const auto names = fileNames(plain.path() / "run");
+    EXPECT_EQ(fileNames(spaced.path() / "run"), names);
+    for (const auto& name : names)
+        EXPECT_TRUE(readBytes((spaced.path() / "run" / name).string()) ==
+                    readBytes((plain.path() / "run" / name).string()))
+            << name;
+}
 
 TEST(AllocateCli, VersionAndHelp) {
     TempDir dir;
