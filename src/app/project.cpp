@@ -52,15 +52,15 @@ SexedSimulationPaths sexedSimulationPaths(const std::string& p) {
     s.pseudoCollectedMales = makeProjectPath(p, "/pseudo-collected males.txt");
     s.pseudoCollectedFemales = makeProjectPath(p, "/pseudo-collected females.txt");
     s.pseudoOffspring = makeProjectPath(p, "/pseudo-offspring.txt");
-    s.matrices = makeProjectPath(p, "/Iterations-transmission matrices.xls");
+    s.transmissionMatrices = makeProjectPath(p, "/Iterations-transmission matrices.xls");
     s.uncollectedMales = makeProjectPath(p, "/uncollected males.txt");
     s.uncollectedFemales = makeProjectPath(p, "/uncollected females.txt");
     s.globalResults = makeProjectPath(p, "/Iterations-global results.xls");
-    s.partialCollMaleCollFemale = makeProjectPath(p, "/Iterations-results_coll_m_coll_f.xls");
-    s.partialCollMaleUncFemale = makeProjectPath(p, "/Iterations-results_coll_m_unc_f.xls");
-    s.partialUncMaleCollFemale = makeProjectPath(p, "/Iterations-results_unc_m_coll_f.xls");
-    s.partialUncMaleUncFemale = makeProjectPath(p, "/Iterations-results_unc_m_unc_f.xls");
-    s.detailedResults = makeProjectPath(p, "/Detailed Iterations Results.xls");
+    s.partial = {makeProjectPath(p, "/Iterations-results_coll_m_coll_f.xls"),
+                 makeProjectPath(p, "/Iterations-results_coll_m_unc_f.xls"),
+                 makeProjectPath(p, "/Iterations-results_unc_m_coll_f.xls"),
+                 makeProjectPath(p, "/Iterations-results_unc_m_unc_f.xls")};
+    s.detailed = makeProjectPath(p, "/Detailed Iterations Results.xls");
     s.service = makeProjectPath(p, "/Service file.xls");
     s.summary = makeProjectPath(p, "/Summary.xls");
     s.sequenceResults = makeProjectPath(p, "/Sequence results.xls");

@@ -5,6 +5,7 @@
 #include "allocation/run_settings.h"
 #include "model/status.h"
 #include "simulation/nonsexed/nonsexed_simulation_settings.h"
+#include "simulation/sexed/sexed_simulation_settings.h"
 
 namespace kivra {
 
@@ -28,12 +29,6 @@ AllocationOutputPaths allocationOutputPaths(const std::string& projectName);
 
 NonSexedSimulationPaths nonSexedSimulationPaths(const std::string& projectName);
 
-struct SexedSimulationPaths {
-    std::string pseudoCollectedMales, pseudoCollectedFemales, pseudoOffspring, matrices, uncollectedMales,
-        uncollectedFemales, globalResults, partialCollMaleCollFemale, partialCollMaleUncFemale,
-        partialUncMaleCollFemale, partialUncMaleUncFemale, detailedResults, service, summary, sequenceResults,
-        steppingError;
-};
 SexedSimulationPaths sexedSimulationPaths(const std::string& projectName);
 
 }  // namespace kivra
