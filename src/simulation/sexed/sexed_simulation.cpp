@@ -2,8 +2,8 @@
 
 namespace kivra {
 
-SexedSimulationResult runSexedSimulation(ParentageData&, const SexedSimulationSettings&) {
-    return {SimulationEnd::Error, "The sexed simulation is not available in this build"};
+SimulationOutcome runSexedSimulation(const SexedSimulationSettings&) {
+    return {SimulationResult::Error, "The sexed simulation is not available in this build"};
 }
 
 }  // namespace kivra

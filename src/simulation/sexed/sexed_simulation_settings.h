@@ -3,18 +3,15 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "allocation/run_settings.h"
-#include "model/parentage_data.h"
+#include "simulation/simulation_run.h"
 
 namespace kivra {
 
 enum class SexedProcedure { PreParental, Parental };
-
-// How the loci of a sexed simulation are chosen. NotChosen runs like YourChoice.
-enum class SexedStrategy { NotChosen, YourChoice, CumulativeSequence, AllSubsets, MinimalSubsets };
 
 // The four parental-origin classes, in the order every file and table lists them.
 enum class SexedClass { MCxFC = 0, MCxFU = 1, MUxFC = 2, MUxFU = 3 };
@@ -37,15 +34,6 @@ struct SexedSimulationPaths {
     std::string pseudoCollectedFemales;  // "pseudo-collected females.txt"
 };
 
-// Where a running simulation stands; lociSet counts subsets (or cumulative steps) from 1.
-struct SexedSimulationProgress {
-    std::uint64_t lociSet = 1;
-    std::uint64_t lociSetCount = 1;
-    int iteration = 0;  // iterations finished in the current loci set
-    int iterations = 0;
-};
-using SexedProgressCallback = std::function<void(const SexedSimulationProgress&)>;
-
 // Everything the sexed simulation takes from its chain of forms or from the command line.
 struct SexedSimulationSettings {
     SexedProcedure procedure = SexedProcedure::PreParental;
@@ -56,7 +44,8 @@ struct SexedSimulationSettings {
     std::string uncollectedMaleSampleFile;  // used when estUncollectedMales != 0
     std::string uncollectedFemaleSampleFile;
     std::string lociFile;
-    double estCollectedMales = 0;  // pre-parental procedure only
+    std::vector<std::string> locusNames;  // read from the loci file by the caller, in file order
+    double estCollectedMales = 0;         // pre-parental procedure only
     double estUncollectedMales = 0;
     double estCollectedFemales = 0;
     double estUncollectedFemales = 0;
@@ -68,7 +57,7 @@ struct SexedSimulationSettings {
     int maxOffsetTolerance = 2;
     bool keepTransmission = true;
     std::array<bool, 4> keepPartial{true, true, true, true};
-    SexedStrategy strategy = SexedStrategy::NotChosen;
+    LociStrategy strategy = LociStrategy::YourChoice;
     double criterion = 0.98;
     int startSize = 1;
     LociChoice loci;  // your choice of loci and the cumulative sequence indices
@@ -78,18 +67,10 @@ struct SexedSimulationSettings {
     SexedProgressCallback progress;
 };
 
-enum class SimulationEnd { Completed, SteppingError, Error };
-
-struct SexedSimulationResult {
-    SimulationEnd end = SimulationEnd::Completed;
-    std::string message;  // the final message, or what stopped the run
-};
-
-// The whole sexed simulation over the loci named in data (locusCount, locusNames set): pools,
-// pseudo-offspring, allocation, scoring and every result file. The inputs are expected to have
-// passed the checks of the setup chain; what those checks cannot see (empty pools, capacities) ends
-// the run with an error before the first iteration.
-[[nodiscard]] SexedSimulationResult runSexedSimulation(ParentageData& data,
-                                                       const SexedSimulationSettings& settings);
+// The whole sexed simulation: pools, pseudo-offspring, allocation, scoring and every result file.
+// The inputs are expected to have passed the checks of the setup chain; a problem found while
+// running (a class that its pools cannot serve, an allele outside the ladder) ends the run with an
+// error outcome before the first iteration.
+[[nodiscard]] SimulationOutcome runSexedSimulation(const SexedSimulationSettings& settings);
 
 }  // namespace kivra
