@@ -41,6 +41,7 @@ class AllocationRun {
     ParentageData& data_;
     const RunSettings& s_;
     RunFiles files_;
+    TokenCache inputs_;  // the run's input files, read once for every combination
     std::vector<int> parentBounds_, femaleBounds_;
     PairLayout layout_;
     bool cumulativeRun_ = false;
@@ -52,17 +53,17 @@ class AllocationRun {
     void scanParentGroups() {
         const int loci = data_.locusCount;
         if (s_.sexed) {
-            parentBounds_ = scanGroups(s_.maleParentsFile, loci);
-            femaleBounds_ = scanGroups(s_.femaleParentsFile, loci);
+            parentBounds_ = scanGroups(inputs_.file(s_.maleParentsFile).list(), loci);
+            femaleBounds_ = scanGroups(inputs_.file(s_.femaleParentsFile).list(), loci);
         } else {
-            parentBounds_ = scanGroups(s_.parentsFile, loci);
+            parentBounds_ = scanGroups(inputs_.file(s_.parentsFile).list(), loci);
         }
     }
 
     Status load() {
-        Status status = s_.sexed
-                            ? loadSexedRun(data_, s_.maleParentsFile, s_.femaleParentsFile, s_.offspringFile)
-                            : loadNonSexedRun(data_, s_.parentsFile, s_.offspringFile);
+        Status status = s_.sexed ? loadSexedRun(data_, s_.maleParentsFile, s_.femaleParentsFile,
+                                                s_.offspringFile, inputs_)
+                                 : loadNonSexedRun(data_, s_.parentsFile, s_.offspringFile, inputs_);
         if (!status) return status;
         std::vector<SlotSource> sources;
         if (s_.sexed) {

@@ -1,5 +1,7 @@
 #include "app/allocation_setup.h"
 
+#include <new>
+
 #include "alleles/catalogue.h"
 #include "app/project.h"
 #include "input/input_errors.h"
@@ -10,20 +12,21 @@ namespace kivra {
 namespace {
 
 // Loads every file with all loci in use into a scratch object, as the engine will.
-Status validateAllocationContents(const RunSettings& s) {
+Status validateAllocationContents(const RunSettings& s, TokenCache& files) {
     auto data = std::make_unique<ParentageData>();
-    if (Status st = readLocusNames(s.lociFile, *data); !st) return st;
+    if (Status st = readLocusNames(s.lociFile, *data, files); !st) return st;
     if (data->locusCount == 0) return Status::error(noLociMessage(s.lociFile));
     for (int l = 0; l < data->locusCount; ++l) data->locusUsed[l] = 1;
     std::vector<SlotSource> sources;
     if (s.sexed) {
-        if (Status st = loadSexedRun(*data, s.maleParentsFile, s.femaleParentsFile, s.offspringFile); !st)
+        if (Status st = loadSexedRun(*data, s.maleParentsFile, s.femaleParentsFile, s.offspringFile, files);
+            !st)
             return st;
         sources = {{0, s.maleParentsFile},
                    {data->parentEnd, s.femaleParentsFile},
                    {data->femaleEnd, s.offspringFile}};
     } else {
-        if (Status st = loadNonSexedRun(*data, s.parentsFile, s.offspringFile); !st) return st;
+        if (Status st = loadNonSexedRun(*data, s.parentsFile, s.offspringFile, files); !st) return st;
         sources = {{0, s.parentsFile}, {data->parentEnd, s.offspringFile}};
     }
     return buildCatalogue(*data, sources);
@@ -31,24 +34,30 @@ Status validateAllocationContents(const RunSettings& s) {
 
 }  // namespace
 
-CheckOutcome checkAllocationSetup(const RunSettings& s) {
+CheckOutcome checkAllocationSetup(const RunSettings& s, TokenCache& files) {
     const CheckOutcome table =
         s.sexed ? checkSexedSetupFiles({s.maleParentsFile, s.femaleParentsFile, s.offspringFile, s.lociFile,
-                                        s.maxOffsetTolerance})
-                : checkNonSexedSetupFiles({s.parentsFile, s.offspringFile, s.lociFile, s.maxOffsetTolerance});
+                                        s.maxOffsetTolerance},
+                                       files)
+                : checkNonSexedSetupFiles({s.parentsFile, s.offspringFile, s.lociFile, s.maxOffsetTolerance},
+                                          files);
     if (!table.passed()) return table;
-    if (Status st = validateAllocationContents(s); !st) return CheckOutcome::close(st.message());
+    if (Status st = validateAllocationContents(s, files); !st) return CheckOutcome::close(st.message());
     return CheckOutcome::pass();
 }
 
 Status confirmAllocationSetup(const std::string& projectName, const std::string& lociFile,
-                              ParentageData& data) {
+                              ParentageData& data, TokenCache& files) {
     if (Status folder = createProjectFolder(projectName); !folder) return folder;
-    return readLocusNames(lociFile, data);
+    return readLocusNames(lociFile, data, files);
 }
 
 AllocationOutcome runAllocation(ParentageData& data, const RunSettings& settings) {
-    return settings.sexed ? runSexedAllocation(data, settings) : runNonSexedAllocation(data, settings);
+    try {
+        return settings.sexed ? runSexedAllocation(data, settings) : runNonSexedAllocation(data, settings);
+    } catch (const std::bad_alloc&) {
+        return {RunResult::InputError, NotEnoughMemoryToRunMessage};
+    }
 }
 
 }  // namespace kivra

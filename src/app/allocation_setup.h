@@ -10,15 +10,18 @@ namespace kivra {
 
 // Every check of an allocation setup confirmation, in order: the form's check table, then the
 // contents that the program cannot store or read (capacities, genotype tokens, incomplete records,
-// allele sizes per locus). Reads the files, writes nothing.
-CheckOutcome checkAllocationSetup(const RunSettings& settings);
+// allele sizes per locus). Reads the files through the cache, writes nothing.
+CheckOutcome checkAllocationSetup(const RunSettings& settings, TokenCache& files);
 
 // After the checks passed: creates the project folder and reads the locus names. Fails when the
 // folder cannot be created (the results would have nowhere to go).
 Status confirmAllocationSetup(const std::string& projectName, const std::string& lociFile,
-                              ParentageData& data);
+                              ParentageData& data, TokenCache& files);
 
-// Runs the engine of the settings' mode.
+inline constexpr const char* NotEnoughMemoryToRunMessage = "Not enough memory to complete the run";
+
+// Runs the engine of the settings' mode; a failed allocation of memory ends it with a message. The engine
+// reads its input files itself: close the cache of the checks before (a file may have changed since).
 AllocationOutcome runAllocation(ParentageData& data, const RunSettings& settings);
 
 }  // namespace kivra

@@ -15,7 +15,8 @@ namespace {
 Status walkGenotypeRecords(const std::string& path, int locusCount, int& records) {
     records = 0;
     RecordSource source;
-    if (Status st = openRecordSource(path, true, source); !st) return st;
+    TokenCache files;
+    if (Status st = openRecordSource(path, true, source, files); !st) return st;
     auto data = std::make_unique<ParentageData>();
     data->locusCount = locusCount;
     while (!source.atEnd()) {
@@ -40,9 +41,10 @@ CheckOutcome withRecords(CheckOutcome table, std::initializer_list<const std::st
 
 // The loci file exists, names at least one locus and fits the capacities.
 CheckOutcome checkLociFile(const std::string& lociFile) {
-    if (!fileReadable(lociFile)) return CheckOutcome::stay(cannotOpenMessage(lociFile));
+    TokenCache files;
+    if (!files.file(lociFile).openable()) return CheckOutcome::stay(cannotOpenMessage(lociFile));
     auto data = std::make_unique<ParentageData>();
-    if (Status st = readLocusNames(lociFile, *data); !st) return CheckOutcome::close(st.message());
+    if (Status st = readLocusNames(lociFile, *data, files); !st) return CheckOutcome::close(st.message());
     if (data->locusCount == 0) return CheckOutcome::close(noLociMessage(lociFile));
     return CheckOutcome::pass();
 }

@@ -163,29 +163,30 @@ int runAllocate(const AllocateOptions& o, std::ostream& out, std::ostream& err) 
     s.threads = threadsFrom(o);
     s.progress = terminalProgress();
 
-    const TokenCacheScope readEachFileOnce;
-    if (const CheckOutcome check = checkAllocationSetup(s); !check.passed()) {
-        if (!check.message.empty()) err << check.message << '\n';
-        return ExitInputError;
-    }
-    auto names = std::make_unique<ParentageData>();
-    if (Status st = readLocusNames(s.lociFile, *names); !st) {
-        err << st.message() << '\n';
-        return ExitInputError;
-    }
-    if (const std::string m = lociChoiceFrom(o, *names, s.loci); !m.empty()) {
-        err << m << '\n';
-        return ExitUsageError;
-    }
-    if (!choosesSomeLocus(s.loci, names->locusCount)) {
-        err << NoLocusChosenMessage << '\n';
-        return ExitInputError;
-    }
-
     auto data = std::make_unique<ParentageData>();
-    if (Status st = confirmAllocationSetup(o.project, s.lociFile, *data); !st) {
-        err << st.message() << '\n';
-        return ExitInputError;
+    {
+        TokenCache setupFiles;  // the checks and the locus names see one reading of each file
+        if (const CheckOutcome check = checkAllocationSetup(s, setupFiles); !check.passed()) {
+            if (!check.message.empty()) err << check.message << '\n';
+            return ExitInputError;
+        }
+        auto names = std::make_unique<ParentageData>();
+        if (Status st = readLocusNames(s.lociFile, *names, setupFiles); !st) {
+            err << st.message() << '\n';
+            return ExitInputError;
+        }
+        if (const std::string m = lociChoiceFrom(o, *names, s.loci); !m.empty()) {
+            err << m << '\n';
+            return ExitUsageError;
+        }
+        if (!choosesSomeLocus(s.loci, names->locusCount)) {
+            err << NoLocusChosenMessage << '\n';
+            return ExitInputError;
+        }
+        if (Status st = confirmAllocationSetup(o.project, s.lociFile, *data, setupFiles); !st) {
+            err << st.message() << '\n';
+            return ExitInputError;
+        }
     }
     const AllocationOutcome outcome = runAllocation(*data, s);
     switch (outcome.result) {

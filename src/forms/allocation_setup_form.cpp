@@ -148,8 +148,8 @@ void AllocationSetupForm::confirm() {
     s.keepMatrices = checked("keepMatrices");
     s.paths = paths_;
 
-    const TokenCacheScope readEachFileOnce;  // the checks and the locus names see one reading of each file
-    const CheckOutcome check = checkAllocationSetup(s);
+    TokenCache setupFiles;  // the checks and the locus names see one reading of each file
+    const CheckOutcome check = checkAllocationSetup(s, setupFiles);
     if (check.status == CheckStatus::Stay) {
         platform().message(*this, check.message);
         return;
@@ -159,7 +159,7 @@ void AllocationSetupForm::confirm() {
         end();
         return;
     }
-    if (Status st = confirmAllocationSetup(projectName_, s.lociFile, *data_); !st) {
+    if (Status st = confirmAllocationSetup(projectName_, s.lociFile, *data_, setupFiles); !st) {
         platform().message(*this, st.message());
         end();
         return;

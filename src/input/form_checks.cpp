@@ -16,17 +16,14 @@ const char* const OffspringZeros =
 const char* const OffspringMissing = "Offspring file name is missing!";
 const char* const LociMissing = "Names of loci file name is missing!";
 
-// The tokens of a file; an unreadable file has none.
-const std::vector<std::string>& tokensOf(const std::string& path, FileTokens& holder) {
-    static const std::vector<std::string> none;
-    holder = sharedFileTokens(path);
-    return holder ? *holder : none;
-}
-
-// First file among paths that cannot be opened.
-std::optional<std::string> firstUnreadable(const std::vector<std::string>& paths) {
-    for (const auto& p : paths)
-        if (!fileReadable(p)) return p;
+// The first file among paths that cannot be used: one that cannot be opened keeps the form open for
+// another name; one that reading gave up on (too large, no memory) closes it.
+std::optional<CheckOutcome> firstUnusable(const std::vector<std::string>& paths, TokenCache& files) {
+    for (const auto& p : paths) {
+        const FileTokens& read = files.file(p);
+        if (!read.openable()) return CheckOutcome::stay(cannotOpenMessage(p));
+        if (!read.read()) return CheckOutcome::close(read.status().message());
+    }
     return std::nullopt;
 }
 
@@ -42,7 +39,7 @@ struct Remembered {
 };
 
 // Parental file: pass A with separators, pass B NoUndefinedAllele only if A passed.
-void checkParental(const std::vector<std::string>& tokens, int loci, bool separators, Remembered& code,
+void checkParental(const TokenList& tokens, int loci, bool separators, Remembered& code,
                    const char* oddMessage, const char* zeroMessage) {
     if (!checkGenotypeDigits(tokens, loci, separators))
         code.remember(oddMessage);
@@ -51,9 +48,7 @@ void checkParental(const std::vector<std::string>& tokens, int loci, bool separa
 }
 
 // Offspring file: odd digits at once; pass B BothOrNone as a remembered code.
-std::optional<CheckOutcome> checkOffspring(const std::string& path, int loci, Remembered& code) {
-    FileTokens holder;
-    const auto& tokens = tokensOf(path, holder);
+std::optional<CheckOutcome> checkOffspring(const TokenList& tokens, int loci, Remembered& code) {
     if (!checkGenotypeDigits(tokens, loci, false)) return CheckOutcome::close(OffspringOddDigits);
     if (!checkGenotypeZeros(tokens, loci, false, ZeroRule::BothOrNone)) code.remember(OffspringZeros);
     return std::nullopt;
@@ -61,61 +56,53 @@ std::optional<CheckOutcome> checkOffspring(const std::string& path, int loci, Re
 
 }  // namespace
 
-CheckOutcome checkNonSexedSetupFiles(const NonSexedSetupFields& f) {
+CheckOutcome checkNonSexedSetupFiles(const NonSexedSetupFields& f, TokenCache& files) {
     if (f.parentsFile.empty()) return CheckOutcome::stay("Parent file name is missing!");
     if (f.offspringFile.empty()) return CheckOutcome::stay(OffspringMissing);
     if (f.lociFile.empty()) return CheckOutcome::stay(LociMissing);
-    if (auto p = firstUnreadable({f.parentsFile, f.offspringFile, f.lociFile}))
-        return CheckOutcome::stay(cannotOpenMessage(*p));
+    if (auto unusable = firstUnusable({f.parentsFile, f.offspringFile, f.lociFile}, files)) return *unusable;
     if (f.maxOffsetTolerance < 0) return CheckOutcome::stay(PositiveNumberMessage);
 
-    const int loci = countTokens(f.lociFile);
+    const int loci = countTokens(f.lociFile, files);
     Remembered code;
-    FileTokens holder;
-    checkParental(tokensOf(f.parentsFile, holder), loci, true, code,
+    checkParental(files.file(f.parentsFile).list(), loci, true, code,
                   "Some parental loci are represented with an odd number of digits!",
                   "Parental loci should not contain undefined alleles i.e. represented by a string of 0s!");
-    if (auto atOnce = checkOffspring(f.offspringFile, loci, code)) return *atOnce;
+    if (auto atOnce = checkOffspring(files.file(f.offspringFile).list(), loci, code)) return *atOnce;
     return code.outcome();
 }
 
-CheckOutcome checkSexedSetupFiles(const SexedSetupFields& f) {
+CheckOutcome checkSexedSetupFiles(const SexedSetupFields& f, TokenCache& files) {
     if (f.maleParentsFile.empty()) return CheckOutcome::stay("Male parent file name is missing!");
     if (f.femaleParentsFile.empty()) return CheckOutcome::stay("Female parent file name is missing!");
     if (f.offspringFile.empty()) return CheckOutcome::stay(OffspringMissing);
     if (f.lociFile.empty()) return CheckOutcome::stay(LociMissing);
-    if (auto p = firstUnreadable({f.maleParentsFile, f.femaleParentsFile, f.offspringFile, f.lociFile}))
-        return CheckOutcome::stay(cannotOpenMessage(*p));
+    if (auto unusable =
+            firstUnusable({f.maleParentsFile, f.femaleParentsFile, f.offspringFile, f.lociFile}, files))
+        return *unusable;
     if (f.maxOffsetTolerance < 0) return CheckOutcome::stay(PositiveNumberMessage);
 
-    FileTokens maleHolder, femaleHolder;
-    const auto& males = tokensOf(f.maleParentsFile, maleHolder);
-    const auto& females = tokensOf(f.femaleParentsFile, femaleHolder);
+    const TokenList& males = files.file(f.maleParentsFile).list();
+    const TokenList& females = files.file(f.femaleParentsFile).list();
     Remembered code;
     if (countSeparatorTokens(males) != countSeparatorTokens(females)) code.remember(SeparatorMismatchMessage);
-    const int loci = countTokens(f.lociFile);
+    const int loci = countTokens(f.lociFile, files);
     checkParental(
         males, loci, true, code, "Some male parental loci are represented with an odd number of digits!",
         "Male parental loci should not contain undefined alleles i.e. represented by a string of 0s!");
     checkParental(
         females, loci, true, code, "Some female parental loci are represented with an odd number of digits!",
         "Female parental loci should not contain undefined alleles i.e. represented by a string of 0s!");
-    if (auto atOnce = checkOffspring(f.offspringFile, loci, code)) return *atOnce;
+    if (auto atOnce = checkOffspring(files.file(f.offspringFile).list(), loci, code)) return *atOnce;
     return code.outcome();
 }
 
-CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file,
-                                 const std::string& scratchPath) {
-    return checkSampleFileForm(form, file, countTokens(scratchPath));
-}
-
-CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file, int loci) {
+CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file, int loci, TokenCache& files) {
     const bool parental = form == SampleFileForm::ParentalNonSexed;
     if (file.empty())
         return CheckOutcome::stay(parental ? "Parent file name is missing!" : "File name is missing!");
-    if (!fileReadable(file)) return CheckOutcome::stay(cannotOpenMessage(file));
-    FileTokens holder;
-    const auto& tokens = tokensOf(file, holder);
+    if (auto unusable = firstUnusable({file}, files)) return *unusable;
+    const TokenList& tokens = files.file(file).list();
     if (!checkGenotypeDigits(tokens, loci, false))
         return CheckOutcome::close("Some parental loci are represented with an odd number of digits!");
     if (parental) {
@@ -131,12 +118,7 @@ CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file, i
 }
 
 CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, const std::string& femaleFile,
-                              const std::string& scratchPath) {
-    return checkTwoFileForm(form, maleFile, femaleFile, countTokens(scratchPath));
-}
-
-CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, const std::string& femaleFile,
-                              int loci) {
+                              int loci, TokenCache& files) {
     const bool parental = form == TwoFileForm::ParentalSexed;
     if (parental) {
         if (maleFile.empty()) return CheckOutcome::stay("Male parent file name is missing!");
@@ -144,12 +126,11 @@ CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, con
     } else if (maleFile.empty() || femaleFile.empty()) {
         return CheckOutcome::stay("sample file name is missing!");
     }
-    if (auto p = firstUnreadable({maleFile, femaleFile})) return CheckOutcome::stay(cannotOpenMessage(*p));
+    if (auto unusable = firstUnusable({maleFile, femaleFile}, files)) return *unusable;
 
     const ZeroRule rule = parental ? ZeroRule::NoUndefinedAllele : ZeroRule::BothOrNone;
     Remembered code;
-    FileTokens maleHolder, femaleHolder;
-    const auto& males = tokensOf(maleFile, maleHolder);
+    const TokenList& males = files.file(maleFile).list();
     if (!checkGenotypeDigits(males, loci, false))
         code.remember("Some male parental loci are represented with an odd number of digits!");
     else if (!checkGenotypeZeros(males, loci, false, rule))
@@ -158,7 +139,7 @@ CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, con
                             "string of 0s!"
                           : "Male loci should contain totally defined alleles(no string of 0s) or totally "
                             "undefined alleles (two strings of 0s)!");
-    const auto& females = tokensOf(femaleFile, femaleHolder);
+    const TokenList& females = files.file(femaleFile).list();
     if (!checkGenotypeDigits(females, loci, false))
         return CheckOutcome::close("Some female parent loci are represented with an odd number of digits!");
     if (!checkGenotypeZeros(females, loci, false, rule))
@@ -168,6 +149,39 @@ CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, con
                           : "Femele loci should contain totally defined alleles(no string of 0s) or totally "
                             "undefined alleles (two strings of 0s)!");
     return code.outcome();
+}
+
+CheckOutcome checkNonSexedSetupFiles(const NonSexedSetupFields& fields) {
+    TokenCache files;
+    return checkNonSexedSetupFiles(fields, files);
+}
+
+CheckOutcome checkSexedSetupFiles(const SexedSetupFields& fields) {
+    TokenCache files;
+    return checkSexedSetupFiles(fields, files);
+}
+
+CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file, int locusCount) {
+    TokenCache files;
+    return checkSampleFileForm(form, file, locusCount, files);
+}
+
+CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file,
+                                 const std::string& scratchPath) {
+    TokenCache files;
+    return checkSampleFileForm(form, file, countTokens(scratchPath, files), files);
+}
+
+CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, const std::string& femaleFile,
+                              int locusCount) {
+    TokenCache files;
+    return checkTwoFileForm(form, maleFile, femaleFile, locusCount, files);
+}
+
+CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, const std::string& femaleFile,
+                              const std::string& scratchPath) {
+    TokenCache files;
+    return checkTwoFileForm(form, maleFile, femaleFile, countTokens(scratchPath, files), files);
 }
 
 }  // namespace kivra

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "input/tokens.h"
+
 namespace kivra {
 
 // Outcome of the checks a form runs on confirmation.
@@ -41,7 +43,11 @@ struct SexedSetupFields {
     int maxOffsetTolerance = 2;
 };
 
-// The check table of each allocation setup form, in its order (file contents read at every call).
+// The check table of each allocation setup form, in its order. Each file is read once through the
+// cache (the overloads without one read every file afresh). A file that cannot be opened keeps the
+// form open; one too large to read closes it with its message.
+CheckOutcome checkNonSexedSetupFiles(const NonSexedSetupFields& fields, TokenCache& files);
+CheckOutcome checkSexedSetupFiles(const SexedSetupFields& fields, TokenCache& files);
 CheckOutcome checkNonSexedSetupFiles(const NonSexedSetupFields& fields);
 CheckOutcome checkSexedSetupFiles(const SexedSetupFields& fields);
 
@@ -53,15 +59,19 @@ enum class SampleFileForm {
     UncollectedFemalesSexed,
     ParentalNonSexed,
 };
+CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file, int locusCount,
+                                 TokenCache& files);
+CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file, int locusCount);
 CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file,
                                  const std::string& scratchPath);
-CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file, int locusCount);
 
 // Simulation file forms with a male and a female file.
 enum class TwoFileForm { ParentalSexed, PreParentalSexed };
 CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, const std::string& femaleFile,
-                              const std::string& scratchPath);
+                              int locusCount, TokenCache& files);
 CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, const std::string& femaleFile,
                               int locusCount);
+CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, const std::string& femaleFile,
+                              const std::string& scratchPath);
 
 }  // namespace kivra

@@ -7,22 +7,21 @@
 namespace kivra {
 namespace {
 
-bool startsWithStar(const std::string& token) {
+bool startsWithStar(std::string_view token) {
     return !token.empty() && token[0] == '*';
 }
 
 // Walks the R records that pass A and pass B read from the start of the file, calling
 // visit for every genotype token read.
 template <typename Visit>
-void walkCheckedRecords(const std::vector<std::string>& tokens, int locusCount, bool separatorsAllowed,
-                        Visit&& visit) {
+void walkCheckedRecords(const TokenList& tokens, int locusCount, bool separatorsAllowed, Visit&& visit) {
     const std::int64_t total = static_cast<std::int64_t>(tokens.size());
     const std::int64_t separators = separatorsAllowed ? countSeparatorTokens(tokens) : 0;
     const std::int64_t records = separators + (total - separators) / (locusCount + 1);
     std::size_t pos = 0;
     for (std::int64_t r = 0; r < records; ++r) {
         if (pos >= tokens.size()) return;
-        const std::string& first = tokens[pos++];
+        const std::string_view first = tokens[pos++];
         if (separatorsAllowed && startsWithStar(first)) continue;
         for (int k = 0; k < locusCount; ++k) {
             if (pos >= tokens.size()) return;
@@ -33,16 +32,16 @@ void walkCheckedRecords(const std::vector<std::string>& tokens, int locusCount, 
 
 }  // namespace
 
-int countSeparatorTokens(const std::vector<std::string>& tokens) {
+int countSeparatorTokens(const TokenList& tokens) {
     int count = 0;
-    for (const auto& t : tokens)
+    for (const std::string_view t : tokens)
         if (startsWithStar(t)) ++count;
     return count;
 }
 
-bool checkGenotypeDigits(const std::vector<std::string>& tokens, int locusCount, bool separatorsAllowed) {
+bool checkGenotypeDigits(const TokenList& tokens, int locusCount, bool separatorsAllowed) {
     std::int64_t even = 0;
-    walkCheckedRecords(tokens, locusCount, separatorsAllowed, [&](const std::string& token) {
+    walkCheckedRecords(tokens, locusCount, separatorsAllowed, [&](std::string_view token) {
         if (token.size() % 2 == 0 && token.size() <= 1000) ++even;
     });
     const std::int64_t total = static_cast<std::int64_t>(tokens.size());
@@ -50,15 +49,9 @@ bool checkGenotypeDigits(const std::vector<std::string>& tokens, int locusCount,
     return even == (total - separators) * locusCount / (locusCount + 1);
 }
 
-bool checkGenotypeDigits(const std::string& path, int locusCount, bool separatorsAllowed) {
-    auto tokens = sharedFileTokens(path);
-    return checkGenotypeDigits(tokens ? *tokens : std::vector<std::string>{}, locusCount, separatorsAllowed);
-}
-
-bool checkGenotypeZeros(const std::vector<std::string>& tokens, int locusCount, bool separatorsAllowed,
-                        ZeroRule rule) {
+bool checkGenotypeZeros(const TokenList& tokens, int locusCount, bool separatorsAllowed, ZeroRule rule) {
     bool passed = true;
-    walkCheckedRecords(tokens, locusCount, separatorsAllowed, [&](const std::string& token) {
+    walkCheckedRecords(tokens, locusCount, separatorsAllowed, [&](std::string_view token) {
         const std::size_t half = token.size() / 2;
         std::size_t z1 = 0, z2 = 0;
         for (std::size_t k = 0; k < token.size(); ++k)
@@ -72,12 +65,6 @@ bool checkGenotypeZeros(const std::vector<std::string>& tokens, int locusCount, 
         }
     });
     return passed;
-}
-
-bool checkGenotypeZeros(const std::string& path, int locusCount, bool separatorsAllowed, ZeroRule rule) {
-    auto tokens = sharedFileTokens(path);
-    return checkGenotypeZeros(tokens ? *tokens : std::vector<std::string>{}, locusCount, separatorsAllowed,
-                              rule);
 }
 
 }  // namespace kivra

@@ -6,14 +6,14 @@
 
 namespace kivra {
 
-bool isValidGenotypeToken(const std::string& token) {
+bool isValidGenotypeToken(std::string_view token) {
     if (token.empty() || token.size() > static_cast<std::size_t>(MaxGenotypeTokenDigits)) return false;
     for (char c : token)
         if (c < '0' || c > '9') return false;
     return true;
 }
 
-AllelePair splitGenotypeToken(const std::string& token, int digits) {
+AllelePair splitGenotypeToken(std::string_view token, int digits) {
     std::int64_t value = 0;
     for (char c : token) value = value * 10 + (c - '0');
     std::int64_t divisor = 1;

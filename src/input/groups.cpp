@@ -4,7 +4,7 @@
 
 namespace kivra {
 
-std::vector<int> scanGroups(const std::vector<std::string>& tokens, int locusCount) {
+std::vector<int> scanGroups(const TokenList& tokens, int locusCount) {
     std::vector<int> bounds{0};
     int record = 0;
     std::size_t pos = 0;
@@ -19,11 +19,6 @@ std::vector<int> scanGroups(const std::vector<std::string>& tokens, int locusCou
     }
     bounds.push_back(record);
     return bounds;
-}
-
-std::vector<int> scanGroups(const std::string& path, int locusCount) {
-    auto tokens = sharedFileTokens(path);
-    return scanGroups(tokens ? *tokens : std::vector<std::string>{}, locusCount);
 }
 
 }  // namespace kivra

@@ -1,14 +1,19 @@
 #include "input/input_errors.h"
 
+#include "input/tokens.h"
 #include "model/capacities.h"
 
 namespace kivra {
 namespace {
 
-// A token as shown in a message: long ones are cut so the message stays readable.
+// A token as shown in a message: long ones are cut and control characters (a binary file's bytes)
+// shown as '?' so the message stays readable.
 std::string shown(const std::string& token) {
     constexpr std::size_t Longest = 40;
-    return token.size() <= Longest ? token : token.substr(0, Longest) + "...";
+    std::string text = token.size() <= Longest ? token : token.substr(0, Longest) + "...";
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return text;
 }
 
 }  // namespace
@@ -44,6 +49,13 @@ std::string invalidGenotypeTokenMessage(const std::string& path, const std::stri
            std::to_string(MaxGenotypeTokenDigits) + ")";
 }
 
+std::string parentalTokenLengthMessage(const std::string& path, const std::string& id,
+                                       const std::string& token, int digits) {
+    return "Parental genotype of another length in file " + path + ", record " + shown(id) + ": " +
+           shown(token) + " (the genotypes of this run have " + std::to_string(2 * digits) +
+           " digits, as the first one)";
+}
+
 std::string incompleteRecordMessage(const std::string& path, const std::string& id) {
     return "Incomplete record in file " + path + ": " + id;
 }
@@ -51,6 +63,21 @@ std::string incompleteRecordMessage(const std::string& path, const std::string& 
 std::string tooManyAllelesMessage(const std::string& locusName, const std::string& path) {
     return "Too many distinct allele sizes at locus " + locusName + " in file " + path + ": at most " +
            std::to_string(MaxAllelesPerLocus) + " are allowed";
+}
+
+std::string fileTooLargeMessage(const std::string& path) {
+    return "File too large: " + path + " (more than " + std::to_string(MaxFileTokens) + " tokens; at most " +
+           std::to_string(MaxIndividuals) + " records of " + std::to_string(MaxLoci + 1) +
+           " tokens are allowed)";
+}
+
+std::string tokenTooLongMessage(const std::string& path, const std::string& tokenStart) {
+    return "Token too long in file " + path + ": " + shown(tokenStart) + " (at most " +
+           std::to_string(MaxTokenLength) + " characters)";
+}
+
+std::string notEnoughMemoryMessage(const std::string& path) {
+    return "Not enough memory to read " + path;
 }
 
 }  // namespace kivra

@@ -12,7 +12,15 @@ std::string identifierTooLongMessage(const std::string& path, const std::string&
 std::string tooManyRecordsMessage(const std::string& path, const std::string& id);
 std::string invalidGenotypeTokenMessage(const std::string& path, const std::string& id,
                                         const std::string& token);
+// A parental genotype whose length differs from the run's first genotype (2 x digits characters).
+std::string parentalTokenLengthMessage(const std::string& path, const std::string& id,
+                                       const std::string& token, int digits);
 std::string incompleteRecordMessage(const std::string& path, const std::string& id);
 std::string tooManyAllelesMessage(const std::string& locusName, const std::string& path);
+
+// Files that reading gave up on.
+std::string fileTooLargeMessage(const std::string& path);
+std::string tokenTooLongMessage(const std::string& path, const std::string& tokenStart);
+std::string notEnoughMemoryMessage(const std::string& path);
 
 }  // namespace kivra

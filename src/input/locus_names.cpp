@@ -7,25 +7,25 @@
 
 namespace kivra {
 
-Status readLocusNames(const std::string& lociFile, ParentageData& data) {
-    auto tokens = readFileTokens(lociFile);
-    if (!tokens) return Status::error(cannotOpenMessage(lociFile));
-    if (tokens->size() > static_cast<std::size_t>(MaxLoci))
-        return Status::error(tooManyLociMessage(lociFile, static_cast<int>(tokens->size())));
-    for (const auto& name : *tokens)
+Status readLocusNames(const std::string& lociFile, ParentageData& data, TokenCache& files) {
+    const FileTokens& read = files.file(lociFile);
+    if (Status s = read.status(); !s) return s;
+    const TokenList& names = read.list();
+    if (names.size() > static_cast<std::size_t>(MaxLoci))
+        return Status::error(tooManyLociMessage(lociFile, static_cast<int>(names.size())));
+    for (const std::string_view name : names)
         if (name.size() > static_cast<std::size_t>(MaxLocusNameLength))
-            return Status::error(locusNameTooLongMessage(lociFile, name));
+            return Status::error(locusNameTooLongMessage(lociFile, std::string(name)));
     for (int k = 0; k < MaxLoci; ++k)
-        data.locusNames[k] = k < static_cast<int>(tokens->size()) ? (*tokens)[k] : std::string();
-    data.locusCount = static_cast<int>(tokens->size());
+        data.locusNames[k] = k < static_cast<int>(names.size()) ? std::string(names[k]) : std::string();
+    data.locusCount = static_cast<int>(names.size());
     return {};
 }
 
 void writeLociScratch(const std::string& lociFile, const std::string& scratchPath) {
-    auto tokens = readFileTokens(lociFile);
+    const FileTokens read = readFileTokens(lociFile);
     std::ofstream out(scratchPath, std::ios::binary | std::ios::trunc);
-    if (!tokens) return;
-    for (const auto& t : *tokens) out << t << ' ';
+    for (const std::string_view t : read.list()) out << t << ' ';
 }
 
 }  // namespace kivra

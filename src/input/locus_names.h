@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "input/tokens.h"
 #include "model/parentage_data.h"
 #include "model/status.h"
 
@@ -10,7 +11,7 @@ namespace kivra {
 inline constexpr const char* LociScratchFileName = "SAUVLOCUSKIVRA.txt";
 
 // Fills locusNames and locusCount from the names-of-loci file (one token per locus).
-Status readLocusNames(const std::string& lociFile, ParentageData& data);
+Status readLocusNames(const std::string& lociFile, ParentageData& data, TokenCache& files);
 
 // Copies every token of the names-of-loci file, each followed by one blank, into the scratch file.
 void writeLociScratch(const std::string& lociFile, const std::string& scratchPath = LociScratchFileName);

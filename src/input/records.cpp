@@ -1,32 +1,39 @@
 #include "input/records.h"
 
+#include <new>
+
 #include "input/genotype_token.h"
 #include "input/input_errors.h"
-#include "input/tokens.h"
 
 namespace kivra {
 namespace {
 
-Status readRecord(RecordSource& source, const ParentageData& data, bool separatorsAllowed,
+Status readRecord(RecordSource& source, const ParentageData& data, RecordKind kind,
                   std::unique_ptr<Individual>& out) {
     const int loci = data.locusCount;
-    auto individual = std::make_unique<Individual>();
-    individual->genotypes.assign(loci, GenotypeCell{});
-    const std::string& first = source.tokens()[source.position++];
-    individual->id = first;
+    const std::string_view first = source.tokens()[source.position++];
     // A separator's token is its identifier and has the same storage.
     if (first.size() > static_cast<std::size_t>(MaxIdentifierLength))
-        return Status::error(identifierTooLongMessage(source.path, first));
-    if (separatorsAllowed && first[0] == '*') {
+        return Status::error(identifierTooLongMessage(source.path, std::string(first)));
+    auto individual = std::make_unique<Individual>();
+    individual->genotypes.assign(loci, GenotypeCell{});
+    individual->id = std::string(first);
+    const bool parental = kind == RecordKind::Parental;
+    if (parental && source.separatorsAllowed && first[0] == '*') {
         out = std::move(individual);
         return {};
     }
     if (source.tokens().size() - source.position < static_cast<std::size_t>(loci))
-        return Status::error(incompleteRecordMessage(source.path, first));
+        return Status::error(incompleteRecordMessage(source.path, individual->id));
+    const std::size_t runLength = 2 * static_cast<std::size_t>(data.alleleDigits);
     for (int l = 0; l < loci; ++l) {
-        const std::string& token = source.tokens()[source.position++];
+        const std::string_view token = source.tokens()[source.position++];
         if (!isValidGenotypeToken(token))
-            return Status::error(invalidGenotypeTokenMessage(source.path, first, token));
+            return Status::error(
+                invalidGenotypeTokenMessage(source.path, individual->id, std::string(token)));
+        if (parental && runLength > 0 && token.size() != runLength)
+            return Status::error(parentalTokenLengthMessage(source.path, individual->id, std::string(token),
+                                                            data.alleleDigits));
         if (data.locusUsed[l] == 1) {
             AllelePair alleles = splitGenotypeToken(token, data.alleleDigits);
             individual->genotypes[l].allele1 = alleles.allele1;
@@ -37,29 +44,25 @@ Status readRecord(RecordSource& source, const ParentageData& data, bool separato
     return {};
 }
 
-Status loadFile(ParentageData& data, RecordSource& source, bool parental, int& slot) {
-    while (!source.atEnd()) {
-        if (slot >= MaxIndividuals)
-            return Status::error(tooManyRecordsMessage(source.path, source.tokens()[source.position]));
-        std::unique_ptr<Individual> record;
-        Status status =
-            parental ? readParentalRecord(source, data, record) : readOffspringRecord(source, data, record);
-        if (!status) return status;
-        data.replaceIndividual(slot++, std::move(record));
-    }
-    return {};
-}
-
 }  // namespace
 
-Status openRecordSource(const std::string& path, bool separatorsAllowed, RecordSource& source) {
-    auto tokens = sharedFileTokens(path);
-    if (!tokens) return Status::error(cannotOpenMessage(path));
+Status openRecordSource(const std::string& path, bool separatorsAllowed, RecordSource& source,
+                        TokenCache& files) {
+    const FileTokens& read = files.file(path);
+    if (Status s = read.status(); !s) return s;
     source.path = path;
-    source.file = std::move(tokens);
+    source.file = read.tokens;
     source.position = 0;
     source.separatorsAllowed = separatorsAllowed;
     return {};
+}
+
+RecordSource textRecordSource(std::string path, std::string_view text, bool separatorsAllowed) {
+    RecordSource source;
+    source.path = std::move(path);
+    source.file = std::make_shared<const TokenList>(splitTokens(text));
+    source.separatorsAllowed = separatorsAllowed;
+    return source;
 }
 
 int runAlleleDigitCount(const std::vector<const RecordSource*>& files, int locusCount) {
@@ -74,24 +77,40 @@ int runAlleleDigitCount(const std::vector<const RecordSource*>& files, int locus
 }
 
 Status readParentalRecord(RecordSource& source, const ParentageData& data, std::unique_ptr<Individual>& out) {
-    return readRecord(source, data, true, out);
+    return readRecord(source, data, RecordKind::Parental, out);
 }
 
 Status readOffspringRecord(RecordSource& source, const ParentageData& data,
                            std::unique_ptr<Individual>& out) {
-    return readRecord(source, data, false, out);
+    return readRecord(source, data, RecordKind::Offspring, out);
 }
 
-Status loadNonSexedRun(ParentageData& data, const std::string& parentsFile,
-                       const std::string& offspringFile) {
+Status appendRecords(ParentageData& data, RecordSource& source, RecordKind kind, int& slot) {
+    try {
+        while (!source.atEnd()) {
+            if (slot >= MaxIndividuals)
+                return Status::error(
+                    tooManyRecordsMessage(source.path, std::string(source.tokens()[source.position])));
+            std::unique_ptr<Individual> record;
+            if (Status status = readRecord(source, data, kind, record); !status) return status;
+            data.replaceIndividual(slot++, std::move(record));
+        }
+    } catch (const std::bad_alloc&) {
+        return Status::error(notEnoughMemoryMessage(source.path));
+    }
+    return {};
+}
+
+Status loadNonSexedRun(ParentageData& data, const std::string& parentsFile, const std::string& offspringFile,
+                       TokenCache& files) {
     RecordSource parents, offspring;
-    if (Status s = openRecordSource(parentsFile, true, parents); !s) return s;
-    if (Status s = openRecordSource(offspringFile, false, offspring); !s) return s;
+    if (Status s = openRecordSource(parentsFile, true, parents, files); !s) return s;
+    if (Status s = openRecordSource(offspringFile, false, offspring, files); !s) return s;
     data.alleleDigits = runAlleleDigitCount({&parents, &offspring}, data.locusCount);
     int slot = 0;
-    if (Status s = loadFile(data, parents, true, slot); !s) return s;
+    if (Status s = appendRecords(data, parents, RecordKind::Parental, slot); !s) return s;
     data.parentEnd = slot;
-    if (Status s = loadFile(data, offspring, false, slot); !s) return s;
+    if (Status s = appendRecords(data, offspring, RecordKind::Offspring, slot); !s) return s;
     data.offspringEnd = slot;
     data.femaleEnd = slot;
     data.individualCount = slot;
@@ -99,18 +118,18 @@ Status loadNonSexedRun(ParentageData& data, const std::string& parentsFile,
 }
 
 Status loadSexedRun(ParentageData& data, const std::string& malesFile, const std::string& femalesFile,
-                    const std::string& offspringFile) {
+                    const std::string& offspringFile, TokenCache& files) {
     RecordSource males, females, offspring;
-    if (Status s = openRecordSource(malesFile, true, males); !s) return s;
-    if (Status s = openRecordSource(femalesFile, true, females); !s) return s;
-    if (Status s = openRecordSource(offspringFile, false, offspring); !s) return s;
+    if (Status s = openRecordSource(malesFile, true, males, files); !s) return s;
+    if (Status s = openRecordSource(femalesFile, true, females, files); !s) return s;
+    if (Status s = openRecordSource(offspringFile, false, offspring, files); !s) return s;
     data.alleleDigits = runAlleleDigitCount({&males, &females, &offspring}, data.locusCount);
     int slot = 0;
-    if (Status s = loadFile(data, males, true, slot); !s) return s;
+    if (Status s = appendRecords(data, males, RecordKind::Parental, slot); !s) return s;
     data.parentEnd = slot;
-    if (Status s = loadFile(data, females, true, slot); !s) return s;
+    if (Status s = appendRecords(data, females, RecordKind::Parental, slot); !s) return s;
     data.femaleEnd = slot;
-    if (Status s = loadFile(data, offspring, false, slot); !s) return s;
+    if (Status s = appendRecords(data, offspring, RecordKind::Offspring, slot); !s) return s;
     data.offspringEnd = slot;
     data.individualCount = slot;
     return {};

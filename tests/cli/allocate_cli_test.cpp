@@ -196,6 +196,12 @@ const ErrorCase errorCases[] = {
     {"invalid_token",
      "allocate --parents letters.txt --offspring offspring.txt --loci loci.txt --project run", 1,
      "Invalid genotype in file letters.txt, record PB: 10x106"},
+    {"parental_genotype_of_another_length",
+     "allocate --parents shortgenotype.txt --offspring offspring.txt --loci loci.txt --project run", 1,
+     "Parental genotype of another length in file shortgenotype.txt, record PB: 1004"},
+    {"endless_parent_file",
+     "allocate --parents /dev/zero --offspring offspring.txt --loci loci.txt --project run", 1,
+     "Token too long in file /dev/zero: ????"},
     {"incomplete_record",
      "allocate --parents parents.txt --offspring short.txt --loci loci.txt --project run", 1,
      "Incomplete record in file short.txt: O9\n"},
@@ -249,6 +255,7 @@ TEST_P(InputError, IsReportedAndNothingIsWritten) {
     dir.write("odd.txt", "O1 100102 20020 300304\n");
     dir.write("zero.txt", "PA 100104 200204 300300\nPB 102000 204208 300304\n");
     dir.write("letters.txt", "PA 100104 200204 300300\nPB 10x106 204208 300304\n");
+    dir.write("shortgenotype.txt", "PA 100104 200204 300300\nPB 1004 204208 300304\n");
     dir.write("short.txt", "O1 100102 200204 300304\nO2 100102 200204 300304\nO9\n");
     dir.write("nosep.txt", "FA 102104 204204 304304\nFB 100100 200208 300304\n");
     const CliRun run = runCli(dir, "nonsexed", c.args);

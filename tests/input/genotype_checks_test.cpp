@@ -68,14 +68,14 @@ TEST(GenotypeChecks, FilesAreReadAsTokens) {
     TempDir dir;
     const auto odd = dir.write("odd.txt", "P1\r\n15216\t150158\r\n");
     const auto half = dir.write("half.txt", "P1\n000160\n150158\n");
-    EXPECT_FALSE(checkGenotypeDigits(odd, 2, false));
-    EXPECT_TRUE(checkGenotypeDigits(half, 2, false));
-    EXPECT_FALSE(checkGenotypeZeros(half, 2, false, ZeroRule::BothOrNone));
+    EXPECT_FALSE(checkGenotypeDigits(readFileTokens(odd).list(), 2, false));
+    EXPECT_TRUE(checkGenotypeDigits(readFileTokens(half).list(), 2, false));
+    EXPECT_FALSE(checkGenotypeZeros(readFileTokens(half).list(), 2, false, ZeroRule::BothOrNone));
 
     // An unreadable file has no tokens and therefore no records to fail.
-    const auto absent = dir.file("absent.txt");
-    EXPECT_TRUE(checkGenotypeDigits(absent, 2, true));
-    EXPECT_TRUE(checkGenotypeZeros(absent, 2, true, ZeroRule::NoUndefinedAllele));
+    const FileTokens absent = readFileTokens(dir.file("absent.txt"));
+    EXPECT_TRUE(checkGenotypeDigits(absent.list(), 2, true));
+    EXPECT_TRUE(checkGenotypeZeros(absent.list(), 2, true, ZeroRule::NoUndefinedAllele));
 }
 
 TEST(GenotypeChecks, SeparatorTokensAreCountedAnywhere) {

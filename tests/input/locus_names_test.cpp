@@ -20,49 +20,51 @@ std::string numberedNames(int count) {
 
 TEST(ReadLocusNames, OneLocusPerTokenWhateverTheLines) {
     TempDir dir;
+    TokenCache files;
     auto data = std::make_unique<ParentageData>();
-    ASSERT_TRUE(readLocusNames(dir.write("loci", "Ssa85\r\n  Ssa197\tSSOSL417\n\n"), *data).ok());
+    ASSERT_TRUE(readLocusNames(dir.write("loci", "Ssa85\r\n  Ssa197\tSSOSL417\n\n"), *data, files).ok());
     EXPECT_EQ(data->locusCount, 3);
     EXPECT_EQ(data->locusNames[0], "Ssa85");
     EXPECT_EQ(data->locusNames[1], "Ssa197");
     EXPECT_EQ(data->locusNames[2], "SSOSL417");
 
     // A second, shorter file replaces the names.
-    ASSERT_TRUE(readLocusNames(dir.write("loci2", "A B"), *data).ok());
+    ASSERT_TRUE(readLocusNames(dir.write("loci2", "A B"), *data, files).ok());
     EXPECT_EQ(data->locusCount, 2);
     EXPECT_EQ(data->locusNames[0], "A");
     EXPECT_EQ(data->locusNames[1], "B");
     EXPECT_EQ(data->locusNames[2], "");
 
-    ASSERT_TRUE(readLocusNames(dir.write("empty", " \n"), *data).ok());
+    ASSERT_TRUE(readLocusNames(dir.write("empty", " \n"), *data, files).ok());
     EXPECT_EQ(data->locusCount, 0);
 }
 
 TEST(ReadLocusNames, CapacityLimits) {
     TempDir dir;
+    TokenCache files;
     auto data = std::make_unique<ParentageData>();
 
-    ASSERT_TRUE(readLocusNames(dir.write("fifty", numberedNames(MaxLoci)), *data).ok());
+    ASSERT_TRUE(readLocusNames(dir.write("fifty", numberedNames(MaxLoci)), *data, files).ok());
     EXPECT_EQ(data->locusCount, MaxLoci);
     EXPECT_EQ(data->locusNames[49], "Locus49");
 
     const auto tooMany = dir.write("fifty-one", numberedNames(MaxLoci + 1));
-    Status status = readLocusNames(tooMany, *data);
+    Status status = readLocusNames(tooMany, *data, files);
     ASSERT_FALSE(status.ok());
     EXPECT_THAT(status.message(), HasSubstr(tooMany));
     EXPECT_THAT(status.message(), HasSubstr("50"));
 
-    ASSERT_TRUE(readLocusNames(dir.write("long", "L1 ABCDEFGHIJKLMN"), *data).ok());
+    ASSERT_TRUE(readLocusNames(dir.write("long", "L1 ABCDEFGHIJKLMN"), *data, files).ok());
     EXPECT_EQ(data->locusNames[1], "ABCDEFGHIJKLMN");
 
     const auto tooLong = dir.write("too-long", "L1 ABCDEFGHIJKLMNO L3");
-    status = readLocusNames(tooLong, *data);
+    status = readLocusNames(tooLong, *data, files);
     ASSERT_FALSE(status.ok());
     EXPECT_THAT(status.message(), HasSubstr(tooLong));
     EXPECT_THAT(status.message(), HasSubstr("ABCDEFGHIJKLMNO"));
 
     const auto absent = dir.file("absent");
-    status = readLocusNames(absent, *data);
+    status = readLocusNames(absent, *data, files);
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.message(), "Cannot open file: " + absent);
 }

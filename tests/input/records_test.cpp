@@ -22,6 +22,18 @@ std::unique_ptr<ParentageData> makeData(int loci, std::vector<int> used = {}) {
     return data;
 }
 
+// Each load reads its files afresh, as a run does.
+Status loadNonSexed(ParentageData& data, const std::string& parents, const std::string& offspring) {
+    TokenCache files;
+    return loadNonSexedRun(data, parents, offspring, files);
+}
+
+Status loadSexed(ParentageData& data, const std::string& males, const std::string& females,
+                 const std::string& offspring) {
+    TokenCache files;
+    return loadSexedRun(data, males, females, offspring, files);
+}
+
 std::vector<std::string> idsOf(const ParentageData& data) {
     std::vector<std::string> ids;
     for (int slot = 0; slot < data.individualCount; ++slot) ids.push_back(data.at(slot).id);
@@ -52,7 +64,7 @@ TEST(LoadNonSexedRun, ParentsThenOffspringWithSeparatorsAsSlots) {
         dir.write("parents", "*north\nP1 152160 150158\n*south P2 160162 152154\nP3 154156 150150\n");
     const auto offspring = dir.write("offspring", "O1 152160 000000\r\n*O2 150160 158162\r\n");
     auto data = makeData(2);
-    ASSERT_TRUE(loadNonSexedRun(*data, parents, offspring).ok());
+    ASSERT_TRUE(loadNonSexed(*data, parents, offspring).ok());
 
     EXPECT_EQ(data->parentEnd, 5);
     EXPECT_EQ(data->femaleEnd, 7);
@@ -85,7 +97,7 @@ TEST(LoadSexedRun, MalesThenFemalesThenOffspring) {
     const auto females = dir.write("females", "*a F1 154156 150150 F2 152152 158160 *b");
     const auto offspring = dir.write("offspring", "O1 152154 150000");
     auto data = makeData(2);
-    ASSERT_TRUE(loadSexedRun(*data, males, females, offspring).ok());
+    ASSERT_TRUE(loadSexed(*data, males, females, offspring).ok());
 
     EXPECT_EQ(data->parentEnd, 3);
     EXPECT_EQ(data->femaleEnd, 7);
@@ -105,7 +117,7 @@ TEST(LoadRun, LociNotInUseReadAsUndefined) {
     const auto females = dir.write("females", "*g F1 160162 152154 150152\n");
     const auto offspring = dir.write("offspring", "O1 152162 150154 156150\n");
     auto data = makeData(3, {0, 1, 0});
-    ASSERT_TRUE(loadSexedRun(*data, males, females, offspring).ok());
+    ASSERT_TRUE(loadSexed(*data, males, females, offspring).ok());
     ASSERT_EQ(data->individualCount, 4);
     for (int slot = 0; slot < data->individualCount; ++slot) {
         ASSERT_EQ(data->at(slot).genotypes.size(), 3u);
@@ -127,12 +139,12 @@ TEST(LoadRun, AlleleDigitCountFromTheFirstGenotypeToken) {
         int digits;
     };
     const Case cases[] = {
-        {"reference file", "M1 152160", "F1 01520160", "O1 1522", 1, 3},
-        {"reference file opening with a separator", "*a M1 01520160", "F1 152160", "O1 152160", 1, 4},
-        {"several separators first", "*a\n*b\nM1 1522 *c M2 152160", "F1 152160", "O1 152160", 1, 2},
+        {"reference file", "M1 152160", "F1 150158", "O1 1522", 1, 3},
+        {"reference file opening with a separator", "*a M1 01520160", "F1 15201600", "O1 152160", 1, 4},
+        {"several separators first", "*a\n*b\nM1 1522 *c M2 1516", "F1 1516", "O1 152160", 1, 2},
         {"empty reference file", "", "*x F1 01520160", "O1 152160", 1, 4},
         {"parental files of separators only", "*a", "*a", "O1 1522", 1, 2},
-        {"first genotype of the record, not of the file", "M1 1522 152160", "", "", 2, 2},
+        {"the second token of the file", "M1 1522 1516", "", "O1 152160 150158", 2, 2},
         {"no genotype token", "*a", "*a", "", 1, 0},
         {"no locus", "M1 M2", "F1", "O1", 0, 0},
         {"non-sexed, parents opening with a separator", "*g P1 15201600", nullptr, "O1 152160", 1, 4},
@@ -146,9 +158,8 @@ TEST(LoadRun, AlleleDigitCountFromTheFirstGenotypeToken) {
         data->alleleDigits = 7;
         const auto males = dir.write("males", c.males);
         const auto offspring = dir.write("offspring", c.offspring);
-        const Status status = c.females
-                                  ? loadSexedRun(*data, males, dir.write("females", c.females), offspring)
-                                  : loadNonSexedRun(*data, males, offspring);
+        const Status status = c.females ? loadSexed(*data, males, dir.write("females", c.females), offspring)
+                                        : loadNonSexed(*data, males, offspring);
         ASSERT_TRUE(status.ok()) << status.message();
         EXPECT_EQ(data->alleleDigits, c.digits);
     }
@@ -165,7 +176,7 @@ TEST(LoadRun, EveryFileIsSplitWithTheReferenceDigitCount) {
     EXPECT_TRUE(checkNonSexedSetupFiles(fields).passed());
 
     auto data = makeData(1);
-    ASSERT_TRUE(loadNonSexedRun(*data, parents, offspring).ok());
+    ASSERT_TRUE(loadNonSexed(*data, parents, offspring).ok());
     EXPECT_EQ(data->alleleDigits, 3);
     expectAlleles(*data, 1, 0, 1520, 160);
     expectAlleles(*data, 2, 0, 1, 522);
@@ -174,15 +185,15 @@ TEST(LoadRun, EveryFileIsSplitWithTheReferenceDigitCount) {
 TEST(LoadRun, ReloadingASmallerSetOverwritesWhatItUses) {
     TempDir dir;
     auto data = makeData(2);
-    ASSERT_TRUE(loadNonSexedRun(
-                    *data, dir.write("big-parents", "P1 152160 150158 P2 160162 152154 *g P3 154156 150150"),
-                    dir.write("big-offspring", "O1 152160 150158 O2 160162 152154 O3 154156 150150"))
-                    .ok());
+    ASSERT_TRUE(
+        loadNonSexed(*data, dir.write("big-parents", "P1 152160 150158 P2 160162 152154 *g P3 154156 150150"),
+                     dir.write("big-offspring", "O1 152160 150158 O2 160162 152154 O3 154156 150150"))
+            .ok());
     ASSERT_EQ(data->individualCount, 7);
     const Individual* leftOver = data->individuals[5].get();
 
     ASSERT_TRUE(
-        loadNonSexedRun(*data, dir.write("parents", "Q1 1522 1416"), dir.write("offspring", "R1 1516 0000"))
+        loadNonSexed(*data, dir.write("parents", "Q1 1522 1416"), dir.write("offspring", "R1 1516 0000"))
             .ok());
     EXPECT_EQ(data->parentEnd, 1);
     EXPECT_EQ(data->femaleEnd, 2);
@@ -248,7 +259,7 @@ TEST(LoadRun, InputErrorsNameTheFileAndTheRecord) {
         const auto offspring = c.offspring ? dir.write("offspring", c.offspring) : dir.file("offspring");
         const bool sexed = c.females || std::string(c.file) == "females";
         const Status status =
-            sexed ? loadSexedRun(*data, males, females, offspring) : loadNonSexedRun(*data, males, offspring);
+            sexed ? loadSexed(*data, males, females, offspring) : loadNonSexed(*data, males, offspring);
         ASSERT_FALSE(status.ok());
         const std::string path = dir.file(c.file);
         if (c.exact) {
@@ -267,7 +278,7 @@ TEST(LoadRun, GenotypeAtALocusNotInUseIsStillChecked) {
     TempDir dir;
     auto data = makeData(2, {1, 0});
     const auto parents = dir.write("parents", "P1 152160 x");
-    const Status status = loadNonSexedRun(*data, parents, dir.write("offspring", "O1 152160 150158"));
+    const Status status = loadNonSexed(*data, parents, dir.write("offspring", "O1 152160 150158"));
     ASSERT_FALSE(status.ok());
     EXPECT_THAT(status.message(), HasSubstr(parents));
     EXPECT_THAT(status.message(), HasSubstr("P1"));
@@ -276,8 +287,8 @@ TEST(LoadRun, GenotypeAtALocusNotInUseIsStillChecked) {
 TEST(LoadRun, IdentifiersOfFifteenCharactersAreAccepted) {
     TempDir dir;
     auto data = makeData(1);
-    ASSERT_TRUE(loadNonSexedRun(*data, dir.write("parents", "ABCDEFGHIJKLMNO 152160"),
-                                dir.write("offspring", "abcdefghijklmno 152160"))
+    ASSERT_TRUE(loadNonSexed(*data, dir.write("parents", "ABCDEFGHIJKLMNO 152160"),
+                             dir.write("offspring", "abcdefghijklmno 152160"))
                     .ok());
     EXPECT_EQ(data->at(0).id, "ABCDEFGHIJKLMNO");
     EXPECT_EQ(data->at(1).id, "abcdefghijklmno");
@@ -293,11 +304,11 @@ TEST(LoadRun, AtMostFiftyThousandRecordsInAllFiles) {
     const auto parentsFile = dir.write("parents", parents);
 
     auto data = makeData(1);
-    ASSERT_TRUE(loadNonSexedRun(*data, parentsFile, dir.write("offspring", offspring)).ok());
+    ASSERT_TRUE(loadNonSexed(*data, parentsFile, dir.write("offspring", offspring)).ok());
     EXPECT_EQ(data->individualCount, MaxIndividuals);
 
     const auto overFile = dir.write("over", offspring + "LAST 1522\n");
-    const Status status = loadNonSexedRun(*data, parentsFile, overFile);
+    const Status status = loadNonSexed(*data, parentsFile, overFile);
     ASSERT_FALSE(status.ok());
     EXPECT_THAT(status.message(), HasSubstr("50000"));
     EXPECT_THAT(status.message(), HasSubstr(overFile));
@@ -323,10 +334,71 @@ TEST(ScanGroups, BoundariesOfTheGroups) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        EXPECT_EQ(scanGroups(dir.write("parents", c.text), c.loci), c.bounds);
+        EXPECT_EQ(scanGroups(splitTokens(c.text), c.loci), c.bounds);
     }
+}
+
+TEST(LoadRuns, ParentalGenotypeOfAnotherLengthIsRefused) {
+    // Split with the run's four digits, 1004 would be the alleles 0000 and 1004: a parent with an
+    // undefined allele that the checks, judging each token by its own halves, let through.
+    struct Case {
+        const char* what;
+        const char* males;
+        const char* females;  // null: non-sexed
+        const char* file;
+        const char* token;
+    };
+    const Case cases[] = {
+        {"shorter parental genotype", "P1 10041004 10081008 P2 1004 10081008", nullptr, "males", "1004"},
+        {"longer parental genotype", "P1 10041004 10081008 P2 100410040 10081008", nullptr, "males",
+         "100410040"},
+        {"female genotype shorter than the male one", "M1 10041004 10081008", "F1 10081008 100100", "females",
+         "100100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        auto data = makeData(2);
+        const auto males = dir.write("males", c.males);
+        const auto offspring = dir.write("offspring", "O1 10041004 10081008");
+        const Status status = c.females ? loadSexed(*data, males, dir.write("females", c.females), offspring)
+                                        : loadNonSexed(*data, males, offspring);
+        ASSERT_FALSE(status.ok());
+        EXPECT_THAT(status.message(), HasSubstr(dir.file(c.file)));
+        EXPECT_THAT(status.message(), HasSubstr(std::string(": ") + c.token));
+        EXPECT_THAT(status.message(), HasSubstr("8 digits"));
+    }
+
+    // Offspring genotypes of another length are read as they are.
     TempDir dir;
-    EXPECT_EQ(scanGroups(dir.file("absent"), 2), (std::vector<int>{0, 0}));
+    auto data = makeData(1);
+    EXPECT_TRUE(
+        loadNonSexed(*data, dir.write("parents", "P1 10041004"), dir.write("offspring", "O1 1004")).ok());
+}
+
+TEST(AppendRecords, GenotypeTextInMemoryReadsAsItsFile) {
+    // A program that rewrites a genotype file reads the text it wrote, never an older copy on disk.
+    TempDir dir;
+    const auto path = dir.write("generated", "OLD 999999");
+    auto data = makeData(2, {1, 0});
+    data->alleleDigits = 3;
+    int slot = 0;
+    RecordSource parents = textRecordSource(path, "U1 152160 150158\r\nU2 160162 152154\r\n", false);
+    ASSERT_TRUE(appendRecords(*data, parents, RecordKind::Parental, slot).ok());
+    EXPECT_EQ(slot, 2);
+    RecordSource offspring = textRecordSource(path, "O1 152000 000000", false);
+    ASSERT_TRUE(appendRecords(*data, offspring, RecordKind::Offspring, slot).ok());
+    EXPECT_EQ(slot, 3);
+    data->individualCount = slot;
+    EXPECT_EQ(idsOf(*data), (std::vector<std::string>{"U1", "U2", "O1"}));
+    expectAlleles(*data, 1, 0, 160, 162);
+    expectAlleles(*data, 1, 1, 0, 0);  // locus not in use
+    expectAlleles(*data, 2, 0, 152, 0);
+
+    RecordSource broken = textRecordSource(path, "U3 152160", false);
+    const Status status = appendRecords(*data, broken, RecordKind::Parental, slot);
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.message(), "Incomplete record in file " + path + ": U3");
 }
 
 }  // namespace

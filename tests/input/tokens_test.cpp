@@ -10,10 +10,16 @@ namespace {
 
 using test::TempDir;
 
+std::vector<std::string> strings(const TokenList& tokens) {
+    std::vector<std::string> out;
+    for (const std::string_view t : tokens) out.emplace_back(t);
+    return out;
+}
+
 TEST(Tokens, EveryWhiteSpaceCharacterSeparatesAndLinesCarryNoMeaning) {
     const std::vector<std::string> expected{"a", "b1", "c", "d", "e", "*f"};
-    EXPECT_EQ(splitTokens("  a\tb1\r\nc\fd\v\ve \n\n*f"), expected);
-    EXPECT_EQ(splitTokens("a b1 c d e *f"), expected);
+    EXPECT_EQ(strings(splitTokens("  a\tb1\r\nc\fd\v\ve \n\n*f")), expected);
+    EXPECT_EQ(strings(splitTokens("a b1 c d e *f")), expected);
     EXPECT_TRUE(splitTokens("").empty());
     EXPECT_TRUE(splitTokens(" \t\r\n\f\v").empty());
 }
@@ -22,24 +28,79 @@ TEST(Tokens, WindowsAndUnixFilesReadTheSame) {
     TempDir dir;
     const auto unixFile = dir.write("unix.txt", "P1 152160\nP2 150158\n");
     const auto windowsFile = dir.write("windows.txt", "P1 152160\r\nP2 150158\r\n");
-    const auto unixTokens = readFileTokens(unixFile);
-    ASSERT_TRUE(unixTokens.has_value());
-    EXPECT_EQ(unixTokens, readFileTokens(windowsFile));
-    EXPECT_EQ(countTokens(windowsFile), 4);
+    const FileTokens unixTokens = readFileTokens(unixFile);
+    ASSERT_TRUE(unixTokens.read());
+    EXPECT_EQ(strings(unixTokens.list()), strings(readFileTokens(windowsFile).list()));
+    TokenCache files;
+    EXPECT_EQ(countTokens(windowsFile, files), 4);
+}
+
+TEST(Tokens, TokensRunAcrossReadingPieces) {
+    // Longer than one piece of reading: tokens that straddle a piece boundary stay whole.
+    std::string text;
+    for (int k = 0; k < 30000; ++k) text += "P" + std::to_string(k) + " 152160\n";
+    TempDir dir;
+    const FileTokens read = readFileTokens(dir.write("long.txt", text));
+    ASSERT_TRUE(read.read());
+    EXPECT_EQ(strings(read.list()), strings(splitTokens(text)));
+    EXPECT_EQ(read.list().size(), 60000u);
+    EXPECT_EQ(read.list()[59998], "P29999");
 }
 
 TEST(Tokens, UnreadableFileHasNoTokens) {
     TempDir dir;
+    TokenCache files;
     const auto absent = dir.file("absent.txt");
-    EXPECT_FALSE(readFileTokens(absent).has_value());
-    EXPECT_EQ(countTokens(absent), 0);
-    EXPECT_FALSE(fileReadable(absent));
-    EXPECT_FALSE(fileReadable(dir.path().string() + "/no-such-folder/x.txt"));
+    EXPECT_FALSE(readFileTokens(absent).openable());
+    EXPECT_EQ(readFileTokens(absent).status().message(), "Cannot open file: " + absent);
+    EXPECT_EQ(countTokens(absent, files), 0);
+    EXPECT_FALSE(readFileTokens(dir.path().string() + "/no-such-folder/x.txt").openable());
+    EXPECT_FALSE(readFileTokens(dir.path().string()).openable());
 
     const auto empty = dir.write("empty.txt", "");
-    EXPECT_TRUE(fileReadable(empty));
-    ASSERT_TRUE(readFileTokens(empty).has_value());
-    EXPECT_TRUE(readFileTokens(empty)->empty());
+    EXPECT_TRUE(readFileTokens(empty).read());
+    EXPECT_TRUE(readFileTokens(empty).list().empty());
+}
+
+TEST(Tokens, ReadingStopsAtTheFirstLimitPassed) {
+    TempDir dir;
+    struct Case {
+        const char* what;
+        std::string path;
+        ReadState state;
+        const char* message;
+    };
+    std::string many;
+    many.reserve(2 * (MaxFileTokens + 1));
+    for (std::size_t k = 0; k <= MaxFileTokens; ++k) many += "a ";
+    const Case cases[] = {
+        {"one token more than any usable file", dir.write("many.txt", many), ReadState::TooManyTokens,
+         "File too large: "},
+        {"a token of 1001 characters", dir.write("long.txt", "P1 " + std::string(1001, '1') + " P2"),
+         ReadState::TokenTooLong, "Token too long in file "},
+        {"an endless device", "/dev/zero", ReadState::TokenTooLong, "Token too long in file "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FileTokens read = readFileTokens(c.path);
+        EXPECT_EQ(read.state, c.state);
+        EXPECT_TRUE(read.list().empty());
+        EXPECT_EQ(read.status().message().rfind(c.message + c.path, 0), 0u) << read.status().message();
+    }
+    EXPECT_TRUE(readFileTokens(dir.write("limit.txt", "P1 " + std::string(1000, '1'))).read());
+}
+
+TEST(TokenCache, ServesTheFirstReadingUntilItCloses) {
+    TempDir dir;
+    const auto path = dir.write("parents.txt", "P1 152160");
+    {
+        TokenCache files;
+        EXPECT_EQ(countTokens(path, files), 2);
+        dir.write("parents.txt", "P1 152160 P2 150158");
+        EXPECT_EQ(countTokens(path, files), 2);
+    }
+    TokenCache later;
+    EXPECT_EQ(countTokens(path, later), 4);
 }
 
 TEST(GenotypeToken, ValidTokensAreAllDigitsAndAtMostNine) {
