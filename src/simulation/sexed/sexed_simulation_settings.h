@@ -62,9 +62,10 @@ struct SexedSimulationSettings {
     int startSize = 1;
     LociChoice loci;  // your choice of loci and the cumulative sequence indices
     SexedSimulationPaths paths;
-    int threads = 0;                    // 0 = all cores
-    std::optional<std::uint32_t> seed;  // none: the clock in seconds at the start of the run
-    SexedProgressCallback progress;
+    bool writeServiceFile = true;  // the traces of long runs can be very large
+    std::uint32_t seed = 0;        // the caller seeds from the clock when the user gives none
+    int threads = 0;               // 0 = all cores
+    SimulationProgressCallback progress;
 };
 
 // The whole sexed simulation: pools, pseudo-offspring, allocation, scoring and every result file.
