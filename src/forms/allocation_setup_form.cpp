@@ -1,5 +1,7 @@
 #include "forms/allocation_setup_form.h"
 
+#include <filesystem>
+
 #include "app/allocation_setup.h"
 #include "forms/choice_of_loci_form.h"
 #include "forms/cumulative_sequence_form.h"
@@ -30,6 +32,28 @@ void AllocationFollowOns::create(bool sexed) {
 void AllocationFollowOns::hideAll(bool sexed) {
     if (ChoiceOfLociForm* c = choice(sexed)) c->hide();
     if (CumulativeSequenceForm* s = sequence(sexed)) s->hide();
+}
+
+const FormEntries* AllocationFollowOns::setupEntries(bool sexed) const {
+    return forms_[sexed].setupEntries ? &*forms_[sexed].setupEntries : nullptr;
+}
+
+void AllocationFollowOns::keepSetupEntries(bool sexed, FormEntries entries) {
+    forms_[sexed].setupEntries = std::move(entries);
+}
+
+std::string finalMessage(const AllocationOutcome& outcome, const std::vector<std::string>& warnings,
+                         const std::string& resultsFolder) {
+    std::string text = outcome.message;
+    for (const std::string& w : warnings) text += "\n\n" + w;
+    if (outcome.result == RunResult::Completed) text += "\n\nThe results are in the folder " + resultsFolder;
+    return text;
+}
+
+std::string projectFolderPath(const std::string& projectName) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(projectName, ec);
+    return ec ? projectName : full.lexically_normal().string();
 }
 
 std::string allocationProgressText(AllocationPass pass, int done, int total) {
@@ -111,6 +135,7 @@ void AllocationSetupForm::open(const std::string& projectName, EndedHandler ende
     mutableField("resultsTextFile").text = paths_.resultsText;
     mutableField("spreadsheetFile").text = paths_.spreadsheet;
     mutableField("matricesFile").text = paths_.matrices;
+    if (const FormEntries* kept = followOns_.setupEntries(sexed_)) restore(*kept);
 }
 
 std::string AllocationSetupForm::helpText() const {
@@ -195,17 +220,25 @@ void AllocationSetupForm::runEngine(const LociChoice& loci) {
 }
 
 void AllocationSetupForm::engineFinished(const AllocationOutcome& outcome) {
+    followOns_.keepSetupEntries(sexed_, entries());
     followOns_.hideAll(sexed_);
     endModal();
     data_.reset();
     ended_ = true;
-    platform().message(*this, outcome.message);
+    const std::string folder = projectFolderPath(projectName_);
+    const std::string text = finalMessage(outcome, warnings_, folder);
+    if (outcome.result == RunResult::Completed) {
+        if (platform().messageOffering(*this, text, OpenFolderLabel)) platform().openFolder(folder);
+    } else {
+        platform().message(*this, text);
+    }
     if (endedHandler_) endedHandler_(*this);
 }
 
 void AllocationSetupForm::end() {
     if (ended_) return;
     ended_ = true;
+    followOns_.keepSetupEntries(sexed_, entries());
     followOns_.hideAll(sexed_);
     endModal();
     data_.reset();

@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "allocation/allocation_engine.h"
 #include "allocation/run_settings.h"
@@ -33,10 +35,16 @@ class AllocationFollowOns {
     void create(bool sexed);
     void hideAll(bool sexed);
 
+    // What was typed and ticked on the mode's setup form when it last ended (nothing before), so that
+    // the next opening shows it again.
+    const FormEntries* setupEntries(bool sexed) const;
+    void keepSetupEntries(bool sexed, FormEntries entries);
+
   private:
     struct ModeForms {
         std::unique_ptr<ChoiceOfLociForm> choice;
         std::unique_ptr<CumulativeSequenceForm> sequence;
+        std::optional<FormEntries> setupEntries;
     };
     Platform& platform_;
     ModeForms forms_[2];
@@ -45,6 +53,16 @@ class AllocationFollowOns {
 // Line shown under the busy indicator while an allocation pass runs, e.g.
 // "No Error pass: offspring 120 / 240".
 std::string allocationProgressText(AllocationPass pass, int done, int total);
+
+inline constexpr const char* OpenFolderLabel = "Open folder";
+
+// The message at the end of a run: the engine's final message, the warnings about the input files,
+// and, after a completed run, the folder that holds the results.
+std::string finalMessage(const AllocationOutcome& outcome, const std::vector<std::string>& warnings,
+                         const std::string& resultsFolder);
+
+// The full path of the project folder, as the final message shows it.
+std::string projectFolderPath(const std::string& projectName);
 
 // The first form of an allocation mode ("ALLOCATION : NON-SEXED" or "ALLOCATION : SEXED"). Made anew
 // for each opening of the mode, with its own ParentageData; its fields start from their defaults.
@@ -55,7 +73,8 @@ class AllocationSetupForm : public Form {
     AllocationSetupForm(Platform& platform, bool sexed, AllocationFollowOns& followOns);
     ~AllocationSetupForm() override;
 
-    // Before the form is shown: the project name and the preset output paths.
+    // Before the form is shown: the project name and the preset output paths; the entries of the
+    // mode's last opening come back.
     void open(const std::string& projectName, EndedHandler ended);
 
     bool sexed() const { return sexed_; }
@@ -87,6 +106,7 @@ class AllocationSetupForm : public Form {
     std::string projectName_;
     AllocationOutputPaths paths_;
     RunSettings confirmed_;
+    std::vector<std::string> warnings_;  // about the input files of the last successful confirmation
     EndedHandler endedHandler_;
     bool ended_ = false;
 };

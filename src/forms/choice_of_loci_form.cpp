@@ -1,8 +1,10 @@
 #include "forms/choice_of_loci_form.h"
 
+#include "allocation/loci_choice.h"
 #include "forms/allocation_setup_form.h"
 #include "forms/cumulative_sequence_form.h"
 #include "forms/help_text.h"
+#include "forms/platform.h"
 
 namespace kivra::forms {
 namespace {
@@ -67,8 +69,14 @@ bool ChoiceOfLociForm::offersCumulativeSequence() const {
 }
 
 void ChoiceOfLociForm::fill(const ParentageData& data) {
-    for (int k = 0; k < MaxLoci; ++k)
-        mutableField(slotNameId(k)).text = k < data.locusCount ? data.locusNames[k] : "";
+    locusCount_ = data.locusCount;
+    for (int k = 0; k < MaxLoci; ++k) {
+        const bool locus = k < data.locusCount;
+        mutableField(slotNameId(k)).text = locus ? data.locusNames[k] : "";
+        // Slots beyond the loci of the file take no tick.
+        mutableField(slotNameId(k)).enabled = locus;
+        mutableField(slotTickId(k)).enabled = locus;
+    }
 }
 
 void ChoiceOfLociForm::setSimulationLinks(Form* previous, Form* next) {
@@ -113,6 +121,10 @@ void ChoiceOfLociForm::confirm() {
     }
     if (checked("cumulativeSequence")) {
         if (sequence_) sequence_->show();
+        return;
+    }
+    if (!choosesSomeLocus(choice(), locusCount_)) {
+        platform().message(*this, NoLocusChosenMessage);
         return;
     }
     if (setup_) setup_->runEngine(choice());

@@ -24,7 +24,8 @@ class ChoiceOfLociForm : public Form {
     Mode mode() const { return mode_; }
     bool offersCumulativeSequence() const;
 
-    // Slot k shows the name of locus k (empty beyond the run's loci); the ticks keep their values.
+    // Slot k shows the name of locus k (empty and disabled beyond the run's loci); the ticks keep their
+    // values.
     void fill(const ParentageData& data);
 
     // Allocation modes: the setup form whose engine runs, and the Cumulative Sequence form.
@@ -50,6 +51,7 @@ class ChoiceOfLociForm : public Form {
     void updateSlotTicks();
 
     Mode mode_;
+    int locusCount_ = 0;
     AllocationSetupForm* setup_ = nullptr;
     CumulativeSequenceForm* sequence_ = nullptr;
     Form* previous_ = nullptr;

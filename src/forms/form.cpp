@@ -71,6 +71,24 @@ Field& Form::addField(Field f) {
     return fields_.back();
 }
 
+FormEntries Form::entries() const {
+    FormEntries e;
+    for (const Field& f : fields_) {
+        const bool box =
+            f.kind == FieldKind::Text || f.kind == FieldKind::Integer || f.kind == FieldKind::Path;
+        if (box && !f.readOnly) e.texts[f.id] = f.text;
+        if (f.kind == FieldKind::Tick) e.ticks[f.id] = f.checked;
+    }
+    return e;
+}
+
+void Form::restore(const FormEntries& entries) {
+    for (const auto& [id, text] : entries.texts)
+        if (has(id)) mutableField(id).text = text;
+    for (const auto& [id, checked] : entries.ticks)
+        if (has(id)) mutableField(id).checked = checked;
+}
+
 void Form::addHelpButton(std::string group, int row, int column) {
     addField(makeField(FieldKind::Button, HelpButtonId, "Help", {std::move(group), row, column}));
 }
@@ -117,7 +135,7 @@ void Form::browse(std::string_view pathId) {
     if (!f || f->readOnly) return;
     // The chosen file replaces the text; a cancelled dialog leaves the displayed text, which the
     // next confirmation reads.
-    if (std::optional<std::string> chosen = platform_.chooseFile(*this, TextFileFilter))
+    if (std::optional<std::string> chosen = platform_.chooseFile(*this, InputFileFilters))
         mutableField(pathId).text = *chosen;
 }
 

@@ -71,6 +71,19 @@ struct MenuEntry {
     std::string command;
 };
 
+// A key combination of the window (as "Ctrl+Q") that runs a command of the form.
+struct KeyCommand {
+    std::string keys;
+    std::string command;
+};
+
+// What the user has typed and ticked on a form: the text of every editable box and the state of every
+// tick, by field id.
+struct FormEntries {
+    std::unordered_map<std::string, std::string> texts;
+    std::unordered_map<std::string, bool> ticks;
+};
+
 // The id of a form's Help button: pressing it opens the form's help, as F1 does.
 inline constexpr const char* HelpButtonId = "help";
 
@@ -93,6 +106,7 @@ class Form {
     const std::vector<Field>& fields() const { return fields_; }
     const std::vector<Group>& groups() const { return groups_; }
     const std::vector<MenuEntry>& systemMenu() const { return systemMenu_; }
+    const std::vector<KeyCommand>& keyCommands() const { return keyCommands_; }
     bool closesOnEscape() const { return closesOnEscape_; }
 
     bool has(std::string_view id) const;
@@ -107,9 +121,14 @@ class Form {
     void setTick(std::string_view id, bool checked);
     void press(std::string_view id);
     void browse(std::string_view pathId);
-    void runMenuCommand(std::string_view command);
-    void requestClose();  // the window's close command, or Escape
-    void requestHelp();   // F1, or a Help button
+    void runMenuCommand(std::string_view command);  // a system menu entry or a key command
+    void requestClose();                            // the window's close command, or Escape
+    void requestHelp();                             // F1, or a Help button
+
+    // The entries of the editable boxes and the ticks, and the same put back (unknown ids are skipped;
+    // no tick command runs).
+    FormEntries entries() const;
+    void restore(const FormEntries& entries);
 
     // The help shown for this form.
     virtual std::string helpText() const = 0;
@@ -127,6 +146,7 @@ class Form {
     Field& addField(Field field);
     void addGroup(Group group);
     void addMenuEntry(MenuEntry entry) { systemMenu_.push_back(std::move(entry)); }
+    void addKeyCommand(KeyCommand key) { keyCommands_.push_back(std::move(key)); }
     void setClosesOnEscape(bool closes) { closesOnEscape_ = closes; }
     void addHelpButton(std::string group, int row, int column);
 
@@ -145,6 +165,7 @@ class Form {
     std::vector<Field> fields_;
     std::vector<Group> groups_;
     std::vector<MenuEntry> systemMenu_;
+    std::vector<KeyCommand> keyCommands_;
     std::unordered_map<std::string, std::size_t> index_;
     bool closesOnEscape_ = true;
     bool shown_ = false;

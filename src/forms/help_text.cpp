@@ -39,7 +39,11 @@ one of the collected parents or an uncollected one.
    - **ALLOCATION : SEXED**: a file of male and a file of female candidate parents; pairs are one male
      and one female.
    - **SIMULATIONS**: not available yet.
-3. Fill in the setup form, press **OK**, then choose the loci of the run.
+3. Fill in the setup form, press **OK**, then choose the loci of the run (at least one). The entries
+   of a mode's forms are kept until the program ends.
+4. At the end the message says where the results are and offers to open that folder.
+
+**Ctrl+Q** ends the program from the main form.
 
 Results: "Max like pairs.txt" (the most likely pairs of every offspring), "Allocation results.xls"
 (a table for a spreadsheet), "Transmision matrices.xls", "Service file.xls" and, for a cumulative

@@ -82,6 +82,7 @@ MainForm::MainForm(Platform& platform)
 
     addMenuEntry({"", ""});
     addMenuEntry({"About KIVRA...", "about"});
+    addKeyCommand({"Ctrl+Q", "quit"});
     setClosesOnEscape(false);
 }
 
@@ -99,6 +100,7 @@ void MainForm::onCommand(std::string_view id) {
     if (id == "allocationNonSexed") openAllocation(false);
     if (id == "allocationSexed") openAllocation(true);
     if (id == "about") about_.showModal(this);
+    if (id == "quit") onClose();
 }
 
 void MainForm::onClose() {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kivra::forms {
 
@@ -14,7 +15,9 @@ struct FileFilter {
     std::string pattern;
 };
 
-inline const FileFilter TextFileFilter{"Text files (.txt)", "*.txt"};
+// The filters of the file-open dialog of a path field: genotype and names files, then any file.
+inline const std::vector<FileFilter> InputFileFilters{{"Genotype files", "*.txt *.dat *.csv"},
+                                                      {"All files", "*"}};
 
 // Reports how far a busy task has got: a line for the user and `done` of `total` steps.
 // Called on the worker thread, never by two threads at once.
@@ -46,8 +49,20 @@ class Platform {
 
     // A message box with an OK button owned by `owner`; returns when the user has closed it.
     virtual void message(const Form& owner, const std::string& text) = 0;
-    // A file-open dialog owned by `owner`; the chosen file's full path, or nothing when cancelled.
-    virtual std::optional<std::string> chooseFile(const Form& owner, const FileFilter& filter) = 0;
+    // A message box with OK and a second button labelled `action`; true when the user pressed `action`.
+    // By default a plain message box.
+    virtual bool messageOffering(const Form& owner, const std::string& text, const std::string& action) {
+        (void)action;
+        message(owner, text);
+        return false;
+    }
+    // Opens a folder in the desktop's file manager.
+    virtual void openFolder(const std::string& path) { (void)path; }
+
+    // A file-open dialog owned by `owner` offering the filters in order; the chosen file's full path,
+    // or nothing when cancelled.
+    virtual std::optional<std::string> chooseFile(const Form& owner,
+                                                  const std::vector<FileFilter>& filters) = 0;
 
     // Starts the task; `busy()` is true from now until its work has returned, then `finished` runs.
     virtual void runBusy(const Form& owner, BusyTask task) = 0;

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
+#include <algorithm>
+#include <array>
 
 #include "gui/pictures.h"
 
@@ -181,6 +183,52 @@ void FormWindow::build() {
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this,
             [this] { input([](forms::Form& form) { form.requestHelp(); }); });
+    for (const forms::KeyCommand& k : form_->keyCommands()) {
+        auto* key = new QShortcut(QKeySequence(qs(k.keys)), this);
+        const std::string command = k.command;
+        connect(key, &QShortcut::activated, this,
+                [this, command] { input([&](forms::Form& form) { form.runMenuCommand(command); }); });
+    }
+    orderTabs();
+}
+
+void FormWindow::orderTabs() {
+    // Place of a field in reading order: its group's cell in the form, then its own cell.
+    std::unordered_map<std::string, std::pair<int, int>> groupCell;
+    for (const forms::Group& g : form_->groups()) groupCell[g.id] = {g.row, g.column};
+    struct Stop {
+        std::array<int, 5> place;
+        QWidget* widget;
+    };
+    std::vector<Stop> stops;
+    for (const Rendered& r : rendered_) {
+        const forms::Field& f = form_->field(r.id);
+        const bool takesFocus = f.kind == forms::FieldKind::Text || f.kind == forms::FieldKind::Integer ||
+                                f.kind == forms::FieldKind::Path || f.kind == forms::FieldKind::Tick ||
+                                f.kind == forms::FieldKind::Button;
+        if (!takesFocus) continue;
+        const auto [groupRow, groupColumn] =
+            f.group.empty() ? std::pair{f.row, f.column} : groupCell.at(f.group);
+        stops.push_back({{groupRow, groupColumn, f.row, f.column, 0}, r.main});
+        for (QWidget* w : r.companions)
+            if (qobject_cast<QToolButton*>(w))
+                stops.push_back({{groupRow, groupColumn, f.row, f.column, 1}, w});
+    }
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const Stop& a, const Stop& b) { return a.place < b.place; });
+    for (const Stop& s : stops) tabOrder_.push_back(s.widget);
+    for (std::size_t k = 1; k < tabOrder_.size(); ++k) setTabOrder(tabOrder_[k - 1], tabOrder_[k]);
+}
+
+void FormWindow::focusFirstField() {
+    for (QWidget* w : tabOrder_) {
+        if (!w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus) continue;
+        auto* box = qobject_cast<QLineEdit*>(w);
+        if ((box && !box->isReadOnly()) || qobject_cast<QCheckBox*>(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void FormWindow::sync() {
@@ -197,8 +245,10 @@ void FormWindow::sync() {
         if (auto* box = qobject_cast<QLineEdit*>(r.main)) {
             if (box->text() != qs(f.text)) box->setText(qs(f.text));
             if (box->isReadOnly() != f.readOnly) {
-                // A read-only box looks like the form around it, as a box for reading only.
+                // A read-only box looks like the form around it, as a box for reading only, and Tab
+                // passes it by.
                 box->setReadOnly(f.readOnly);
+                box->setFocusPolicy(f.readOnly ? Qt::ClickFocus : Qt::StrongFocus);
                 QPalette palette = box->palette();
                 palette.setBrush(QPalette::Base,
                                  f.readOnly ? this->palette().window() : this->palette().base());

@@ -30,6 +30,11 @@ class FormWindow : public QDialog {
     // The widget that renders a field (for a box, the box itself), or null.
     QWidget* widgetOf(const std::string& fieldId) const;
 
+    // Gives the keyboard focus to the first box or tick that takes input, in tab order.
+    void focusFirstField();
+    // The widgets that Tab visits, in order: row by row as the form is laid out.
+    const std::vector<QWidget*>& tabOrder() const { return tabOrder_; }
+
   protected:
     void reject() override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -42,12 +47,14 @@ class FormWindow : public QDialog {
     };
 
     void build();
+    void orderTabs();
     void input(const std::function<void(forms::Form&)>& action);
 
     forms::Form* form_;
     std::function<void()> afterInput_;
     std::vector<Rendered> rendered_;
     std::unordered_map<std::string, std::size_t> byId_;
+    std::vector<QWidget*> tabOrder_;
 };
 
 }  // namespace kivra::gui

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QThread>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -108,6 +110,7 @@ void QtPlatform::showModal(forms::Form& form, const forms::Form* owner) {
     w->show();
     w->raise();
     w->activateWindow();
+    w->focusFirstField();
 }
 
 void QtPlatform::endModal(forms::Form& form) {
@@ -130,6 +133,7 @@ void QtPlatform::show(forms::Form& form) {
     w->show();
     w->raise();
     w->activateWindow();
+    w->focusFirstField();
 }
 
 void QtPlatform::hide(forms::Form& form) {
@@ -154,9 +158,27 @@ void QtPlatform::message(const forms::Form& owner, const std::string& text) {
     box.exec();
 }
 
-std::optional<std::string> QtPlatform::chooseFile(const forms::Form& owner, const forms::FileFilter& filter) {
-    const QString chosen = QFileDialog::getOpenFileName(windowOf(owner), QString(), QString(),
-                                                        qs(filter.label + " (" + filter.pattern + ")"));
+bool QtPlatform::messageOffering(const forms::Form& owner, const std::string& text,
+                                 const std::string& action) {
+    syncAll();
+    QMessageBox box(QMessageBox::NoIcon, ProductTitle, qs(text), QMessageBox::Ok, windowOf(owner));
+    QPushButton* offered = box.addButton(qs(action), QMessageBox::ActionRole);
+    offered->setObjectName("offeredAction");
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    return box.clickedButton() == offered;
+}
+
+void QtPlatform::openFolder(const std::string& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(qs(path)));
+}
+
+std::optional<std::string> QtPlatform::chooseFile(const forms::Form& owner,
+                                                  const std::vector<forms::FileFilter>& filters) {
+    QStringList offered;
+    for (const forms::FileFilter& f : filters) offered << qs(f.label + " (" + f.pattern + ")");
+    const QString chosen =
+        QFileDialog::getOpenFileName(windowOf(owner), QString(), QString(), offered.join(";;"));
     if (chosen.isEmpty()) return std::nullopt;
     return chosen.toStdString();
 }

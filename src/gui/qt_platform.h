@@ -30,7 +30,11 @@ class QtPlatform : public forms::Platform {
     void hide(forms::Form& form) override;
     void release(forms::Form& form) override;
     void message(const forms::Form& owner, const std::string& text) override;
-    std::optional<std::string> chooseFile(const forms::Form& owner, const forms::FileFilter& filter) override;
+    bool messageOffering(const forms::Form& owner, const std::string& text,
+                         const std::string& action) override;
+    void openFolder(const std::string& path) override;
+    std::optional<std::string> chooseFile(const forms::Form& owner,
+                                          const std::vector<forms::FileFilter>& filters) override;
     void runBusy(const forms::Form& owner, forms::BusyTask task) override;
     bool busy() const override { return busy_; }
     void showHelp(const forms::Form& from, const std::string& text) override;

@@ -105,7 +105,9 @@ TEST_P(AllocationThroughTheForms, GivesTheFilesOfTheCommandLine) {
                                                   : static_cast<forms::Form&>(f.choice()))
             .press("ok");
         ASSERT_FALSE(f.platform.log.empty());
-        EXPECT_EQ(f.platform.log.back(), "message " + setupName + ": Calculations completed!");
+        EXPECT_EQ(f.platform.log.back(), "message " + setupName +
+                                             ": Calculations completed!\n\nThe results are in the folder " +
+                                             (fs::current_path() / "run").string() + " [Open folder]");
         EXPECT_TRUE(fs::exists(f.dir().path() / "run" / "Max like pairs.txt"));
         viaForms = folderContents(f.dir().path() / "run");
     }

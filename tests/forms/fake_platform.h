@@ -18,6 +18,7 @@ class FakePlatform : public forms::Platform {
     std::deque<std::optional<std::string>> fileAnswers;  // empty: the dialog is cancelled
     std::vector<std::string> progress;
     bool holdBusy = false;
+    bool takeOffer = false;  // the answer to a message that offers an action
     bool quitRequested = false;
 
     void showModal(forms::Form& form, const forms::Form* owner) override {
@@ -30,9 +31,17 @@ class FakePlatform : public forms::Platform {
     void message(const forms::Form& owner, const std::string& text) override {
         log.push_back("message " + owner.name() + ": " + text);
     }
+    bool messageOffering(const forms::Form& owner, const std::string& text,
+                         const std::string& action) override {
+        log.push_back("message " + owner.name() + ": " + text + " [" + action + "]");
+        return takeOffer;
+    }
+    void openFolder(const std::string& path) override { log.push_back("openFolder " + path); }
     std::optional<std::string> chooseFile(const forms::Form& owner,
-                                          const forms::FileFilter& filter) override {
-        log.push_back("chooseFile " + owner.name() + " [" + filter.label + "] [" + filter.pattern + "]");
+                                          const std::vector<forms::FileFilter>& filters) override {
+        std::string offered;
+        for (const forms::FileFilter& f : filters) offered += " [" + f.label + " (" + f.pattern + ")]";
+        log.push_back("chooseFile " + owner.name() + offered);
         if (fileAnswers.empty()) return std::nullopt;
         std::optional<std::string> answer = fileAnswers.front();
         fileAnswers.pop_front();

@@ -26,6 +26,19 @@ std::string line(const std::string& verb, const std::string& form, const std::st
     return verb + " " + form + rest;
 }
 
+// The final message of a completed run of project P in the fixture's folder.
+std::string completed(const std::string& setup = SetupName) {
+    return line("message", setup,
+                ": Calculations completed!\n\nThe results are in the folder " +
+                    (std::filesystem::current_path() / "P").string() + " [Open folder]");
+}
+
+// Stands in a scenario's expected log for the final message of a completed run (whose folder is known
+// only when the scenario runs).
+const char* const CompletedLine = "<completed>";
+
+const char* const OfferedFiles = " [Genotype files (*.txt *.dat *.csv)] [All files (*)]";
+
 struct Scenario {
     const char* name;
     std::function<void(FormsFixture&)> steps;  // may check state on the way
@@ -108,9 +121,8 @@ const Scenario scenarios[] = {
          EXPECT_EQ(f.setup().text("offspringFile"), f.dir().file("offspring.txt"));
          f.setup().press("ok");
      },
-     {line("showModal", SetupName, " over main"),
-      line("chooseFile", SetupName, " [Text files (.txt)] [*.txt]"),
-      line("chooseFile", SetupName, " [Text files (.txt)] [*.txt]"), line("show", ChoiceName)}},
+     {line("showModal", SetupName, " over main"), line("chooseFile", SetupName, OfferedFiles),
+      line("chooseFile", SetupName, OfferedFiles), line("show", ChoiceName)}},
 
     {"AFieldLeftEmptyKeepsTheFormOpen",
      [](FormsFixture& f) {
@@ -178,7 +190,7 @@ const Scenario scenarios[] = {
      },
      {line("showModal", SetupName, " over main"), line("show", ChoiceName),
       line("busy", SetupName, ": ALLOCATION : NON-SEXED"), line("hide", ChoiceName),
-      line("endModal", SetupName), line("message", SetupName, ": Calculations completed!")}},
+      line("endModal", SetupName), CompletedLine}},
 
     {"AnAcceptedSequenceHidesItsFormAndRuns",
      [](FormsFixture& f) {
@@ -189,8 +201,7 @@ const Scenario scenarios[] = {
      },
      {line("showModal", SetupName, " over main"), line("show", ChoiceName), line("show", SequenceName),
       line("hide", SequenceName), line("busy", SetupName, ": ALLOCATION : NON-SEXED"),
-      line("hide", ChoiceName), line("endModal", SetupName),
-      line("message", SetupName, ": Calculations completed!")}},
+      line("hide", ChoiceName), line("endModal", SetupName), CompletedLine}},
 
     {"EachModeHasItsOwnFollowOnForms",
      [](FormsFixture& f) {
@@ -215,13 +226,16 @@ class ScreenFlow : public ::testing::TestWithParam<Scenario> {};
 TEST_P(ScreenFlow, Scenario) {
     FormsFixture f;
     GetParam().steps(f);
-    EXPECT_EQ(f.platform.log, GetParam().expected);
+    Log expected = GetParam().expected;
+    for (std::string& entry : expected)
+        if (entry == CompletedLine) entry = completed();
+    EXPECT_EQ(f.platform.log, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Allocation, ScreenFlow, ::testing::ValuesIn(scenarios),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ScreenFlowReopen, SetupStartsFromDefaultsWhileTheChoiceKeepsItsTicks) {
+TEST(ScreenFlowReopen, SetupAndChoiceKeepTheirEntriesForTheProgramRun) {
     FormsFixture f;
     f.reachChoice(false, "First");
     f.setup().edit("maxOffsetTolerance", "5");
@@ -235,14 +249,16 @@ TEST(ScreenFlowReopen, SetupStartsFromDefaultsWhileTheChoiceKeepsItsTicks) {
 
     f.open(false, "Second");
     const forms::AllocationSetupForm& setup = f.setup();
-    EXPECT_EQ(setup.text("parentsFile"), "");
-    EXPECT_EQ(setup.text("maxOffsetTolerance"), "2");
-    EXPECT_TRUE(setup.checked("keepMatrices"));
+    EXPECT_EQ(setup.text("parentsFile"), "parents.txt");
+    EXPECT_EQ(setup.text("offspringFile"), "offspring.txt");
+    EXPECT_EQ(setup.text("lociFile"), "loci.txt");
+    EXPECT_EQ(setup.text("maxOffsetTolerance"), "5");
+    EXPECT_FALSE(setup.checked("keepMatrices"));
+    EXPECT_TRUE(setup.checked("keepResultsText"));
     EXPECT_EQ(setup.text("resultsTextFile"), "Second/Max like pairs.txt");
     EXPECT_EQ(setup.text("matricesFile"), "Second/Transmision matrices.xls");
     EXPECT_FALSE(f.choice().isShown());
 
-    f.fillFiles();
     f.setup().press("ok");
     EXPECT_TRUE(f.choice().isShown());
     EXPECT_TRUE(f.choice().checked(slotTickId(1)));
@@ -251,6 +267,63 @@ TEST(ScreenFlowReopen, SetupStartsFromDefaultsWhileTheChoiceKeepsItsTicks) {
     EXPECT_EQ(f.sequence().setupForm(), &f.setup());
     EXPECT_EQ(f.sequence().text(sequenceIndexId(0)), "1");  // the run's slots start in file order again
     EXPECT_EQ(f.sequence().text(sequenceIndexId(5)), "7");
+
+    // The other mode has entries of its own.
+    f.setup().requestClose();
+    f.open(true, "Third");
+    EXPECT_EQ(f.setup().text("maleParentsFile"), "");
+    EXPECT_EQ(f.setup().text("maxOffsetTolerance"), "2");
+}
+
+TEST(ScreenFlowReopen, AFileContentErrorKeepsWhatWasTyped) {
+    FormsFixture f;
+    f.dir().write("odd.txt", "O1 10010 200202 300304\n");
+    f.open();
+    f.fillFiles();
+    f.setup().edit("offspringFile", "odd.txt");
+    f.setup().edit("maxOffsetTolerance", "3");
+    f.setup().press("ok");
+    ASSERT_EQ(f.main().setupForm(), nullptr);
+    f.open();
+    EXPECT_EQ(f.setup().text("parentsFile"), "parents.txt");
+    EXPECT_EQ(f.setup().text("offspringFile"), "odd.txt");
+    EXPECT_EQ(f.setup().text("maxOffsetTolerance"), "3");
+}
+
+TEST(ScreenFlowEnd, TakingTheOfferOpensTheResultsFolder) {
+    FormsFixture f;
+    f.platform.takeOffer = true;
+    f.reachChoice();
+    f.choice().setTick("allLoci", true);
+    f.choice().press("ok");
+    ASSERT_GE(f.platform.log.size(), 2u);
+    EXPECT_EQ(f.platform.log[f.platform.log.size() - 2], completed());
+    EXPECT_EQ(f.platform.log.back(), "openFolder " + (std::filesystem::current_path() / "P").string());
+}
+
+TEST(ScreenFlowChoice, NoLocusChosenKeepsTheChoiceOpen) {
+    FormsFixture f;
+    f.reachChoice();
+    f.platform.log.clear();
+    f.choice().press("ok");  // nothing ticked, "All loci" clear: the form's starting state
+    EXPECT_EQ(f.platform.log, Log{line("message", ChoiceName, ": Please choose at least one locus.")});
+    EXPECT_TRUE(f.choice().isShown());
+    EXPECT_FALSE(std::filesystem::exists(f.dir().path() / "P" / "Max like pairs.txt"));
+
+    f.choice().setTick(slotTickId(2), true);
+    f.choice().press("ok");
+    EXPECT_EQ(f.platform.log.back(), completed());
+}
+
+TEST(ScreenFlowChoice, SlotsBeyondTheLociOfTheFileAreDisabled) {
+    FormsFixture f;
+    f.reachChoice();
+    for (int k = 0; k < MaxLoci; ++k) {
+        EXPECT_EQ(f.choice().field(slotTickId(k)).enabled, k < 3) << k;
+        EXPECT_EQ(f.choice().field(slotNameId(k)).enabled, k < 3) << k;
+    }
+    f.choice().setTick(slotTickId(3), true);
+    EXPECT_FALSE(f.choice().checked(slotTickId(3)));
 }
 
 TEST(ScreenFlowFill, FiftyLociFillEverySlotOfBothForms) {
@@ -356,7 +429,7 @@ TEST_P(SequenceMessages, OkChecksTheIndices) {
     const std::string message = GetParam().message;
     if (message.empty()) {
         EXPECT_EQ(f.platform.log.front(), line("hide", SequenceName));
-        EXPECT_EQ(f.platform.log.back(), line("message", SetupName, ": Calculations completed!"));
+        EXPECT_EQ(f.platform.log.back(), completed());
     } else {
         EXPECT_EQ(f.platform.log, Log{line("message", SequenceName, ": " + message)});
         EXPECT_TRUE(f.sequence().isShown());
@@ -375,6 +448,14 @@ TEST(MainForm, AboutIsInTheSystemMenuAndClosingEndsTheProgram) {
     f.main().aboutForm().press("ok");
     f.main().requestClose();
     EXPECT_EQ(f.platform.log, (Log{"showModal about over main", "endModal about", "hide main", "quit"}));
+}
+
+TEST(MainForm, CtrlQQuits) {
+    FormsFixture f;
+    ASSERT_EQ(f.main().keyCommands().size(), 1u);
+    EXPECT_EQ(f.main().keyCommands()[0].keys, "Ctrl+Q");
+    f.main().runMenuCommand(f.main().keyCommands()[0].command);
+    EXPECT_EQ(f.platform.log, (Log{"hide main", "quit"}));
 }
 
 TEST(MainForm, SimulationButtonsAreDisabledAndSaySo) {

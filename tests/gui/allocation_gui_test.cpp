@@ -26,7 +26,9 @@ TEST(AllocationThroughTheWindows, NonSexedExampleWithAllLoci) {
     click(p, choice, "ok");
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.texts.empty(); }, 60000));
-    EXPECT_EQ(messages.texts, std::vector<std::string>{"Calculations completed!"});
+    EXPECT_EQ(messages.texts,
+              std::vector<std::string>{"Calculations completed!\n\nThe results are in the folder " +
+                                       (std::filesystem::current_path() / "run").string()});
     EXPECT_FALSE(p.busy());
     EXPECT_EQ(main.setupForm(), nullptr);
     EXPECT_FALSE(p.windowOf(choice)->isVisible());

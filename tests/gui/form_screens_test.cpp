@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <future>
 
 #include "forms/choice_of_loci_form.h"
@@ -84,8 +85,10 @@ void walkAllocationMode(gui::QtPlatform& p, forms::MainForm& main, bool sexed) {
     forms::ChoiceOfLociForm& choice = *main.allocationForms().choice(sexed);
     EXPECT_EQ(widget(p, choice, forms::slotNameId(0))->property("text").toString(), "Tm263");
     renderAndSave(p, choice);
+    // Ten loci: ten live slots, the others disabled.
     for (int k = 0; k < MaxLoci; ++k) click(p, choice, forms::slotTickId(k));
-    for (int k = 0; k < MaxLoci; ++k) EXPECT_TRUE(choice.choice().lociChecked[k]) << k;
+    for (int k = 0; k < MaxLoci; ++k) EXPECT_EQ(choice.choice().lociChecked[k], k < 10) << k;
+    for (int k = 0; k < MaxLoci; ++k) EXPECT_EQ(widget(p, choice, forms::slotTickId(k))->isEnabled(), k < 10);
     for (int k = 0; k < MaxLoci; ++k) click(p, choice, forms::slotTickId(k));
     EXPECT_EQ(choice.choice().lociChecked, decltype(choice.choice().lociChecked){});
 
@@ -138,6 +141,56 @@ TEST(FormScreens, EveryFormOfTheAllocationModes) {
         renderAndSave(p, simulation);
         EXPECT_EQ(widget(p, simulation, "cumulativeSequence"), nullptr);
     }
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+// The names of the widgets Tab visits in a window, from its focused widget round to it again.
+std::vector<std::string> tabStops(QWidget* window) {
+    std::vector<std::string> names;
+    QWidget* first = window->focusWidget();
+    if (!first) return names;
+    QWidget* w = first;
+    do {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled() &&
+            w->window() == window)
+            names.push_back(w->objectName().toStdString());
+        w = w->nextInFocusChain();
+    } while (w != first);
+    return names;
+}
+
+TEST(FormScreens, FocusStartsAtTheFirstFieldAndTabFollowsTheRows) {
+    ExampleFolder folder;
+    MessageBoxAnswerer messages;
+    gui::QtPlatform p;
+    forms::Application app(p);
+    forms::AllocationSetupForm* setup = openFilledNonSexedSetup(p, app, "Demo");
+    ASSERT_NE(setup, nullptr);
+    forms::MainForm& main = app.mainForm();
+    EXPECT_EQ(p.windowOf(main)->focusWidget()->objectName(), "projectName");
+
+    gui::FormWindow* setupWindow = p.windowOf(*setup);
+    p.show(*setup);  // shown again: the first field takes the focus again
+    EXPECT_EQ(setupWindow->focusWidget()->objectName(), "parentsFile");
+    EXPECT_EQ(
+        tabStops(setupWindow),
+        (std::vector<std::string>{"parentsFile", "browse:parentsFile", "offspringFile",
+                                  "browse:offspringFile", "lociFile", "browse:lociFile", "maxOffsetTolerance",
+                                  "keepResultsText", "keepSpreadsheet", "keepMatrices", "help", "ok"}));
+
+    click(p, *setup, "ok");
+    forms::ChoiceOfLociForm& choice = *main.allocationForms().choice(false);
+    gui::FormWindow* choiceWindow = p.windowOf(choice);
+    EXPECT_EQ(choiceWindow->focusWidget()->objectName(), "allLoci");
+    std::vector<std::string> expected{"allLoci", "cumulativeSequence"};
+    for (int k = 0; k < 10; ++k) expected.push_back(forms::slotTickId(k));  // one live slot a row
+    for (const char* button : {"back", "help", "ok"}) expected.push_back(button);
+    EXPECT_EQ(tabStops(choiceWindow), expected);
+
+    bool quitKey = false;
+    for (auto* shortcut : p.windowOf(main)->findChildren<QShortcut*>())
+        quitKey = quitKey || shortcut->key() == QKeySequence("Ctrl+Q");
+    EXPECT_TRUE(quitKey);
     EXPECT_TRUE(messages.texts.empty());
 }
 
