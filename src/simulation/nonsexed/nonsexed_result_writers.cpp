@@ -1,0 +1,491 @@
+#include "simulation/nonsexed/nonsexed_result_writers.h"
+
+#include "alleles/unit_distance.h"
+
+namespace kivra {
+namespace {
+
+constexpr const char* LastCombinationOnly = "(results for the last combination of loci only)";
+
+std::string titled(const NonSexedRunFacts& facts, const std::string& title) {
+    return facts.lastCombinationOnly ? title + " " + LastCombinationOnly : title;
+}
+
+const char* noneIfEmpty(bool used, const std::string& value) {
+    return used ? value.c_str() : "None";
+}
+
+void labelled(TextWriter& out, const char* label, const std::string& value, int tabs = 4) {
+    out.text(label).tab(tabs).text(value).endl();
+}
+
+void labelled(TextWriter& out, const char* label, double value, int tabs = 4) {
+    out.text(label).tab(tabs).num(value).endl();
+}
+
+void writeErrorModelValues(TextWriter& out, const NonSexedSimulationSettings& s) {
+    out.num(s.pMinus2).tab().num(s.pMinus1).tab().num(s.pFocal).tab().num(s.pPlus1).tab().num(s.pPlus2);
+}
+
+// "Choice of loci :" with each locus's unit-distance phrase, one locus per line.
+void writeLociWithPhrases(TextWriter& out, const std::vector<UsedLocus>& loci) {
+    out.text("Choice of loci :").tab(2);
+    for (std::size_t k = 0; k < loci.size(); ++k) {
+        if (k > 0) out.endl().tab(2);
+        out.text(loci[k].name).tab().text(unitDistancePhrase(loci[k].unitDistance));
+    }
+    out.endl(2);
+}
+
+void writeOutcomeHeadings(TextWriter& out) {
+    out.text("Corr_2_par").tab().text("Corr_1_par").tab().text("Corr_0_par").tab().text("Ambiguous").tab();
+    out.text("Nulls");
+}
+
+void writeGlobalValues(TextWriter& out, const GlobalPairOutcomes& g) {
+    out.num(g.corr2).tab().num(g.corr1).tab().num(g.corr0).tab().num(g.ambiguous).tab().num(g.nulls);
+    out.tab().text("--->").tab().num(g.corr2Ratio).tab().num(g.corr1Ratio).tab().num(g.corr0Ratio);
+}
+
+// The class's five pair outcomes; the ones the class cannot have are written as 0.
+void writeClassValues(TextWriter& out, OriginClass c, const PairOutcomes& v) {
+    auto cell = [&](bool possible, double value) -> TextWriter& {
+        return possible ? out.num(value) : out.text("0");
+    };
+    cell(c == OriginClass::CxC, v.corr2).tab();
+    cell(c != OriginClass::UxU, v.corr1).tab();
+    out.num(v.corr0).tab().num(v.ambiguous).tab().num(v.nulls);
+}
+
+// One row of a decision table: the group's label on its first row, an empty cell on the others.
+struct DecisionRow {
+    int allocated;  // 2, 1, 0
+    int correct;
+    bool firstOfGroup;
+};
+
+const char* countLabel(int k, const char* suffix0, const char* suffix1, const char* suffix2) {
+    return k == 2 ? suffix2 : k == 1 ? suffix1 : suffix0;
+}
+
+const char* allocatedLabel(int k) {
+    return countLabel(k, "0 allocated", "1 allocated", "2 allocated");
+}
+const char* collectedLabel(int k) {
+    return countLabel(k, "0 collected", "1 collected", "2 collected");
+}
+const char* correctLabel(int k) {
+    return countLabel(k, "0 correct", "1 correct", "2 correct");
+}
+
+// Rows of the decision counters of each class, in counter order.
+const std::vector<DecisionRow>& classRows(OriginClass c) {
+    static const std::vector<DecisionRow> cc = {{2, 2, true}, {2, 1, false}, {2, 0, false},
+                                                {1, 1, true}, {1, 0, false}, {0, 0, true}};
+    static const std::vector<DecisionRow> cu = {
+        {2, 1, true}, {2, 0, false}, {1, 2, true}, {1, 1, false}, {0, 1, true}};
+    static const std::vector<DecisionRow> uu = {{2, 0, true}, {1, 1, true}, {0, 2, true}};
+    return c == OriginClass::CxC ? cc : c == OriginClass::CxU ? cu : uu;
+}
+
+const std::vector<DecisionRow>& globalRows() {
+    static const std::vector<DecisionRow> rows = {{2, 2, true}, {2, 1, false}, {2, 0, false},
+                                                  {1, 2, true}, {1, 1, false}, {1, 0, false},
+                                                  {0, 2, true}, {0, 1, false}, {0, 0, false}};
+    return rows;
+}
+
+int firstCounter(OriginClass c) {
+    return c == OriginClass::CxC ? decision::C0 : c == OriginClass::CxU ? decision::D0 : decision::E0;
+}
+
+int correctnessCounter(OriginClass c) {
+    return c == OriginClass::CxC ? decision::C6 : c == OriginClass::CxU ? decision::D5 : decision::E3;
+}
+
+constexpr OriginClass AllClasses[] = {OriginClass::CxC, OriginClass::CxU, OriginClass::UxU};
+
+}  // namespace
+
+void writeChoiceOfLociLine(TextWriter& out, const std::vector<UsedLocus>& loci) {
+    out.text("Choice of loci:").tab(2);
+    for (const UsedLocus& l : loci) out.text(l.name).text("  ");
+    out.endl(2);
+}
+
+void writeGlobalResultsHeader(TextWriter& out, const NonSexedRunFacts& facts,
+                              const std::vector<UsedLocus>& loci) {
+    const NonSexedSimulationSettings& s = facts.s();
+    out.text(titled(facts, "GLOBAL RESULTS AFTER WEIGHING OF 3 PARTIAL RESULTS")).endl(2);
+    labelled(out, "Collected or pseudo-collected parents:", facts.collectedParentsFile);
+    if (!s.parental)
+        labelled(out, "File used to generate pseudo-collected parents :", s.pseudoCollectedSampleFile);
+    if (facts.hasUncollected())
+        labelled(out, "File used to generate uncollected parents :", s.uncollectedSampleFile);
+    labelled(out, "Names of loci file :", s.lociFile);
+    out.endl();
+    out.text("Number of pseudo-offspring generated at each iteration :").tab(5).num(s.offspringCount).endl();
+    labelled(out, "Proportion of collected or pseudo-collected parents :", facts.p, 5);
+    out.endl();
+    writeChoiceOfLociLine(out, loci);
+    out.text("Error model :").tab(2);
+    writeErrorModelValues(out, s);
+    out.tab().endl(2);
+    out.text("Iteration").tab();
+    writeOutcomeHeadings(out);
+    out.tab(2).text("Corr_2_par/all_assigned").tab().text("Corr_1_par/all_assigned").tab();
+    out.text("Corr_0_par/all_assigned").endl();
+}
+
+void writeGlobalResultsIteration(TextWriter& out, int iteration, const GlobalPairOutcomes& values) {
+    out.num(iteration).tab();
+    writeGlobalValues(out, values);
+    out.endl();
+}
+
+void writeGlobalResultsEnd(TextWriter& out, const PairSummary& summary) {
+    out.tab();
+    writeOutcomeHeadings(out);
+    out.tab().text("--->").tab().text("Corr_2_par/all assigned").tab().text("Corr_1_par/all assigned").tab();
+    out.text("Corr_0_par/all assigned").endl();
+    out.text("mean").tab();
+    writeGlobalValues(out, summary.globalMean);
+    out.endl().text("std deviation").tab();
+    writeGlobalValues(out, summary.globalSd);
+    out.endl();
+}
+
+void writePartialResultsHeader(TextWriter& out, const NonSexedRunFacts& facts, OriginClass c) {
+    const char* titles[] = {"TWO COLLECTED OR PSEUDO-COLLECTED PARENTS",
+                            "ONE COLLECTED OR PSEUDO-COLLECTED PARENT",
+                            "ZERO COLLECTED OR PSEUDO-COLLECTED PARENT"};
+    out.text(titled(facts, titles[static_cast<int>(c)])).endl(2);
+    out.text("iteration").tab().text("corr_2_par").tab().text("corr_1_par").tab().text("corr_0_par").tab();
+    out.text("ambiguous").tab().text("nulls").endl();
+}
+
+void writePartialResultsIteration(TextWriter& out, int iteration, OriginClass c, const PairOutcomes& values) {
+    out.num(iteration).tab();
+    writeClassValues(out, c, values);
+    out.endl();
+}
+
+void writePartialResultsEnd(TextWriter& out, OriginClass c, const PairSummary& summary) {
+    const int k = static_cast<int>(c);
+    out.tab();
+    writeOutcomeHeadings(out);
+    out.endl().text("mean").tab();
+    writeClassValues(out, c, summary.classMean[k]);
+    out.endl().text("std deviation").tab();
+    writeClassValues(out, c, summary.classSd[k]);
+    out.endl();
+}
+
+void writeSummary(TextWriter& out, const NonSexedRunFacts& facts, const std::vector<UsedLocus>& loci,
+                  const std::vector<IterationValues>& iterations, const DecisionSummary& summary) {
+    const NonSexedSimulationSettings& s = facts.s();
+    const bool nu = facts.hasUncollected();
+    if (facts.lastCombinationOnly) out.text(LastCombinationOnly).endl();
+    out.text("PARAMETERS").endl();
+    out.text(s.parental ? "Type of simulations : non-sexed parental"
+                        : "Type of simulation : non-sexed preparental");
+    out.endl(2);
+    labelled(out, "Collected parents file :", noneIfEmpty(s.parental, s.parentsFile));
+    labelled(out, "Sample file to generate pseudo-collected parents :",
+             noneIfEmpty(!s.parental, s.pseudoCollectedSampleFile));
+    labelled(out, "Sample file to generate uncollected parents :", noneIfEmpty(nu, s.uncollectedSampleFile));
+    labelled(out, "Name of loci file", s.lociFile);
+    if (s.parental)
+        out.text("Size of collected parental group :").tab(4).num(facts.collectedCount).endl();
+    else
+        labelled(out, "Size of pseudo-collected parental sample :", s.pseudoCollectedEstimate);
+    labelled(out, "Size of uncollected parents :", s.uncollectedEstimate);
+    out.text("Number of iterations :").tab(4).num(s.iterations).endl();
+    out.text("Number of pseudo-offspring generated at each iteration :")
+        .tab(4)
+        .num(facts.counts.total())
+        .endl(2);
+    out.text("Error model").tab(2);
+    writeErrorModelValues(out, s);
+    out.endl().text("Maximum offset tolerance :").tab(2).num(s.maxOffsetTolerance).endl(2);
+    writeLociWithPhrases(out, loci);
+
+    out.text("DISTRIBUTIONS OF PSEUDO-OFFSPRING ACCORDING TO PARENTAL ORIGIN :").endl();
+    out.text("C X C :")
+        .tab()
+        .num(facts.counts.cc)
+        .tab()
+        .text("pseudo-offspring from two (pseudo)collected parents");
+    out.endl().text("C X U :").tab().num(facts.counts.cu).tab();
+    out.text("pseudo-offspring from one (pseudo)collected parent and one uncollected parent").endl();
+    out.text("U X U :")
+        .tab()
+        .num(facts.counts.uu)
+        .tab()
+        .text("pseudo-offspring from two uncollected parents");
+    out.endl(3);
+
+    out.text("AVERAGE FREQUENCIES OF TYPES OF ALLOCATIONS :").endl();
+    labelled(out, "two collected parents :", summary.pairAllocations);
+    labelled(out, "one collected parent and one uncollected (UC) parent :", summary.oneCollected);
+    labelled(out, "two uncollected (UC) parents :", summary.noneCollected);
+    out.endl(2);
+    labelled(out, "AVERAGE PROPORTION OF ALLOCATIONS TO A COLLECTED PARENT :", summary.collectedProportion,
+             6);
+    out.endl(2);
+    out.text("ESTIMATED CORRECTNESS PROBABILITIES :").endl();
+    labelled(out, "estimated probability that any allocation is correct :", summary.anyCorrect, 6);
+    labelled(out, "estimated probability that allocation to a collected parent is correct :",
+             summary.collectedCorrect, 6);
+    labelled(out, "estimated probability that allocation to an uncollected (UC) parent is correct :",
+             summary.uncollectedCorrect, 6);
+    out.endl(2);
+
+    out.text("DISTRIBUTION OF CORRECT ALLOCATION FREQUENCIES ACCORDING TO PARENTAL ORIGIN :").endl();
+    out.text("Correct :").tab().text("correct allocation to a (pseudo)collected parent").endl();
+    out.tab().text("non-allocation (UC) when parent is indeed uncollected").endl(2);
+    out.text("Iteration # :")
+        .tab(2)
+        .text("C X C")
+        .tab()
+        .text("C X U")
+        .tab()
+        .text("U X U")
+        .tab()
+        .text("GLOBAL");
+    out.endl();
+    // The C X U and U X U columns read NA when there are no uncollected parents.
+    auto fourCells = [&](double cc, double cu, double uu, double global) {
+        out.num(cc).tab();
+        if (nu)
+            out.num(cu).tab().num(uu);
+        else
+            out.text("NA").tab().text("NA");
+        out.tab().num(global);
+    };
+    for (std::size_t i = 0; i < iterations.size(); ++i) {
+        const IterationValues& v = iterations[i];
+        out.num(static_cast<int>(i + 1)).tab(2);
+        fourCells(v.correctness[0], v.correctness[1], v.correctness[2], v.recomputedGlobal);
+        out.tab().endl();
+    }
+    out.endl();
+    const auto& cm = summary.correctnessMean;
+    const auto& cs = summary.correctnessSd;
+    out.tab().text("Average :").tab();
+    fourCells(cm[0], cm[1], cm[2], cm[3]);
+    out.endl().tab().text("SD    :").tab();
+    fourCells(cs[0], cs[1], cs[2], cs[3]);
+    out.endl(3);
+
+    out.text("STATISTICS OVER ALL ITERATIONS").endl();
+    out.text("Correct:").tab();
+    out.text("correct allocation of a (pseudo)parent or non-allocation of an uncollected parent").endl();
+    out.text("SD :").tab().text("standard deviation of frequencies taken over all iterations").endl();
+    out.text("Allocation").tab().text("allocation to a collected parent").endl(3);
+
+    const char* headings[] = {"1)    C X C", "2)    C X U", "3)    U X U"};
+    const char* descriptions[] = {
+        "Pseudo-offspring from two (pseudo)collected parents",
+        "Pseudo-offspring from one (pseudo)collected parent and one uncollected parent",
+        "Pseudo-offsprings from two uncollected parents"};
+    for (OriginClass c : AllClasses) {
+        const int k = static_cast<int>(c);
+        const bool shown = facts.adjusted.of(c) != 0;
+        auto value = [&](double v) -> TextWriter& { return shown ? out.num(v) : out.text("NA"); };
+        if (shown) out.text(headings[k]).tab().text(descriptions[k]).endl();
+        out.text("Number of pseudo-offspring generated per iteration =").num(facts.counts.of(c)).endl();
+        out.text("Results from allocation").tab(2).text("Frequencies average").tab(2).text("SD").endl();
+        int counter = firstCounter(c);
+        for (const DecisionRow& row : classRows(c)) {
+            if (row.firstOfGroup) out.text(allocatedLabel(row.allocated));
+            out.tab().text(correctLabel(row.correct)).tab();
+            value(summary.counterMean[counter]).tab(2);
+            value(summary.counterSd[counter]).endl();
+            ++counter;
+        }
+        out.endl().text("Frequency correct :").tab(2);
+        value(summary.correctnessMean[k]).tab(2);
+        value(summary.correctnessSd[k]).endl(2);
+    }
+
+    out.text("GLOBAL :").tab().text("All pseudo-offspring").endl();
+    out.text("Number of pseudo-offspring generated per iteration :").num(facts.counts.total()).endl();
+    out.text("Results from allocation").tab(2).text("Average").tab().text("SD").endl();
+    int entry = 0;
+    for (const DecisionRow& row : globalRows()) {
+        if (row.firstOfGroup) out.text(allocatedLabel(row.allocated));
+        out.tab().text(correctLabel(row.correct)).tab().num(summary.tableMean[entry]).tab();
+        out.num(summary.tableSd[entry]).endl();
+        ++entry;
+    }
+    out.endl().text("Frequency correct :").tab(2).num(summary.tableMean[table::Global]).tab();
+    out.num(summary.tableSd[table::Global]).endl();
+}
+
+void writeDetailedSummaryHeader(TextWriter& out, const NonSexedRunFacts& facts,
+                                const std::vector<UsedLocus>& loci) {
+    const NonSexedSimulationSettings& s = facts.s();
+    const bool nu = facts.hasUncollected();
+    if (facts.lastCombinationOnly) out.text(LastCombinationOnly).endl();
+    out.text("PARAMETERS").endl();
+    out.text(s.parental ? "Type of simulations : non-sexed parental"
+                        : "Type of simulations : non-sexed preparental");
+    out.endl(2);
+    labelled(out, "Collected parents file :", noneIfEmpty(s.parental, s.parentsFile));
+    labelled(out, "Sample file to generate pseudo-collected parents :",
+             noneIfEmpty(!s.parental, s.pseudoCollectedSampleFile));
+    labelled(out, "Sample file to generate uncollected parents :", noneIfEmpty(nu, s.uncollectedSampleFile));
+    if (s.parental)
+        out.text("Size of collected parents group :").tab(4).num(facts.collectedCount).endl();
+    else
+        labelled(out, "Size of pseudo-collected parents group :", s.pseudoCollectedEstimate);
+    labelled(out, "Size of uncollected parents group :", s.uncollectedEstimate);
+    out.text("Number of iterations :").tab(4).num(s.iterations).endl();
+    out.text("Number of pseudo-offspring generated at each iteration :")
+        .tab(4)
+        .num(facts.counts.total())
+        .endl(2);
+    out.text("Error model :").tab(2);
+    writeErrorModelValues(out, s);
+    out.endl().text("Name of loci file :").tab(2).text(s.lociFile).endl();
+    writeLociWithPhrases(out, loci);
+
+    const char* pseudo = s.parental ? "" : "pseudo-";
+    out.text("DISTRIBUTION OF PSEUDO-OFFSPRING ACCORDING TO PARENTAL ORIGIN").endl();
+    out.text("C X C :").tab().num(facts.counts.cc).tab();
+    out.text(std::string("pseudo-offspring from two ") + pseudo + "collected parents").endl();
+    out.text("C X U :").tab().num(facts.counts.cu).tab();
+    out.text(std::string("pseudo-offspring from one ") + pseudo +
+             "collected parent and one uncollected parent");
+    out.endl()
+        .text("U X U :")
+        .tab()
+        .num(facts.counts.uu)
+        .tab()
+        .text("pseudo-offspring from two uncollected parents");
+    out.endl(2);
+    out.text("CORRECTNESS STATISTICS PER ITERATION").endl();
+    out.text("Correct :").tab(2).text("---> Parent or pseudo-parent allocated is correct").endl();
+    out.tab(2).text("---> Non allocation of a parent corresponds to an uncollected parent").endl(2);
+}
+
+void writeDetailedSummaryIteration(TextWriter& out, int iteration, const ClassCounts& counts,
+                                   const IterationValues& v) {
+    out.text("Iteration n").num(iteration).endl();
+    out.text("Parental origin")
+        .tab(4)
+        .text("Allocated to")
+        .tab()
+        .text("Result")
+        .tab()
+        .text("Frequency")
+        .endl(2);
+
+    // Seven cells per row: label, count, two empty cells, allocated label, correct label, value.
+    auto rows = [&](const char* label, int count, const std::vector<DecisionRow>& layout, int countRow,
+                    auto valueOf) {
+        for (std::size_t r = 0; r < layout.size(); ++r) {
+            if (r == 0) out.text(label);
+            out.tab();
+            if (static_cast<int>(r) == countRow) out.text("# of offspring =").num(count);
+            out.tab(3);
+            if (layout[r].firstOfGroup) out.text(collectedLabel(layout[r].allocated));
+            out.tab().text(correctLabel(layout[r].correct)).tab();
+            valueOf(static_cast<int>(r));
+            out.endl();
+        }
+    };
+
+    const char* labels[] = {"1) (pseudo)collected parent X (pseudo)collected parent",
+                            "2) (pseudo)collected parent X uncollected parent",
+                            "3) uncollected parent X uncollected parent"};
+    const int countRows[] = {3, 2, 2};
+    for (OriginClass c : AllClasses) {
+        const int k = static_cast<int>(c);
+        const int size = counts.of(c);
+        const int first = firstCounter(c);
+        auto value = [&](int counter) -> TextWriter& {
+            return size != 0 ? out.num(v.counters[counter] / size) : out.text("0");
+        };
+        rows(labels[k], size, classRows(c), countRows[k], [&](int r) { value(first + r); });
+        out.endl().text("Frequency of correct allocation or non allocation :").tab(4);
+        value(correctnessCounter(c)).endl().tab(4);
+        const std::vector<DecisionRow>& layout = classRows(c);
+        for (std::size_t r = 0; r < layout.size(); ++r) {
+            out.text(r == 0 ? "( " : "+ ").num(layout[r].correct).text("x");
+            value(first + static_cast<int>(r));
+        }
+        out.text(")/2 =");
+        value(correctnessCounter(c)).endl(3);
+    }
+    rows("GLOBAL : all offspring", counts.total(), globalRows(), 3, [&](int r) { out.num(v.table[r]); });
+    out.endl().text("Frequency of correct allocation or non allocation :").tab(6).num(v.table[table::Global]);
+    out.endl(4);
+}
+
+void writeServiceHeader(TextWriter& out, const AlleleTable& catalogue, const AlleleTable& ladder,
+                        int locusCount) {
+    auto block = [&](const char* title, const AlleleTable& rows) {
+        out.text(title).endl(2);
+        for (int l = 0; l < locusCount; ++l) {
+            for (int size : rows[l]) out.num(size).tab();
+            out.endl();
+        }
+    };
+    block("Specimen_par_locus", catalogue);
+    block("Specimen_par_locus_mat_trans", ladder);
+}
+
+SequenceRow sequenceRow(const DecisionSummary& s) {
+    return {s.pairAllocations, s.oneCollected,     s.noneCollected,     s.collectedProportion,
+            s.anyCorrect,      s.collectedCorrect, s.uncollectedCorrect};
+}
+
+void writeSequenceHeader(TextWriter& out, const NonSexedRunFacts& facts) {
+    const NonSexedSimulationSettings& s = facts.s();
+    out.text("NON-SEXED SIMULATION RESULTS FOR A CUMULATIVE SEQUENCE OF LOCI").endl(2);
+    labelled(out, "Collected parents file :", noneIfEmpty(s.parental, s.parentsFile));
+    labelled(out, "Sample file to generate pseudo-collected parents :",
+             noneIfEmpty(!s.parental, s.pseudoCollectedSampleFile));
+    labelled(out, "Sample file to generate uncollected parents :",
+             noneIfEmpty(facts.hasUncollected(), s.uncollectedSampleFile));
+    labelled(out, "Name of loci file :", s.lociFile);
+    labelled(out, "Offspring file :", s.paths.pseudoOffspring);
+    if (s.parental)
+        out.text("Size of collected parents group :").tab(4).num(facts.collectedCount).endl();
+    else
+        labelled(out, "Size of pseudo-collected parents group :", s.pseudoCollectedEstimate);
+    labelled(out, "Size of uncollected parents group :", s.uncollectedEstimate);
+    out.text("Number of iterations :").tab(4).num(s.iterations).endl();
+    out.text("Number of pseudo-offspring generated at each iteration :")
+        .tab(4)
+        .num(facts.counts.total())
+        .endl(2);
+    out.text("Maximum offset tolerance :").tab(2).num(s.maxOffsetTolerance).endl(2);
+    out.text("Combinations of loci :").endl().text("#").endl();
+}
+
+void writeSequenceStep(TextWriter& out, int step, const std::vector<UsedLocus>& loci) {
+    out.num(step).text("      ==>").tab();
+    for (const UsedLocus& l : loci) out.text(l.name).tab();
+    out.endl();
+}
+
+void writeSequenceTable(TextWriter& out, const std::vector<SequenceRow>& rows) {
+    out.endl();
+    out.tab().text("PROPORTIONS OF PAIR ALLOCATIONS").tab(4).text("PROPORTIONS OF SINGLE ALLOCATIONS").tab(4);
+    out.text("ESTIMATED CORRECTNESS PROBABILITIES").endl();
+    out.text("Combin #").tab().text("2 coll").tab().text("1 coll 1 uncoll").tab().text("2 uncoll").tab(2);
+    out.text("collected").tab(4).text("any alloc").tab().text("to coll").tab().text("to uncoll").endl();
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const SequenceRow& r = rows[k];
+        out.num(static_cast<int>(k + 1)).text("      ==>").tab();
+        out.num(r.pairAllocations).tab().num(r.oneCollected).tab().num(r.noneCollected).tab(2);
+        out.num(r.collectedProportion).tab(4).num(r.anyCorrect).tab().num(r.collectedCorrect).tab();
+        out.num(r.uncollectedCorrect).tab().endl();
+    }
+    out.endl(2);
+}
+
+}  // namespace kivra
