@@ -10,94 +10,12 @@
 #include "allocation/loci_choice.h"
 #include "app/allocation_setup.h"
 #include "app/project.h"
+#include "cli/option_values.h"
 #include "cli/progress_line.h"
 #include "input/locus_names.h"
 #include "input/tokens.h"
 
 namespace kivra::cli {
-namespace {
-
-std::string trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// The names of a comma-separated list, blanks around each name removed; a blank list names nothing.
-std::vector<std::string> splitNames(const std::string& list) {
-    std::vector<std::string> names;
-    if (trimmed(list).empty()) return names;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = list.find(',', start);
-        names.push_back(trimmed(list.substr(start, comma - start)));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return names;
-}
-
-std::optional<int> parseInteger(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX) return std::nullopt;
-    if (text[0] == ' ' || text[0] == '\t') return std::nullopt;
-    return static_cast<int>(value);
-}
-
-int locusIndex(const ParentageData& data, const std::string& name) {
-    for (int l = 0; l < data.locusCount; ++l)
-        if (data.locusNames[l] == name) return l;
-    return -1;
-}
-
-std::string unknownLocusMessage(const char* option, const std::string& name, const AllocateOptions& o,
-                                const ParentageData& data) {
-    std::string known;
-    for (int l = 0; l < data.locusCount; ++l) known += (l ? ", " : "") + data.locusNames[l];
-    return std::string(option) + ": unknown locus name '" + name + "' (not in " + o.loci + "; its loci are " +
-           known + ")";
-}
-
-// Turns --use / --sequence into the choice of loci; returns a usage message on failure.
-std::string lociChoiceFrom(const AllocateOptions& o, const ParentageData& data, LociChoice& choice) {
-    if (o.use) {
-        for (const std::string& name : splitNames(*o.use)) {
-            const int l = locusIndex(data, name);
-            if (l < 0) return unknownLocusMessage("--use", name, o, data);
-            choice.lociChecked[l] = true;
-        }
-        return {};
-    }
-    if (o.sequence) {
-        choice.cumulativeSequence = true;
-        const std::vector<std::string> names = splitNames(*o.sequence);
-        for (std::size_t k = 0; k < names.size(); ++k) {
-            const int l = locusIndex(data, names[k]);
-            if (l < 0) return unknownLocusMessage("--sequence", names[k], o, data);
-            if (choice.sequenceIndices[l] != 0) return "--sequence: locus '" + names[k] + "' is named twice";
-            choice.sequenceIndices[l] = static_cast<int>(k) + 1;
-        }
-        if (static_cast<int>(names.size()) != data.locusCount)
-            return "--sequence must name every locus of " + o.loci + " once (" +
-                   std::to_string(names.size()) + " of " + std::to_string(data.locusCount) + " named)";
-        return {};
-    }
-    choice.allLoci = true;
-    return {};
-}
-
-int threadsFrom(const AllocateOptions& o) {
-    if (o.threads > 0) return o.threads;
-    if (const char* env = std::getenv("KIVRA_THREADS")) {
-        if (auto n = parseInteger(env); n && *n > 0) return *n;
-    }
-    return 0;
-}
-
-}  // namespace
 
 CLI::App* addAllocateCommand(CLI::App& app, AllocateOptions& o) {
     CLI::App* cmd =
@@ -160,7 +78,7 @@ int runAllocate(const AllocateOptions& o, std::ostream& out, std::ostream& err) 
     s.keepSpreadsheet = !o.noSpreadsheet;
     s.keepMatrices = !o.noMatrices;
     s.paths = allocationOutputPaths(o.project);
-    s.threads = threadsFrom(o);
+    s.threads = threadsFrom(o.threads);
     s.progress = terminalProgress();
 
     auto data = std::make_unique<ParentageData>();
@@ -175,7 +93,8 @@ int runAllocate(const AllocateOptions& o, std::ostream& out, std::ostream& err) 
             err << st.message() << '\n';
             return ExitInputError;
         }
-        if (const std::string m = lociChoiceFrom(o, *names, s.loci); !m.empty()) {
+        if (const std::string m = lociChoiceFromNames(o.use, o.sequence, o.loci, *names, s.loci);
+            !m.empty()) {
             err << m << '\n';
             return ExitUsageError;
         }

@@ -3,6 +3,7 @@
 
 #include "app/project.h"
 #include "cli/allocate.h"
+#include "cli/simulate.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
         "genotype per locus, e.g. 152160 = alleles 152 and 160). See: kivra-cli allocate --help");
     kivra::cli::AllocateOptions allocate;
     CLI::App* allocateCommand = kivra::cli::addAllocateCommand(app, allocate);
+    kivra::cli::SimulateOptions simulate;
+    CLI::App* simulateCommand = kivra::cli::addSimulateCommand(app, simulate);
     if (const std::string unknown = unknownSubcommandMessage(app, argc, argv); !unknown.empty()) {
         std::cerr << unknown << "\nRun with --help for more information.\n";
         return kivra::cli::ExitUsageError;
@@ -49,5 +52,6 @@ int main(int argc, char** argv) {
         return kivra::cli::ExitUsageError;
     }
     if (allocateCommand->parsed()) return kivra::cli::runAllocate(allocate, std::cout, std::cerr);
+    if (simulateCommand->parsed()) return kivra::cli::runSimulate(simulate, std::cout, std::cerr);
     return kivra::cli::ExitUsageError;
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "allocation/run_settings.h"
+#include "model/parentage_data.h"
+
+namespace kivra::cli {
+
+// The names of a comma-separated list, blanks around each name removed; a blank list names nothing.
+std::vector<std::string> splitNames(const std::string& list);
+
+// A whole text read as a number; nothing when any character is left over or the value does not fit.
+std::optional<int> parseInteger(const std::string& text);
+std::optional<double> parseDouble(const std::string& text);
+
+// --use / --sequence turned into the choice of loci of the names read from lociFile. Neither given:
+// all loci. --sequence must name every locus once. Returns a usage message on failure.
+std::string lociChoiceFromNames(const std::optional<std::string>& use,
+                                const std::optional<std::string>& sequence, const std::string& lociFile,
+                                const ParentageData& names, LociChoice& choice);
+
+// --threads, else KIVRA_THREADS, else 0 (all cores).
+int threadsFrom(int option);
+
+}  // namespace kivra::cli

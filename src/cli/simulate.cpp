@@ -1,0 +1,285 @@
+#include "cli/simulate.h"
+
+#include <CLI/CLI.hpp>
+#include <ctime>
+#include <memory>
+
+#include "allocation/loci_choice.h"
+#include "app/project.h"
+#include "app/simulation_checks.h"
+#include "cli/allocate.h"
+#include "cli/option_values.h"
+#include "cli/progress_line.h"
+#include "input/locus_names.h"
+#include "input/tokens.h"
+#include "simulation/nonsexed/nonsexed_simulation_settings.h"
+
+namespace kivra::cli {
+namespace {
+
+// The option values once every number has been read.
+struct NonSexedValues {
+    bool parental = false;
+    double collected = 0, uncollected = 0;
+    int offspringCount = 0, iterations = 1, tolerance = 2, startSize = 1;
+    double errorModel[5] = {0, 0, 0, 0, 0};
+    double criterion = 0.98;
+    LociStrategy strategy = LociStrategy::YourChoice;
+    bool keep[3] = {true, true, true};  // partial files of 2, 1 and 0 collected parents
+    std::uint32_t seed = 0;
+};
+
+struct Usage {
+    std::string message;  // empty: the options are usable
+};
+
+Usage parseNonSexed(const SimulateOptions& o, NonSexedValues& v) {
+    if (o.parents && o.sample) return {"--parents and --sample exclude each other"};
+    if (!o.parents && !o.sample) return {"--parents FILE or --sample FILE is required"};
+    v.parental = o.parents.has_value();
+    struct Number {
+        const char* option;
+        const std::string& text;
+        double* real;
+        int* integer;
+    };
+    const Number numbers[] = {{"--collected", o.collected, &v.collected, nullptr},
+                              {"--uncollected", o.uncollected, &v.uncollected, nullptr},
+                              {"--offspring-count", o.offspringCount, nullptr, &v.offspringCount},
+                              {"--iterations", o.iterations, nullptr, &v.iterations},
+                              {"--tolerance", o.tolerance, nullptr, &v.tolerance},
+                              {"--start-size", o.startSize, nullptr, &v.startSize},
+                              {"--criterion", o.criterion, &v.criterion, nullptr}};
+    for (const Number& n : numbers) {
+        if (n.real) {
+            const auto value = parseDouble(n.text);
+            if (!value) return {std::string(n.option) + ": '" + n.text + "' is not a number"};
+            *n.real = *value;
+        } else {
+            const auto value = parseInteger(n.text);
+            if (!value) return {std::string(n.option) + ": '" + n.text + "' is not an integer"};
+            *n.integer = *value;
+        }
+    }
+    if (v.uncollected != 0 && !o.uncollectedSample)
+        return {"--uncollected-sample FILE is required when --uncollected is not 0"};
+
+    const std::vector<std::string> probabilities = splitNames(o.errorModel);
+    if (probabilities.size() != 5) return {"--error-model takes five probabilities: P-2,P-1,P0,P+1,P+2"};
+    for (int k = 0; k < 5; ++k) {
+        const auto value = parseDouble(probabilities[k]);
+        if (!value) return {"--error-model: '" + probabilities[k] + "' is not a number"};
+        v.errorModel[k] = *value;
+    }
+
+    if (o.strategy) {
+        const std::string& s = *o.strategy;
+        if (s == "choice")
+            v.strategy = LociStrategy::YourChoice;
+        else if (s == "sequence")
+            v.strategy = LociStrategy::CumulativeSequence;
+        else if (s == "all-subsets")
+            v.strategy = LociStrategy::AllSubsets;
+        else if (s == "minimal-subsets")
+            v.strategy = LociStrategy::MinimalSubsets;
+        else
+            return {"--strategy: '" + s + "' is not one of choice, sequence, all-subsets, minimal-subsets"};
+    } else if (o.sequence) {
+        v.strategy = LociStrategy::CumulativeSequence;
+    }
+    if (o.use && v.strategy != LociStrategy::YourChoice) return {"--use goes with --strategy choice"};
+    if (o.sequence && v.strategy != LociStrategy::CumulativeSequence)
+        return {"--sequence goes with --strategy sequence"};
+
+    if (o.noPartial) {
+        for (const std::string& name : splitNames(*o.noPartial)) {
+            if (name != "2" && name != "1" && name != "0")
+                return {"--no-partial: '" + name + "' is not 2, 1 or 0 (collected parents)"};
+            v.keep[2 - (name[0] - '0')] = false;
+        }
+    }
+    if (o.seed) {
+        const auto seed = parseInteger(*o.seed);
+        if (!seed || *seed < 0) return {"--seed: '" + *o.seed + "' is not a non-negative integer"};
+        v.seed = static_cast<std::uint32_t>(*seed);
+    } else {
+        v.seed = static_cast<std::uint32_t>(std::time(nullptr));
+    }
+    return {};
+}
+
+NonSexedSimulationSettings nonSexedSettings(const SimulateOptions& o, const NonSexedValues& v,
+                                            const ParentageData& names) {
+    NonSexedSimulationSettings s;
+    s.parental = v.parental;
+    s.pseudoCollectedEstimate = v.collected;
+    s.uncollectedEstimate = v.uncollected;
+    s.lociFile = o.loci;
+    for (int l = 0; l < names.locusCount; ++l) s.locusNames.push_back(names.locusNames[l]);
+    s.iterations = v.iterations;
+    s.parentsFile = o.parents.value_or("");
+    s.pseudoCollectedSampleFile = o.sample.value_or("");
+    s.uncollectedSampleFile = o.uncollectedSample.value_or("");
+    s.offspringCount = v.offspringCount;
+    s.pMinus2 = v.errorModel[0];
+    s.pMinus1 = v.errorModel[1];
+    s.pFocal = v.errorModel[2];
+    s.pPlus1 = v.errorModel[3];
+    s.pPlus2 = v.errorModel[4];
+    s.maxOffsetTolerance = v.tolerance;
+    s.keepMatrices = !o.noMatrices;
+    s.strategy = v.strategy;
+    s.criterion = v.criterion;
+    s.startSize = v.startSize;
+    s.keepTwoCollected = v.keep[0];
+    s.keepOneCollected = v.keep[1];
+    s.keepNoCollected = v.keep[2];
+    s.writeServiceFile = !o.noServiceFile;
+    s.paths = nonSexedSimulationPaths(o.project);
+    s.seed = v.seed;
+    s.threads = threadsFrom(o.threads);
+    s.progress = terminalSimulationProgress();
+    return s;
+}
+
+// Prints a failed check; true when it failed.
+bool failed(const CheckOutcome& check, std::ostream& err) {
+    if (check.passed()) return false;
+    if (!check.message.empty()) err << check.message << '\n';
+    return true;
+}
+
+// The checks of the strategy form, whatever the strategy.
+std::string strategyFormMessage(double criterion, int startSize) {
+    if (!(criterion >= 0 && criterion <= 1)) return "Enter number between 0 and 1";
+    if (startSize < 1) return "The minimum number of loci to start with is 1";
+    return {};
+}
+
+}  // namespace
+
+CLI::App* addSimulateCommand(CLI::App& app, SimulateOptions& o) {
+    CLI::App* cmd = app.add_subcommand(
+        "simulate", "Simulate pseudo-offspring of known parents and measure how often allocation is correct");
+    cmd->add_option("--parents", o.parents, "Collected parents file (parental procedure)");
+    cmd->add_option("--sample", o.sample, "Sample file to generate pseudo-collected parents (pre-parental)");
+    cmd->add_option("--collected", o.collected, "Estimated number of pseudo-collected parents (default 0)");
+    cmd->add_option("--uncollected", o.uncollected, "Estimated number of uncollected parents (default 0)");
+    cmd->add_option("--uncollected-sample", o.uncollectedSample,
+                    "Sample file to generate uncollected parents (needed when --uncollected is not 0)");
+    cmd->add_option("--loci", o.loci, "Names of loci file")->required();
+    cmd->add_option("--project", o.project, "Project folder, created in the current folder")->required();
+    cmd->add_option("--offspring-count", o.offspringCount, "Pseudo-offspring generated at each iteration");
+    cmd->add_option("--iterations", o.iterations, "Number of iterations, 1 to 999 (default 1)");
+    cmd->add_option("--error-model", o.errorModel,
+                    "Production error: probabilities of 2 and 1 units below, on, 1 and 2 units above the "
+                    "true allele, P-2,P-1,P0,P+1,P+2")
+        ->required();
+    cmd->add_option("--tolerance", o.tolerance, "Maximal offset tolerance in repeat units (default 2)");
+    cmd->add_option("--strategy", o.strategy,
+                    "Loci: choice (default), sequence, all-subsets or minimal-subsets");
+    cmd->add_option("--use", o.use, "Your choice of loci, NAME[,NAME...] (default: all loci)");
+    cmd->add_option("--sequence", o.sequence, "Cumulative sequence: every locus named once, in order");
+    cmd->add_option("--start-size", o.startSize,
+                    "Subset strategies: number of loci to start with (default 1)");
+    cmd->add_option("--criterion", o.criterion,
+                    "Minimal subsets: correctness criterion, 0 to 1 (default 0.98)");
+    cmd->add_flag("--no-matrices", o.noMatrices, "Do not keep \"Iterations - transmission matrices.xls\"");
+    cmd->add_option("--no-partial", o.noPartial,
+                    "Do not keep the partial results of these classes, by collected parents: 2,1,0");
+    cmd->add_flag("--no-service-file", o.noServiceFile,
+                  "Leave out \"Service file.xls\" (one trace per pseudo-offspring, iteration and subset)");
+    cmd->add_option("--seed", o.seed, "Seed of the random source (default: the clock in seconds)");
+    cmd->add_option("--threads", o.threads, "Worker threads (default: KIVRA_THREADS or all cores)");
+    cmd->footer(
+        "Parental procedure: --parents FILE holds the real collected parents. Pre-parental procedure:\n"
+        "--sample FILE --collected N generates N pseudo-collected parents at each iteration from the\n"
+        "allele frequencies of the sample. Uncollected parents are generated the same way from\n"
+        "--uncollected-sample. Each iteration produces pseudo-offspring of known parents, allocates them\n"
+        "and scores the allocations; the results go to the folder --project NAME (\"Summary.xls\" first).\n"
+        "Example:\n"
+        "  kivra-cli simulate --parents parents.txt --uncollected 50 --uncollected-sample sample.txt \\\n"
+        "    --loci loci.txt --project trial --offspring-count 100 --iterations 20 \\\n"
+        "    --error-model 0.002,0.008,0.98,0.008,0.002 --seed 7\n"
+        "Exit codes: 0 completed, 1 input error, 2 usage error, 3 allele sizes not in step.");
+    cmd->callback([&o, cmd] {
+        if (cmd->count("--threads") && o.threads < 1)
+            throw CLI::ValidationError("--threads must be at least 1");
+    });
+    return cmd;
+}
+
+int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
+    NonSexedValues v;
+    if (const Usage u = parseNonSexed(o, v); !u.message.empty()) {
+        err << u.message << '\n';
+        return ExitUsageError;
+    }
+    if (const std::string m = checkProjectName(o.project); !m.empty()) {
+        err << m << '\n';
+        return ExitInputError;
+    }
+
+    // The chain of forms, in order.
+    const NonSexedFirstForm first{v.parental, v.collected, v.uncollected, o.loci, v.iterations};
+    if (failed(checkNonSexedFirstForm(first), err)) return ExitInputError;
+    auto names = std::make_unique<ParentageData>();
+    TokenCache lociFile;
+    if (Status st = readLocusNames(o.loci, *names, lociFile); !st) {
+        err << st.message() << '\n';
+        return ExitInputError;
+    }
+    const int locusCount = names->locusCount;
+    const std::string parents = o.parents.value_or("");
+    const std::string sample = o.sample.value_or("");
+    if (failed(v.parental ? checkNonSexedParentalForm(parents, locusCount)
+                          : checkNonSexedPreParentalForm(sample, locusCount),
+               err))
+        return ExitInputError;
+    if (v.uncollected != 0 &&
+        failed(checkNonSexedUncollectedForm(o.uncollectedSample.value_or(""), locusCount), err))
+        return ExitInputError;
+    if (failed(checkNonSexedParentTotals(first, parents, locusCount), err)) return ExitInputError;
+    const ErrorModelEntry errorModel{v.errorModel[0], v.errorModel[1], v.errorModel[2], v.errorModel[3],
+                                     v.errorModel[4]};
+    if (failed(checkPseudoOffspringForm(v.offspringCount, errorModel, false), err)) return ExitInputError;
+    if (const std::string m = strategyFormMessage(v.criterion, v.startSize); !m.empty()) {
+        err << m << '\n';
+        return ExitInputError;
+    }
+
+    NonSexedSimulationSettings settings = nonSexedSettings(o, v, *names);
+    const auto use = v.strategy == LociStrategy::YourChoice ? o.use : std::nullopt;
+    if (const std::string m = lociChoiceFromNames(use, o.sequence, o.loci, *names, settings.loci);
+        !m.empty()) {
+        err << m << '\n';
+        return ExitUsageError;
+    }
+    if (v.strategy == LociStrategy::CumulativeSequence && !o.sequence) {
+        for (int l = 0; l < locusCount; ++l) settings.loci.sequenceIndices[l] = l + 1;
+    }
+    if (v.strategy == LociStrategy::YourChoice && !choosesSomeLocus(settings.loci, locusCount)) {
+        err << NoLocusChosenMessage << '\n';
+        return ExitInputError;
+    }
+    if (Status folder = createProjectFolder(o.project); !folder) {
+        err << folder.message() << '\n';
+        return ExitInputError;
+    }
+
+    const SimulationOutcome outcome = runNonSexedSimulation(settings);
+    switch (outcome.result) {
+        case SimulationResult::Completed:
+            out << outcome.message << '\n';
+            return ExitCompleted;
+        case SimulationResult::SteppingWarning:
+            out << outcome.message << '\n';
+            return ExitSteppingError;
+        case SimulationResult::Error:
+            err << outcome.message << '\n';
+            return ExitInputError;
+    }
+    return ExitInputError;
+}
+
+}  // namespace kivra::cli
