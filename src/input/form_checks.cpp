@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "input/genotype_checks.h"
+#include "input/genotype_faults.h"
 #include "input/tokens.h"
 
 namespace kivra {
@@ -38,19 +39,42 @@ struct Remembered {
     CheckOutcome outcome() const { return set ? CheckOutcome::close(message) : CheckOutcome::pass(); }
 };
 
-// Parental file: pass A with separators, pass B NoUndefinedAllele only if A passed.
-void checkParental(const TokenList& tokens, int loci, bool separators, Remembered& code,
-                   const char* oddMessage, const char* zeroMessage) {
-    if (!checkGenotypeDigits(tokens, loci, separators))
-        code.remember(oddMessage);
-    else if (!checkGenotypeZeros(tokens, loci, separators, ZeroRule::NoUndefinedAllele))
-        code.remember(zeroMessage);
+// A genotype file under check: its name and tokens, the loci its records hold, and whether group
+// separators may stand between them.
+struct CheckedFile {
+    const std::string& path;
+    const TokenList& tokens;
+    const TokenList* locusNames;  // null when only the number of loci is known
+    int loci;
+    bool separators;
+
+    bool digitsPass() const { return checkGenotypeDigits(tokens, loci, separators); }
+    bool zerosPass(ZeroRule rule) const { return checkGenotypeZeros(tokens, loci, separators, rule); }
+    // The check's message, followed by where in the file the fault is.
+    std::string explain(const char* message, GenotypeFault fault) const {
+        return explainGenotypeFault(message, {path, tokens, locusNames, loci, separators}, fault);
+    }
+};
+
+GenotypeFault faultOf(ZeroRule rule) {
+    return rule == ZeroRule::NoUndefinedAllele ? GenotypeFault::UndefinedAllele : GenotypeFault::HalfDefined;
+}
+
+// Parental file: pass A, then pass B NoUndefinedAllele only if A passed.
+void checkParental(const CheckedFile& file, Remembered& code, const char* oddMessage,
+                   const char* zeroMessage) {
+    if (!file.digitsPass())
+        code.remember(file.explain(oddMessage, GenotypeFault::OddDigits));
+    else if (!file.zerosPass(ZeroRule::NoUndefinedAllele))
+        code.remember(file.explain(zeroMessage, GenotypeFault::UndefinedAllele));
 }
 
 // Offspring file: odd digits at once; pass B BothOrNone as a remembered code.
-std::optional<CheckOutcome> checkOffspring(const TokenList& tokens, int loci, Remembered& code) {
-    if (!checkGenotypeDigits(tokens, loci, false)) return CheckOutcome::close(OffspringOddDigits);
-    if (!checkGenotypeZeros(tokens, loci, false, ZeroRule::BothOrNone)) code.remember(OffspringZeros);
+std::optional<CheckOutcome> checkOffspring(const CheckedFile& file, Remembered& code) {
+    if (!file.digitsPass())
+        return CheckOutcome::close(file.explain(OffspringOddDigits, GenotypeFault::OddDigits));
+    if (!file.zerosPass(ZeroRule::BothOrNone))
+        code.remember(file.explain(OffspringZeros, GenotypeFault::HalfDefined));
     return std::nullopt;
 }
 
@@ -63,12 +87,15 @@ CheckOutcome checkNonSexedSetupFiles(const NonSexedSetupFields& f, TokenCache& f
     if (auto unusable = firstUnusable({f.parentsFile, f.offspringFile, f.lociFile}, files)) return *unusable;
     if (f.maxOffsetTolerance < 0) return CheckOutcome::stay(PositiveNumberMessage);
 
-    const int loci = countTokens(f.lociFile, files);
+    const TokenList& names = files.file(f.lociFile).list();
+    const int loci = static_cast<int>(names.size());
     Remembered code;
-    checkParental(files.file(f.parentsFile).list(), loci, true, code,
+    checkParental({f.parentsFile, files.file(f.parentsFile).list(), &names, loci, true}, code,
                   "Some parental loci are represented with an odd number of digits!",
                   "Parental loci should not contain undefined alleles i.e. represented by a string of 0s!");
-    if (auto atOnce = checkOffspring(files.file(f.offspringFile).list(), loci, code)) return *atOnce;
+    if (auto atOnce =
+            checkOffspring({f.offspringFile, files.file(f.offspringFile).list(), &names, loci, false}, code))
+        return *atOnce;
     return code.outcome();
 }
 
@@ -86,14 +113,19 @@ CheckOutcome checkSexedSetupFiles(const SexedSetupFields& f, TokenCache& files) 
     const TokenList& females = files.file(f.femaleParentsFile).list();
     Remembered code;
     if (countSeparatorTokens(males) != countSeparatorTokens(females)) code.remember(SeparatorMismatchMessage);
-    const int loci = countTokens(f.lociFile, files);
+    const TokenList& names = files.file(f.lociFile).list();
+    const int loci = static_cast<int>(names.size());
     checkParental(
-        males, loci, true, code, "Some male parental loci are represented with an odd number of digits!",
+        {f.maleParentsFile, males, &names, loci, true}, code,
+        "Some male parental loci are represented with an odd number of digits!",
         "Male parental loci should not contain undefined alleles i.e. represented by a string of 0s!");
     checkParental(
-        females, loci, true, code, "Some female parental loci are represented with an odd number of digits!",
+        {f.femaleParentsFile, females, &names, loci, true}, code,
+        "Some female parental loci are represented with an odd number of digits!",
         "Female parental loci should not contain undefined alleles i.e. represented by a string of 0s!");
-    if (auto atOnce = checkOffspring(files.file(f.offspringFile).list(), loci, code)) return *atOnce;
+    if (auto atOnce =
+            checkOffspring({f.offspringFile, files.file(f.offspringFile).list(), &names, loci, false}, code))
+        return *atOnce;
     return code.outcome();
 }
 
@@ -102,18 +134,18 @@ CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file, i
     if (file.empty())
         return CheckOutcome::stay(parental ? "Parent file name is missing!" : "File name is missing!");
     if (auto unusable = firstUnusable({file}, files)) return *unusable;
-    const TokenList& tokens = files.file(file).list();
-    if (!checkGenotypeDigits(tokens, loci, false))
-        return CheckOutcome::close("Some parental loci are represented with an odd number of digits!");
-    if (parental) {
-        if (!checkGenotypeZeros(tokens, loci, false, ZeroRule::NoUndefinedAllele))
-            return CheckOutcome::close(
-                "Parental loci should not contain undefined alleles i.e. represented by a string of 0s!");
-    } else if (!checkGenotypeZeros(tokens, loci, false, ZeroRule::BothOrNone)) {
-        return CheckOutcome::close(
-            "Loci should contain totally defined alleles(no string of 0s) or totally undefined alleles (two "
-            "strings of 0s)!");
-    }
+    const CheckedFile sample{file, files.file(file).list(), nullptr, loci, false};
+    if (!sample.digitsPass())
+        return CheckOutcome::close(sample.explain(
+            "Some parental loci are represented with an odd number of digits!", GenotypeFault::OddDigits));
+    const ZeroRule rule = parental ? ZeroRule::NoUndefinedAllele : ZeroRule::BothOrNone;
+    if (!sample.zerosPass(rule))
+        return CheckOutcome::close(sample.explain(
+            parental
+                ? "Parental loci should not contain undefined alleles i.e. represented by a string of 0s!"
+                : "Loci should contain totally defined alleles(no string of 0s) or totally undefined alleles "
+                  "(two strings of 0s)!",
+            faultOf(rule)));
     return CheckOutcome::pass();
 }
 
@@ -130,24 +162,31 @@ CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, con
 
     const ZeroRule rule = parental ? ZeroRule::NoUndefinedAllele : ZeroRule::BothOrNone;
     Remembered code;
-    const TokenList& males = files.file(maleFile).list();
-    if (!checkGenotypeDigits(males, loci, false))
-        code.remember("Some male parental loci are represented with an odd number of digits!");
-    else if (!checkGenotypeZeros(males, loci, false, rule))
-        code.remember(parental
-                          ? "Male parental loci should not contain undefined alleles i.e. represented by a "
-                            "string of 0s!"
-                          : "Male loci should contain totally defined alleles(no string of 0s) or totally "
-                            "undefined alleles (two strings of 0s)!");
-    const TokenList& females = files.file(femaleFile).list();
-    if (!checkGenotypeDigits(females, loci, false))
-        return CheckOutcome::close("Some female parent loci are represented with an odd number of digits!");
-    if (!checkGenotypeZeros(females, loci, false, rule))
-        code.remember(parental
-                          ? "Female parental loci should not contain undefined alleles i.e. represented by a "
-                            "string of 0s!"
-                          : "Femele loci should contain totally defined alleles(no string of 0s) or totally "
-                            "undefined alleles (two strings of 0s)!");
+    const CheckedFile males{maleFile, files.file(maleFile).list(), nullptr, loci, false};
+    if (!males.digitsPass())
+        code.remember(males.explain("Some male parental loci are represented with an odd number of digits!",
+                                    GenotypeFault::OddDigits));
+    else if (!males.zerosPass(rule))
+        code.remember(males.explain(
+            parental
+                ? "Male parental loci should not contain undefined alleles i.e. represented by a string of "
+                  "0s!"
+                : "Male loci should contain totally defined alleles(no string of 0s) or totally undefined "
+                  "alleles (two strings of 0s)!",
+            faultOf(rule)));
+    const CheckedFile females{femaleFile, files.file(femaleFile).list(), nullptr, loci, false};
+    if (!females.digitsPass())
+        return CheckOutcome::close(
+            females.explain("Some female parent loci are represented with an odd number of digits!",
+                            GenotypeFault::OddDigits));
+    if (!females.zerosPass(rule))
+        code.remember(females.explain(
+            parental
+                ? "Female parental loci should not contain undefined alleles i.e. represented by a string of "
+                  "0s!"
+                : "Femele loci should contain totally defined alleles(no string of 0s) or totally undefined "
+                  "alleles (two strings of 0s)!",
+            faultOf(rule)));
     return code.outcome();
 }
 

@@ -49,20 +49,21 @@ bool checkGenotypeDigits(const TokenList& tokens, int locusCount, bool separator
     return even == (total - separators) * locusCount / (locusCount + 1);
 }
 
+bool breaksZeroRule(std::string_view token, ZeroRule rule) {
+    const std::size_t half = token.size() / 2;
+    std::size_t z1 = 0, z2 = 0;
+    for (std::size_t k = 0; k < token.size(); ++k)
+        if (token[k] == '0') ++(k < half ? z1 : z2);
+    const bool firstUndefined = z1 == half;
+    const bool secondUndefined = z2 == half;
+    if (rule == ZeroRule::NoUndefinedAllele) return firstUndefined || secondUndefined;
+    return firstUndefined != secondUndefined;
+}
+
 bool checkGenotypeZeros(const TokenList& tokens, int locusCount, bool separatorsAllowed, ZeroRule rule) {
     bool passed = true;
     walkCheckedRecords(tokens, locusCount, separatorsAllowed, [&](std::string_view token) {
-        const std::size_t half = token.size() / 2;
-        std::size_t z1 = 0, z2 = 0;
-        for (std::size_t k = 0; k < token.size(); ++k)
-            if (token[k] == '0') ++(k < half ? z1 : z2);
-        const bool firstUndefined = z1 == half;
-        const bool secondUndefined = z2 == half;
-        if (rule == ZeroRule::NoUndefinedAllele) {
-            if (firstUndefined || secondUndefined) passed = false;
-        } else if (firstUndefined != secondUndefined) {
-            passed = false;
-        }
+        if (breaksZeroRule(token, rule)) passed = false;
     });
     return passed;
 }

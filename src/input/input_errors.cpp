@@ -4,19 +4,15 @@
 #include "model/capacities.h"
 
 namespace kivra {
-namespace {
 
-// A token as shown in a message: long ones are cut and control characters (a binary file's bytes)
-// shown as '?' so the message stays readable.
-std::string shown(const std::string& token) {
+std::string shownToken(std::string_view token) {
     constexpr std::size_t Longest = 40;
-    std::string text = token.size() <= Longest ? token : token.substr(0, Longest) + "...";
+    std::string text(token.substr(0, Longest));
+    if (token.size() > Longest) text += "...";
     for (char& c : text)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
     return text;
 }
-
-}  // namespace
 
 std::string tooManyLociMessage(const std::string& path, int count) {
     return "Too many loci in file " + path + ": " + std::to_string(count) + " names, at most " +
@@ -28,12 +24,12 @@ std::string noLociMessage(const std::string& path) {
 }
 
 std::string locusNameTooLongMessage(const std::string& path, const std::string& name) {
-    return "Locus name too long in file " + path + ": " + shown(name) + " (at most " +
+    return "Locus name too long in file " + path + ": " + shownToken(name) + " (at most " +
            std::to_string(MaxLocusNameLength) + " characters)";
 }
 
 std::string identifierTooLongMessage(const std::string& path, const std::string& id) {
-    return "Identifier too long in file " + path + ": " + shown(id) + " (at most " +
+    return "Identifier too long in file " + path + ": " + shownToken(id) + " (at most " +
            std::to_string(MaxIdentifierLength) + " characters)";
 }
 
@@ -44,15 +40,15 @@ std::string tooManyRecordsMessage(const std::string& path, const std::string& id
 
 std::string invalidGenotypeTokenMessage(const std::string& path, const std::string& id,
                                         const std::string& token) {
-    return "Invalid genotype in file " + path + ", record " + shown(id) + ": " + shown(token) +
+    return "Invalid genotype in file " + path + ", record " + shownToken(id) + ": " + shownToken(token) +
            " (a genotype is " + "written with digits only, at most " +
            std::to_string(MaxGenotypeTokenDigits) + ")";
 }
 
 std::string parentalTokenLengthMessage(const std::string& path, const std::string& id,
                                        const std::string& token, int digits) {
-    return "Parental genotype of another length in file " + path + ", record " + shown(id) + ": " +
-           shown(token) + " (the genotypes of this run have " + std::to_string(2 * digits) +
+    return "Parental genotype of another length in file " + path + ", record " + shownToken(id) + ": " +
+           shownToken(token) + " (the genotypes of this run have " + std::to_string(2 * digits) +
            " digits, as the first one)";
 }
 
@@ -72,7 +68,7 @@ std::string fileTooLargeMessage(const std::string& path) {
 }
 
 std::string tokenTooLongMessage(const std::string& path, const std::string& tokenStart) {
-    return "Token too long in file " + path + ": " + shown(tokenStart) + " (at most " +
+    return "Token too long in file " + path + ": " + shownToken(tokenStart) + " (at most " +
            std::to_string(MaxTokenLength) + " characters)";
 }
 

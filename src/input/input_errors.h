@@ -1,8 +1,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kivra {
+
+// A token as shown in a message: long ones are cut and control characters (a binary file's bytes)
+// shown as '?' so the message stays readable.
+std::string shownToken(std::string_view token);
 
 // Messages for input beyond what the program can store or read.
 std::string tooManyLociMessage(const std::string& path, int count);

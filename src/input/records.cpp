@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "input/genotype_faults.h"
 #include "input/genotype_token.h"
 #include "input/input_errors.h"
 
@@ -92,7 +93,9 @@ Status appendRecords(ParentageData& data, RecordSource& source, RecordKind kind,
                 return Status::error(
                     tooManyRecordsMessage(source.path, std::string(source.tokens()[source.position])));
             std::unique_ptr<Individual> record;
-            if (Status status = readRecord(source, data, kind, record); !status) return status;
+            if (Status status = readRecord(source, data, kind, record); !status)
+                return Status::error(withOtherTableHint(status.message(), source.tokens(), data.locusCount,
+                                                        source.separatorsAllowed));
             data.replaceIndividual(slot++, std::move(record));
         }
     } catch (const std::bad_alloc&) {

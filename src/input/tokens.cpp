@@ -14,6 +14,8 @@ bool isTokenSpace(char c) {
 
 namespace {
 
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
 // Splits text that arrives in pieces; a token may run across pieces.
 class TokenSplitter {
   public:
@@ -114,11 +116,18 @@ FileTokens readFileTokens(const std::string& path) {
                 static_cast<std::size_t>(std::min<std::uintmax_t>(size, MaxFileTokens * MaxTokenLength)));
         TokenSplitter splitter(*list);
         std::string buffer(1 << 16, '\0');
+        bool start = true;
         while (in) {
             in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
             const std::size_t got = static_cast<std::size_t>(in.gcount());
             if (got == 0) break;
-            if (!splitter.feed(std::string_view(buffer.data(), got))) break;
+            std::string_view piece(buffer.data(), got);
+            // Editors and spreadsheets on Windows start a UTF-8 file with a byte order mark: it is not
+            // part of the first identifier or locus name.
+            if (start && piece.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+                piece.remove_prefix(ByteOrderMark.size());
+            start = false;
+            if (!splitter.feed(piece)) break;
         }
         if (in.bad()) {
             result.state = ReadState::CannotOpen;

@@ -154,11 +154,12 @@ TEST(SimulationFileForms, RecordsAreReadAsTheLoaderReadsThem) {
 TEST(SimulationFileForms, TheFormTableComesFirst) {
     TempDir dir;
     const std::string odd = dir.write("odd", "P1 15216 150158\nABCDEFGHIJKLMNOP 160162 152154\n");
-    EXPECT_EQ(checkNonSexedParentalForm(odd, 2).message,
+    const auto headline = [](const std::string& m) { return m.substr(0, m.find('\n')); };
+    EXPECT_EQ(headline(checkNonSexedParentalForm(odd, 2).message),
               "Some parental loci are represented with an odd number of digits!");
     EXPECT_EQ(checkSexedParentalForm("", odd, 2).message, "Male parent file name is missing!");
     const std::string good = dir.write("good", Parents);
-    EXPECT_EQ(checkSexedPreParentalForm(good, odd, 2).message,
+    EXPECT_EQ(headline(checkSexedPreParentalForm(good, odd, 2).message),
               "Some female parent loci are represented with an odd number of digits!");
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,12 +24,15 @@ struct CliRun {
     std::string out, err;
 };
 
-// Runs kivra-cli in dir with the fixture's input files copied there (so paths in outputs are stable).
-CliRun runCli(const TempDir& dir, const std::string& fixture, const std::string& args) {
+// Runs kivra-cli in dir with the fixture's input files copied there (so paths in outputs are stable);
+// prepare may change them before the run.
+CliRun runCli(const TempDir& dir, const std::string& fixture, const std::string& args,
+              const std::function<void(const TempDir&)>& prepare = {}) {
     for (const auto& entry : fs::directory_iterator(fs::path(KIVRA_CLI_DATA) / fixture))
         if (entry.is_regular_file())
             fs::copy_file(entry.path(), dir.path() / entry.path().filename(),
                           fs::copy_options::overwrite_existing);
+    if (prepare) prepare(dir);
     const std::string command = "cd '" + dir.path().string() + "' && KIVRA_THREADS=2 '" KIVRA_CLI_PATH "' " +
                                 args + " >stdout.txt 2>stderr.txt </dev/null";
     const int status = std::system(command.c_str());
@@ -240,6 +244,23 @@ const ErrorCase errorCases[] = {
     {"project_is_a_file",
      "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project parents.txt", 1,
      "Cannot create the project folder: parents.txt (File exists)\n"},
+    {"header_line", "allocate --parents header.txt --offspring offspring.txt --loci loci.txt --project run",
+     1,
+     "Invalid genotype in file header.txt, record ID: L1 (a genotype is written with digits only, at most "
+     "9)\n"
+     "This looks like a table of another program (a header line: ID L1 L2 ...): kivra-cli import converts "
+     "such a table into files KIVRA reads.\n"},
+    {"commas_between_fields",
+     "allocate --parents commas.txt --offspring offspring.txt --loci loci.txt --project run", 1,
+     "Some parental loci are represented with an odd number of digits!\n"
+     "In file commas.txt, record PA,100104,200204,300300 (line 1): 1 genotype for 3 loci at the end of the "
+     "file\n"
+     "This looks like a table of another program (commas between fields): kivra-cli import converts such a "
+     "table into files KIVRA reads.\n"},
+    {"offspring_genotype_short",
+     "allocate --parents parents.txt --offspring gap.txt --loci loci.txt --project run", 1,
+     "Some offspring loci are represented with an odd number of digits!\n"
+     "In file gap.txt, record O2 (line 2): 2 genotypes for 3 loci on its line\n"},
     {"separator_mismatch",
      "allocate --males parents.txt --females nosep.txt --offspring offspring.txt --loci loci.txt --project "
      "run",
@@ -258,6 +279,9 @@ TEST_P(InputError, IsReportedAndNothingIsWritten) {
     dir.write("shortgenotype.txt", "PA 100104 200204 300300\nPB 1004 204208 300304\n");
     dir.write("short.txt", "O1 100102 200204 300304\nO2 100102 200204 300304\nO9\n");
     dir.write("nosep.txt", "FA 102104 204204 304304\nFB 100100 200208 300304\n");
+    dir.write("header.txt", "ID L1 L2 L3\nPA 100104 200204 300300\n");
+    dir.write("commas.txt", "PA,100104,200204,300300\nPB,102104,204208,300304\n");
+    dir.write("gap.txt", "O1 100102 200204 300304\nO2 100102 200204\nO3 100102 200204 300304\n");
     const CliRun run = runCli(dir, "nonsexed", c.args);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
     EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
@@ -269,18 +293,27 @@ TEST_P(InputError, IsReportedAndNothingIsWritten) {
 INSTANTIATE_TEST_SUITE_P(Allocate, InputError, ::testing::ValuesIn(errorCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AllocateCli, BlanksAroundLocusNamesAreIgnored) {
-    TempDir spaced, plain;
+// Input as editors write it gives the files of the plain input.
+TEST(AllocateCli, ByteOrderMarksAndBlanksAroundLocusNamesAreIgnored) {
     const std::string args =
         "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run ";
-    ASSERT_EQ(runCli(spaced, "nonsexed", args + "--use ' L1 , L3'").exitCode, 0);
+    const auto withByteOrderMarks = [](const TempDir& dir) {
+        for (const char* name : {"loci.txt", "parents.txt", "offspring.txt"})
+            dir.write(name, "\xEF\xBB\xBF" + readBytes(dir.file(name)));
+    };
+    TempDir plain, spaced, marked;
     ASSERT_EQ(runCli(plain, "nonsexed", args + "--use L1,L3").exitCode, 0);
+    ASSERT_EQ(runCli(spaced, "nonsexed", args + "--use ' L1 , L3'").exitCode, 0);
+    const CliRun markedRun = runCli(marked, "nonsexed", args + "--use L1,L3", withByteOrderMarks);
+    ASSERT_EQ(markedRun.exitCode, 0) << markedRun.err;
     const auto names = fileNames(plain.path() / "run");
-    EXPECT_EQ(fileNames(spaced.path() / "run"), names);
-    for (const auto& name : names)
-        EXPECT_TRUE(readBytes((spaced.path() / "run" / name).string()) ==
-                    readBytes((plain.path() / "run" / name).string()))
-            << name;
+    for (const TempDir* other : {&spaced, &marked}) {
+        EXPECT_EQ(fileNames(other->path() / "run"), names);
+        for (const auto& name : names)
+            EXPECT_TRUE(readBytes((other->path() / "run" / name).string()) ==
+                        readBytes((plain.path() / "run" / name).string()))
+                << name;
+    }
 }
 
 TEST(AllocateCli, VersionAndHelp) {

@@ -170,7 +170,9 @@ const Scenario scenarios[] = {
          EXPECT_EQ(f.main().allocationForms().choice(false), nullptr);  // no follow-on form yet
      },
      {line("showModal", SetupName, " over main"),
-      line("message", SetupName, ": Some offspring loci are represented with an odd number of digits!"),
+      line("message", SetupName,
+           ": Some offspring loci are represented with an odd number of digits!\n"
+           "In file odd.txt, record O1, locus A (line 1): 10010 has an odd number of digits"),
       line("endModal", SetupName)}},
 
     {"TheEngineEndHidesTheChainEndsTheModeThenTells",

@@ -55,11 +55,16 @@ struct Expected {
     std::string message;  // "@<file>" stands for "Cannot open file: <path of that file>"
 };
 
+// The first line of a message: the form's own text (the lines under it say where the fault is).
+std::string headline(const std::string& message) {
+    return message.substr(0, message.find('\n'));
+}
+
 void expectOutcome(const CheckOutcome& outcome, const Expected& expected, const TempDir& dir) {
     std::string message = expected.message;
     if (!message.empty() && message[0] == '@') message = "Cannot open file: " + dir.file(message.substr(1));
     EXPECT_EQ(outcome.status, expected.status);
-    EXPECT_EQ(outcome.message, message);
+    EXPECT_EQ(headline(outcome.message), message);
     EXPECT_EQ(outcome.passed(), expected.status == CheckStatus::Passed);
 }
 
@@ -199,7 +204,7 @@ TEST(SetupChecks, FileContentsAreReadAtEveryConfirmation) {
     fields.parentsFile = dir.write("parents", ParentsOdd);
     fields.offspringFile = dir.write("offspring", Offspring);
     fields.lociFile = dir.write("loci", Loci);
-    EXPECT_EQ(checkNonSexedSetupFiles(fields).message, ParentalOdd);
+    EXPECT_EQ(headline(checkNonSexedSetupFiles(fields).message), ParentalOdd);
     dir.write("parents", Parents);
     EXPECT_TRUE(checkNonSexedSetupFiles(fields).passed());
 }
@@ -209,6 +214,27 @@ const char* const Scratch = "L1 L2 ";
 const char* const SampleZeros =
     "Loci should contain totally defined alleles(no string of 0s) or totally undefined alleles (two strings "
     "of 0s)!";
+
+TEST(SetupChecks, TheLinesUnderAMessageNameTheFileOfThatMessage) {
+    TempDir dir;
+    NonSexedSetupFields fields;
+    fields.parentsFile = dir.write("parents", ParentsUndefined);
+    fields.offspringFile = dir.write("offspring", OffspringHalf);
+    fields.lociFile = dir.write("loci", Loci);
+    EXPECT_EQ(checkNonSexedSetupFiles(fields).message,
+              std::string(OffspringHalfMessage) + "\nIn file " + fields.offspringFile +
+                  ", record O1, locus L1 (line 1): 000160 has one allele undefined and the other not");
+    fields.offspringFile = dir.write("offspring", Offspring);
+    EXPECT_EQ(checkNonSexedSetupFiles(fields).message,
+              std::string(ParentalUndefined) + "\nIn file " + fields.parentsFile +
+                  ", record P1, locus L1 (line 1): 152000 has an undefined allele");
+    const std::string scratch = dir.write("scratch", Scratch);
+    EXPECT_EQ(
+        checkTwoFileForm(TwoFileForm::ParentalSexed, dir.write("males", Parents), fields.parentsFile, scratch)
+            .message,
+        std::string(FemaleUndefined) + "\nIn file " + fields.parentsFile +
+            ", record P1, locus 1 (line 1): 152000 has an undefined allele");
+}
 
 TEST(SampleFileFormChecks, MessagesOfEachForm) {
     struct Form {
@@ -259,7 +285,8 @@ TEST(SampleFileFormChecks, NumberOfLociComesFromTheScratchFile) {
     const auto twoLoci = dir.write("two", "L1 L2 ");
     const auto threeLoci = dir.write("three", "L1 L2 L3 ");
     EXPECT_TRUE(checkSampleFileForm(SampleFileForm::PreParentalNonSexed, sample, threeLoci).passed());
-    EXPECT_EQ(checkSampleFileForm(SampleFileForm::PreParentalNonSexed, sample, twoLoci).message, ParentalOdd);
+    EXPECT_EQ(headline(checkSampleFileForm(SampleFileForm::PreParentalNonSexed, sample, twoLoci).message),
+              ParentalOdd);
 }
 
 TEST(TwoFileFormChecks, MessagesOfEachForm) {

@@ -35,6 +35,19 @@ TEST(Tokens, WindowsAndUnixFilesReadTheSame) {
     EXPECT_EQ(countTokens(windowsFile, files), 4);
 }
 
+TEST(Tokens, AByteOrderMarkAtTheStartOfAFileIsSkipped) {
+    TempDir dir;
+    const std::string mark = "\xEF\xBB\xBF";
+    EXPECT_EQ(strings(readFileTokens(dir.write("marked.txt", mark + "J001 152160\r\n")).list()),
+              (std::vector<std::string>{"J001", "152160"}));
+    EXPECT_EQ(strings(readFileTokens(dir.write("spaced.txt", mark + " Ssa85\n")).list()),
+              std::vector<std::string>{"Ssa85"});
+    EXPECT_TRUE(readFileTokens(dir.write("only.txt", mark)).list().empty());
+    // Only at the start: elsewhere the bytes are part of a token.
+    EXPECT_EQ(strings(readFileTokens(dir.write("inside.txt", "A " + mark + "B")).list()),
+              (std::vector<std::string>{"A", mark + "B"}));
+}
+
 TEST(Tokens, TokensRunAcrossReadingPieces) {
     // Longer than one piece of reading: tokens that straddle a piece boundary stay whole.
     std::string text;
