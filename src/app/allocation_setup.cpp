@@ -5,6 +5,7 @@
 #include "alleles/catalogue.h"
 #include "app/project.h"
 #include "input/input_errors.h"
+#include "input/input_warnings.h"
 #include "input/locus_names.h"
 #include "input/records.h"
 
@@ -44,6 +45,30 @@ CheckOutcome checkAllocationSetup(const RunSettings& s, TokenCache& files) {
     if (!table.passed()) return table;
     if (Status st = validateAllocationContents(s, files); !st) return CheckOutcome::close(st.message());
     return CheckOutcome::pass();
+}
+
+std::vector<std::string> allocationSetupWarnings(const RunSettings& s, TokenCache& files) {
+    const TokenList& names = files.file(s.lociFile).list();
+    const int loci = static_cast<int>(names.size());
+    std::vector<std::string> warnings;
+    const auto add = [&warnings](std::string w) {
+        if (!w.empty()) warnings.push_back(std::move(w));
+    };
+    const std::vector<std::string> parental =
+        s.sexed ? std::vector<std::string>{s.maleParentsFile, s.femaleParentsFile}
+                : std::vector{s.parentsFile};
+    std::vector<RecordSource> sources(parental.size() + 1);
+    for (std::size_t k = 0; k < parental.size(); ++k) {
+        add(repeatedIdentifierWarning(parental[k], files.file(parental[k]).list(), loci, true));
+        if (!openRecordSource(parental[k], true, sources[k], files)) return warnings;
+    }
+    const TokenList& offspring = files.file(s.offspringFile).list();
+    add(noOffspringWarning(s.offspringFile, offspring));
+    if (!openRecordSource(s.offspringFile, false, sources.back(), files)) return warnings;
+    std::vector<const RecordSource*> order;
+    for (const RecordSource& source : sources) order.push_back(&source);
+    add(digitCountWarning(s.offspringFile, offspring, &names, loci, runAlleleDigitCount(order, loci)));
+    return warnings;
 }
 
 Status confirmAllocationSetup(const std::string& projectName, const std::string& lociFile,

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "allocation/allocation_engine.h"
 #include "allocation/run_settings.h"
 #include "input/form_checks.h"
@@ -12,6 +15,10 @@ namespace kivra {
 // contents that the program cannot store or read (capacities, genotype tokens, incomplete records,
 // allele sizes per locus). Reads the files through the cache, writes nothing.
 CheckOutcome checkAllocationSetup(const RunSettings& settings, TokenCache& files);
+
+// After the checks passed: what the run goes on with but the user should hear about (an identifier
+// repeated in a parental file, no offspring, offspring genotypes of another digit count).
+std::vector<std::string> allocationSetupWarnings(const RunSettings& settings, TokenCache& files);
 
 // After the checks passed: creates the project folder and reads the locus names. Fails when the
 // folder cannot be created (the results would have nowhere to go).

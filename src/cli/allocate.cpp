@@ -102,6 +102,7 @@ int runAllocate(const AllocateOptions& o, std::ostream& out, std::ostream& err) 
             err << NoLocusChosenMessage << '\n';
             return ExitInputError;
         }
+        for (const std::string& warning : allocationSetupWarnings(s, setupFiles)) err << warning << '\n';
         if (Status st = confirmAllocationSetup(o.project, s.lociFile, *data, setupFiles); !st) {
             err << st.message() << '\n';
             return ExitInputError;

@@ -189,6 +189,7 @@ void AllocationSetupForm::confirm() {
         end();
         return;
     }
+    warnings_ = allocationSetupWarnings(s, setupFiles);
     confirmed_ = s;
 
     followOns_.create(sexed_);

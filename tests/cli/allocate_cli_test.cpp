@@ -316,6 +316,28 @@ TEST(AllocateCli, ByteOrderMarksAndBlanksAroundLocusNamesAreIgnored) {
     }
 }
 
+TEST(AllocateCli, WarningsGoToStderrBeforeTheRun) {
+    TempDir dir;
+    const CliRun run =
+        runCli(dir, "nonsexed",
+               "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run",
+               [](const TempDir& d) {
+                   d.write("parents.txt", readBytes(d.file("parents.txt")) + "PB 102106 204208 300304\n");
+                   d.write("offspring.txt", readBytes(d.file("offspring.txt")) + "O9 100102 2002 300304\n");
+               });
+    // The split 2002 (alleles 2 and 2) is what puts the locus out of step: the warning says why.
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_EQ(
+        run.out,
+        "Some allelic distances not in step with the smallest difference. Please read the stepping error "
+        "file !\n");
+    EXPECT_EQ(
+        run.err,
+        "Warning: in file parents.txt an identifier stands for more than one record: PB (2 times)\n"
+        "Warning: in file offspring.txt, 1 genotype is not written with 3 digits an allele, as the run's "
+        "first genotype is; the first, record O9, locus L2: 2002 is read as 2 and 2\n");
+}
+
 TEST(AllocateCli, VersionAndHelp) {
     TempDir dir;
     EXPECT_EQ(runCli(dir, "nonsexed", "--version").out, "KIVRA 1.0\n");

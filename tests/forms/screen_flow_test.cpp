@@ -303,6 +303,23 @@ TEST(ScreenFlowEnd, TakingTheOfferOpensTheResultsFolder) {
     EXPECT_EQ(f.platform.log.back(), "openFolder " + (std::filesystem::current_path() / "P").string());
 }
 
+TEST(ScreenFlowEnd, TheFinalMessageCarriesTheWarningsAboutTheInput) {
+    FormsFixture f;
+    f.dir().write("parents.txt", std::string(ParentsText) + "P2 100104 200202 302306\n");
+    f.dir().write("offspring.txt", "");
+    f.reachChoice();
+    f.choice().setTick("allLoci", true);
+    f.choice().press("ok");
+    EXPECT_EQ(
+        f.platform.log.back(),
+        line("message", SetupName,
+             ": Calculations completed!\n\n"
+             "Warning: in file parents.txt an identifier stands for more than one record: P2 (2 times)\n\n"
+             "Warning: offspring file offspring.txt holds no record: there is no offspring to allocate\n\n"
+             "The results are in the folder " +
+                 (std::filesystem::current_path() / "P").string() + " [Open folder]"));
+}
+
 TEST(ScreenFlowChoice, NoLocusChosenKeepsTheChoiceOpen) {
     FormsFixture f;
     f.reachChoice();
