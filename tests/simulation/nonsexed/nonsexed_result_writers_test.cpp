@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "simulation/nonsexed/nonsexed_subset_writers.h"
+
 namespace kivra {
 namespace {
 
@@ -171,6 +173,36 @@ TEST(Summary, NoUncollectedParentsShowNotApplicable) {
         "Frequency correct :\t\t0.5\t0\n");
     ASSERT_GE(text.size(), end.size());
     EXPECT_EQ(text.substr(text.size() - end.size()), end);
+}
+
+}  // namespace
+}  // namespace kivra
+
+namespace kivra {
+namespace {
+
+TEST(SubsetFiles, BannersSuccessLineAndSummaryRowsAreJoinedAsWritten) {
+    std::ostringstream s;
+    TextWriter out(s);
+    writeSizeBanner(out, BannerFile::Results, 2);
+    writeSizeBanner(out, BannerFile::Matrices, 2);
+    writeSizeBanner(out, BannerFile::Summary, 10);
+    writeSuccessLine(out, 0.98, 3);
+    DecisionSummary d;
+    d.pairAllocations = 0.5;
+    d.oneCollected = 0.25;
+    d.noneCollected = 0.25;
+    d.anyCorrect = 0.9;
+    d.collectedCorrect = 0.8;
+    d.uncollectedCorrect = 1;
+    writeSubsetSummaryRows(out, d);
+    EXPECT_EQ(s.str(), crlf("*****************2loci**********************\n\n"
+                            "******************2loci**********************\n\n"
+                            "***************************10loci***************************\n\n"
+                            "Your success criteria (0.98) has been reached with3loci.\n"
+                            "\tNumber of collected parents allocated\t\t\t\tCorrectness of allocations\n"
+                            "\t2 collect\t1 collect\t0 collect\t\tall\tcollected\tuncollected\n"
+                            "Mean\t0.5\t0.25\t0.25\t\t0.9\t0.8\t1\n\n"));
 }
 
 }  // namespace
