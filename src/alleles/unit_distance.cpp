@@ -93,4 +93,21 @@ void checkStepping(ParentageData& data, TextWriter& out) {
     }
 }
 
+std::vector<int> allelicDistances(const int* sizes, int count) {
+    std::vector<int> distances;
+    for (int j = 1; j < count; ++j) distances.push_back(std::abs(sizes[j] - sizes[j - 1]));
+    return distances;
+}
+
+bool sizesInStep(const int* sizes, int count) {
+    if (count < 2) return true;
+    const std::vector<int> distances = allelicDistances(sizes, count);
+    int smallest = distances[0];
+    for (int d : distances)
+        if (d < smallest) smallest = d;
+    for (int d : distances)
+        if (d == 1 || smallest == 0 || d % smallest != 0) return false;
+    return true;
+}
+
 }  // namespace kivra

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "alleles/catalogue.h"
 #include "model/parentage_data.h"
@@ -27,5 +28,12 @@ inline int offsetStep(int unitDistance) {
 
 // Writes the stepping error report of every used locus and sets steppingError.
 void checkStepping(ParentageData& data, TextWriter& out);
+
+// Distances between adjacent sizes of a sorted list of count sizes.
+std::vector<int> allelicDistances(const int* sizes, int count);
+
+// The stepping condition on sorted distinct sizes: the smallest distance is larger than one and every
+// distance is a multiple of it. Fewer than two sizes pass.
+bool sizesInStep(const int* sizes, int count);
 
 }  // namespace kivra

@@ -3,6 +3,7 @@
 
 #include "app/project.h"
 #include "cli/allocate.h"
+#include "cli/import.h"
 #include "cli/simulate.h"
 
 namespace {
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
     CLI::App* allocateCommand = kivra::cli::addAllocateCommand(app, allocate);
     kivra::cli::SimulateOptions simulate;
     CLI::App* simulateCommand = kivra::cli::addSimulateCommand(app, simulate);
+    kivra::cli::ImportOptions import;
+    CLI::App* importCommand = kivra::cli::addImportCommand(app, import);
     if (const std::string unknown = unknownSubcommandMessage(app, argc, argv); !unknown.empty()) {
         std::cerr << unknown << "\nRun with --help for more information.\n";
         return kivra::cli::ExitUsageError;
@@ -53,5 +56,6 @@ int main(int argc, char** argv) {
     }
     if (allocateCommand->parsed()) return kivra::cli::runAllocate(allocate, std::cout, std::cerr);
     if (simulateCommand->parsed()) return kivra::cli::runSimulate(simulate, std::cout, std::cerr);
+    if (importCommand->parsed()) return kivra::cli::runImport(import, std::cout, std::cerr);
     return kivra::cli::ExitUsageError;
 }

@@ -1,0 +1,104 @@
+#include "cli/import.h"
+
+#include <CLI/CLI.hpp>
+
+#include "cli/allocate.h"
+
+namespace kivra::cli {
+namespace {
+
+std::vector<std::string> splitList(const std::string& list) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (start <= list.size() && !list.empty()) {
+        const std::size_t comma = list.find(',', start);
+        items.push_back(list.substr(start, comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return items;
+}
+
+// "Ssa85=4,Ssa197=2"; returns a usage message on failure.
+std::string parseUnits(const std::string& list, std::vector<std::pair<std::string, int>>& units) {
+    for (const std::string& item : splitList(list)) {
+        const std::size_t eq = item.find('=');
+        const std::string value = eq == std::string::npos ? std::string() : item.substr(eq + 1);
+        if (eq == 0 || eq == std::string::npos || value.empty() || value.size() > 3 ||
+            value.find_first_not_of("0123456789") != std::string::npos)
+            return "--unit: '" + item + "' is not LOCUS=U with a whole number of base pairs U";
+        units.emplace_back(item.substr(0, eq), std::stoi(value));
+    }
+    return {};
+}
+
+}  // namespace
+
+CLI::App* addImportCommand(CLI::App& app, ImportOptions& o) {
+    CLI::App* cmd = app.add_subcommand(
+        "import", "Turn a genotype table (CSV, semicolon, tab or blank separated) into KIVRA's input files");
+    cmd->add_option("TABLE", o.table, "Genotype table: a header row, then one row per individual")
+        ->required();
+    cmd->add_option("--out", o.out, "Folder for the files written (created when missing)")->required();
+    cmd->add_option("--id-column", o.idColumn, "Column of the identifiers (default: the first column)");
+    cmd->add_option("--role-column", o.roleColumn,
+                    "Column telling parent (parent, P) from offspring (offspring, O): writes parents.txt and "
+                    "offspring.txt instead of genotypes.txt");
+    cmd->add_option("--sex-column", o.sexColumn,
+                    "Column of the parents' sex (M, male, 1 / F, female, 2): also writes males.txt and "
+                    "females.txt; without a role column every row is a parent");
+    cmd->add_option("--ignore-columns", o.ignoreColumns, "Columns that are no locus, NAME[,NAME...]");
+    auto* bin = cmd->add_flag(
+        "--bin", o.bin, "Bin raw sizes of each locus onto a ladder of one repeat unit; writes binning.tsv");
+    cmd->add_option("--unit", o.units,
+                    "Repeat unit of binned loci, LOCUS=U[,LOCUS=U...] (default: 2 to 6, the "
+                    "unit that best explains the sizes)")
+        ->needs(bin);
+    cmd->add_option("--missing", o.missing,
+                    "Codes of a missing allele, CODE[,CODE...] (default: 0,-9,NA,?; an empty cell and 0 are "
+                    "always missing)");
+    cmd->add_option("--digits", o.digits,
+                    "Digits of every allele written (default: as the largest size needs)")
+        ->check(CLI::Range(1, 4));
+    cmd->add_option("--drop-locus", o.dropLoci, "Leave out these loci, NAME[,NAME...]");
+    cmd->add_flag("--drop-incomplete-parents", o.dropIncompleteParents,
+                  "Leave out parents lacking a genotype at some locus (every such row of a table without "
+                  "role or sex column)");
+    cmd->footer(
+        "Loci are found from the header: two columns per locus (Ssa85a, Ssa85b / Ssa85_1, Ssa85_2 /\n"
+        "Ssa85, Ssa85.1) or one column per locus with cells like 152/160, 152-160 or 152|160.\n"
+        "Writes loci.txt and the genotype files, ready for kivra-cli allocate. Exit codes: 0 written,\n"
+        "1 table refused (nothing written), 2 usage error.");
+    cmd->callback([&o, cmd] { o.missingGiven = cmd->count("--missing") > 0; });
+    return cmd;
+}
+
+int runImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
+    ImportSettings s;
+    s.table = o.table;
+    s.outDir = o.out;
+    s.layout.idColumn = o.idColumn;
+    s.layout.roleColumn = o.roleColumn;
+    s.layout.sexColumn = o.sexColumn;
+    s.layout.ignoredColumns = splitList(o.ignoreColumns);
+    if (o.missingGiven) s.layout.missing.codes = splitList(o.missing);
+    s.bin = o.bin;
+    if (const std::string m = parseUnits(o.units, s.units); !m.empty()) {
+        err << m << '\n';
+        return ExitUsageError;
+    }
+    s.digits = o.digits;
+    s.droppedLoci = splitList(o.dropLoci);
+    s.dropIncompleteParents = o.dropIncompleteParents;
+
+    ImportReport report;
+    if (Status st = importTable(s, report); !st) {
+        err << st.message() << '\n';
+        return ExitInputError;
+    }
+    out << importSummary(s, report);
+    for (const std::string& w : importWarnings(s, report)) err << w << '\n';
+    return ExitCompleted;
+}
+
+}  // namespace kivra::cli

@@ -1,0 +1,150 @@
+#include "import/genotype_rows.h"
+
+#include <cctype>
+#include <unordered_map>
+
+#include "input/tokens.h"
+
+namespace kivra {
+namespace {
+
+std::string lowered(const std::string& s) {
+    std::string out = s;
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Where a cell is, for messages: "table.csv row 5, column 3 (Ssa85b): '15x'".
+std::string cellPlace(const DelimitedTable& table, const TableRow& row, int column) {
+    const std::string& cell = column < static_cast<int>(row.cells.size()) ? row.cells[column] : std::string();
+    return table.path + " row " + std::to_string(row.row) + ", " + columnLabel(table, column) + ": '" + cell +
+           "'";
+}
+
+class RowReader {
+  public:
+    RowReader(const DelimitedTable& table, const TableLayout& layout, const MissingCodes& missing)
+        : table_(table), layout_(layout), missing_(missing) {}
+
+    Status read(const TableRow& row, ImportedIndividual& out) {
+        const int columns = static_cast<int>(table_.header.cells.size());
+        if (static_cast<int>(row.cells.size()) < columns)
+            return Status::error(table_.path + " row " + std::to_string(row.row) + " has " +
+                                 std::to_string(row.cells.size()) + " cells, the header has " +
+                                 std::to_string(columns));
+        for (int c = columns; c < static_cast<int>(row.cells.size()); ++c)
+            if (!row.cells[c].empty())
+                return Status::error(table_.path + " row " + std::to_string(row.row) + " has " +
+                                     std::to_string(row.cells.size()) + " cells, the header has " +
+                                     std::to_string(columns) + " (extra cell '" + row.cells[c] + "')");
+        out = ImportedIndividual{};
+        out.row = row.row;
+        if (Status st = readId(row, out.id); !st) return st;
+        if (Status st = readRoleAndSex(row, out); !st) return st;
+        out.genotypes.resize(layout_.loci.size());
+        for (std::size_t l = 0; l < layout_.loci.size(); ++l)
+            if (Status st = readGenotype(row, layout_.loci[l], out.genotypes[l]); !st) return st;
+        return {};
+    }
+
+  private:
+    Status readId(const TableRow& row, std::string& id) {
+        id = row.cells[layout_.idColumn];
+        const std::string place = cellPlace(table_, row, layout_.idColumn);
+        if (id.empty()) return Status::error(place + " is an empty identifier");
+        for (char c : id)
+            if (isTokenSpace(c)) return Status::error(place + " is not an identifier: it contains a blank");
+        if (id[0] == '*')
+            return Status::error(place +
+                                 " is not an identifier: it starts with '*', which marks a group separator");
+        return {};
+    }
+
+    Status readRoleAndSex(const TableRow& row, ImportedIndividual& out) {
+        if (layout_.roleColumn >= 0) {
+            const std::string role = lowered(row.cells[layout_.roleColumn]);
+            if (role == "parent" || role == "parents" || role == "p")
+                out.role = ImportRole::Parent;
+            else if (role == "offspring" || role == "o")
+                out.role = ImportRole::Offspring;
+            else
+                return Status::error(cellPlace(table_, row, layout_.roleColumn) +
+                                     " is not a role (parent or P, offspring or O)");
+        } else if (layout_.sexColumn >= 0) {
+            out.role = ImportRole::Parent;
+        }
+        if (layout_.sexColumn >= 0 && out.role == ImportRole::Parent) {
+            const std::string sex = lowered(row.cells[layout_.sexColumn]);
+            if (sex == "m" || sex == "male" || sex == "1")
+                out.sex = ImportSex::Male;
+            else if (sex == "f" || sex == "female" || sex == "2")
+                out.sex = ImportSex::Female;
+            else
+                return Status::error(cellPlace(table_, row, layout_.sexColumn) +
+                                     " is not the sex of a parent (M, male or 1; F, female or 2)");
+        }
+        return {};
+    }
+
+    Status readAllele(const TableRow& row, int column, const std::string& text, double& allele) {
+        allele = 0;
+        if (missing_.matches(text)) return {};
+        const auto size = parseSize(text, table_.delimiter != ',');
+        if (!size) {
+            std::string place = cellPlace(table_, row, column);
+            if (text != row.cells[column]) place += ", allele '" + text + "'";
+            return Status::error(place + " is neither an allele size nor a missing code (" +
+                                 missing_.listed() + ")");
+        }
+        allele = *size;
+        return {};
+    }
+
+    Status readGenotype(const TableRow& row, const LocusColumns& locus, RawGenotype& g) {
+        const std::string place = cellPlace(table_, row, locus.first);
+        if (locus.second >= 0) {
+            if (Status st = readAllele(row, locus.first, row.cells[locus.first], g.allele1); !st) return st;
+            if (Status st = readAllele(row, locus.second, row.cells[locus.second], g.allele2); !st) return st;
+        } else {
+            const std::string& cell = row.cells[locus.first];
+            if (missing_.matches(cell)) return {};
+            const auto parts = splitAllelePair(cell);
+            if (!parts)
+                return Status::error(place + " holds one value; locus " + locus.name +
+                                     " is written with both alleles in one cell (like 152/160)");
+            if (Status st = readAllele(row, locus.first, parts->first, g.allele1); !st) return st;
+            if (Status st = readAllele(row, locus.first, parts->second, g.allele2); !st) return st;
+        }
+        if ((g.allele1 == 0) != (g.allele2 == 0))
+            return Status::error(table_.path + " row " + std::to_string(row.row) + ", locus " + locus.name +
+                                 " (" + columnLabel(table_, locus.first) +
+                                 "): one of the two alleles is missing; a genotype has both alleles or none");
+        return {};
+    }
+
+    const DelimitedTable& table_;
+    const TableLayout& layout_;
+    const MissingCodes& missing_;
+};
+
+}  // namespace
+
+Status readGenotypeRows(const DelimitedTable& table, const TableLayout& layout, const MissingCodes& missing,
+                        GenotypeTable& out) {
+    out = GenotypeTable{};
+    for (const auto& locus : layout.loci) out.locusNames.push_back(locus.name);
+    RowReader reader(table, layout, missing);
+    std::unordered_map<std::string, int> rowOfId;
+    for (const TableRow& row : table.rows) {
+        ImportedIndividual individual;
+        if (Status st = reader.read(row, individual); !st) return st;
+        const auto [it, inserted] = rowOfId.emplace(individual.id, row.row);
+        if (!inserted)
+            return Status::error(cellPlace(table, row, layout.idColumn) +
+                                 " is an identifier already used in row " + std::to_string(it->second));
+        out.individuals.push_back(std::move(individual));
+    }
+    return {};
+}
+
+}  // namespace kivra

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/status.h"
+
+namespace kivra {
+
+struct OutputFile {
+    std::string name;
+    std::string content;
+};
+
+// Writes every file into dir (created when missing), each first under a temporary name, and moves
+// them into place only when all are written; on failure none of them is left behind. written
+// receives the paths.
+Status writeOutputFiles(const std::string& dir, const std::vector<OutputFile>& files,
+                        std::vector<std::string>& written);
+
+}  // namespace kivra

@@ -1,0 +1,313 @@
+#include "import/table_import.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "alleles/unit_distance.h"
+#include "import/allele_binning.h"
+#include "import/delimited_table.h"
+#include "import/genotype_rows.h"
+#include "import/import_files.h"
+#include "input/genotype_token.h"
+#include "input/tokens.h"
+#include "model/capacities.h"
+#include "model/text_writer.h"
+
+namespace kivra {
+namespace {
+
+// Largest allele a genotype token can hold: two alleles must fit in nine digits.
+constexpr int MaxImportDigits = MaxGenotypeTokenDigits / 2;
+
+struct RawSizeUse {
+    int count = 0;
+    int firstRow = 0;
+};
+
+std::string joined(const std::vector<std::string>& items, const std::string& separator) {
+    std::string text;
+    for (std::size_t k = 0; k < items.size(); ++k) text += (k ? separator : "") + items[k];
+    return text;
+}
+
+int digitsOf(int value) {
+    return static_cast<int>(std::to_string(value).size());
+}
+
+int locusIndex(const GenotypeTable& t, const std::string& name) {
+    const auto it = std::find(t.locusNames.begin(), t.locusNames.end(), name);
+    return it == t.locusNames.end() ? -1 : static_cast<int>(it - t.locusNames.begin());
+}
+
+Status dropLoci(GenotypeTable& t, const std::vector<std::string>& names, ImportReport& report) {
+    for (const auto& name : names) {
+        const int l = locusIndex(t, name);
+        if (l < 0)
+            return Status::error("--drop-locus " + name +
+                                 " is not a locus of the table (loci: " + joined(t.locusNames, ", ") + ")");
+        t.locusNames.erase(t.locusNames.begin() + l);
+        for (auto& individual : t.individuals) individual.genotypes.erase(individual.genotypes.begin() + l);
+        report.droppedLoci.push_back(name);
+    }
+    if (t.locusNames.empty()) return Status::error("No locus is left to import");
+    return {};
+}
+
+Status checkCapacities(const ImportSettings& s, const GenotypeTable& t) {
+    if (t.locusNames.size() > static_cast<std::size_t>(MaxLoci))
+        return Status::error(s.table + ": " + std::to_string(t.locusNames.size()) +
+                             " loci, a run holds at most " + std::to_string(MaxLoci) +
+                             " (leave some out with --drop-locus)");
+    std::set<std::string> seen;
+    for (const auto& name : t.locusNames) {
+        if (name.size() > static_cast<std::size_t>(MaxLocusNameLength))
+            return Status::error(s.table + ": locus name " + name + " is too long (at most " +
+                                 std::to_string(MaxLocusNameLength) + " characters)");
+        for (char c : name)
+            if (isTokenSpace(c))
+                return Status::error(s.table + ": locus name '" + name + "' contains a blank");
+        if (!seen.insert(name).second) return Status::error(s.table + ": locus " + name + " is named twice");
+    }
+    if (t.individuals.size() > static_cast<std::size_t>(MaxIndividuals))
+        return Status::error(s.table + ": " + std::to_string(t.individuals.size()) +
+                             " individuals, a run holds at most " + std::to_string(MaxIndividuals));
+    for (const auto& individual : t.individuals)
+        if (individual.id.size() > static_cast<std::size_t>(MaxIdentifierLength))
+            return Status::error(s.table + " row " + std::to_string(individual.row) + ": identifier " +
+                                 individual.id + " is too long (at most " +
+                                 std::to_string(MaxIdentifierLength) + " characters)");
+    return {};
+}
+
+bool isIncomplete(const ImportedIndividual& individual) {
+    for (const auto& g : individual.genotypes)
+        if (g.missing()) return true;
+    return false;
+}
+
+// Parents must have a genotype at every locus of a run. Without a role column the rows may serve
+// either way; the drop option then treats them as parents.
+Status handleIncompleteParents(const ImportSettings& s, GenotypeTable& t, ImportReport& report) {
+    std::vector<std::vector<std::string>> lackingAt(t.locusNames.size());
+    std::vector<ImportedIndividual> kept;
+    int incompleteParents = 0;
+    for (auto& individual : t.individuals) {
+        const bool parent = individual.role == ImportRole::Parent;
+        const bool unknown = individual.role == ImportRole::Unknown;
+        if ((parent || unknown) && isIncomplete(individual)) {
+            if (s.dropIncompleteParents) {
+                report.droppedParents.push_back(individual.id);
+                continue;
+            }
+            if (unknown) {
+                ++report.incompleteUnknownRole;
+            } else {
+                ++incompleteParents;
+                for (std::size_t l = 0; l < individual.genotypes.size(); ++l)
+                    if (individual.genotypes[l].missing()) lackingAt[l].push_back(individual.id);
+            }
+        }
+        kept.push_back(std::move(individual));
+    }
+    t.individuals = std::move(kept);
+    if (incompleteParents == 0) return {};
+    std::string message = s.table + ": parents may not lack a genotype in a run; " +
+                          std::to_string(incompleteParents) +
+                          (incompleteParents == 1 ? " parent lacks" : " parents lack") + " one:";
+    std::vector<std::string> loci;
+    for (std::size_t l = 0; l < lackingAt.size(); ++l) {
+        if (lackingAt[l].empty()) continue;
+        loci.push_back(t.locusNames[l]);
+        constexpr std::size_t Shown = 10;
+        std::vector<std::string> ids(lackingAt[l].begin(),
+                                     lackingAt[l].begin() + std::min(Shown, lackingAt[l].size()));
+        message += "\n  locus " + t.locusNames[l] + ": " + joined(ids, ", ");
+        if (lackingAt[l].size() > Shown)
+            message += " and " + std::to_string(lackingAt[l].size() - Shown) + " more";
+    }
+    return Status::error(message + "\nLeave out the loci with --drop-locus " + joined(loci, ",") +
+                         " or the parents with --drop-incomplete-parents");
+}
+
+// Distinct raw sizes of one locus with their allele copies, ascending.
+std::map<double, RawSizeUse> rawSizesAt(const GenotypeTable& t, std::size_t l) {
+    std::map<double, RawSizeUse> sizes;
+    for (const auto& individual : t.individuals) {
+        const RawGenotype& g = individual.genotypes[l];
+        if (g.missing()) continue;
+        for (double a : {g.allele1, g.allele2}) {
+            RawSizeUse& use = sizes[a];
+            if (use.count++ == 0) use.firstRow = individual.row;
+        }
+    }
+    return sizes;
+}
+
+int unitFor(const ImportSettings& s, const std::string& locus, const std::vector<RawSizeCount>& sizes) {
+    for (const auto& [name, unit] : s.units)
+        if (name == locus) return unit;
+    return bestUnit(sizes);
+}
+
+// Maps the raw sizes of one locus to the sizes written; with binning also the report rows.
+Status sizesOfLocus(const ImportSettings& s, const GenotypeTable& t, std::size_t l, ImportedLocus& locus,
+                    std::map<double, int>& written, std::string& binningRows) {
+    const std::map<double, RawSizeUse> raw = rawSizesAt(t, l);
+    locus.rawSizes = static_cast<int>(raw.size());
+    if (!s.bin) {
+        for (const auto& [size, use] : raw) {
+            if (size != std::floor(size) || size > 1e9)
+                return Status::error(s.table + " row " + std::to_string(use.firstRow) + ", locus " +
+                                     locus.name + ": size " + formatDouble(size) +
+                                     " is not a whole number; raw sizes can be binned with --bin");
+            written[size] = static_cast<int>(size);
+        }
+        return {};
+    }
+    std::vector<RawSizeCount> counts;
+    for (const auto& [size, use] : raw) counts.push_back({size, use.count});
+    if (counts.empty()) return {};
+    const LocusBinning binning = binOnLadder(counts, unitFor(s, locus.name, counts));
+    if (const BinnedSize* bad = firstAmbiguousSize(binning))
+        return Status::error("Binning locus " + locus.name + " on a ladder of unit " +
+                             std::to_string(binning.unit) + " would move size " + formatDouble(bad->raw) +
+                             " (row " + std::to_string(raw.at(bad->raw).firstRow) +
+                             ") by half a unit or more, to " + std::to_string(bad->binned) +
+                             "; correct it or give the unit with --unit " + locus.name + "=U");
+    for (const auto& b : binning.sizes) {
+        if (b.binned < 1)
+            return Status::error("Binning locus " + locus.name + " would move size " + formatDouble(b.raw) +
+                                 " to " + std::to_string(b.binned) + ", which is not an allele size");
+        written[b.raw] = b.binned;
+        binningRows += locus.name + "\t" + formatDouble(b.raw) + "\t" + std::to_string(b.binned) + "\t" +
+                       formatDouble(b.shift()) + "\t" + std::to_string(b.count) + "\n";
+    }
+    locus.binned = true;
+    locus.unit = binning.unit;
+    locus.movedSizes = binning.movedSizes();
+    return {};
+}
+
+std::string genotypeRecord(const ImportedIndividual& individual,
+                           const std::vector<std::map<double, int>>& written, int digits) {
+    std::string line = individual.id;
+    for (std::size_t l = 0; l < individual.genotypes.size(); ++l) {
+        const RawGenotype& g = individual.genotypes[l];
+        line += ' ';
+        if (g.missing()) {
+            line += std::string(2 * digits, '0');
+        } else {
+            line += padAllele(written[l].at(g.allele1), digits);
+            line += padAllele(written[l].at(g.allele2), digits);
+        }
+    }
+    return line + "\n";
+}
+
+}  // namespace
+
+Status importTable(const ImportSettings& s, ImportReport& report) {
+    report = ImportReport{};
+    if (s.digits < 0 || s.digits > MaxImportDigits)
+        return Status::error("--digits must be between 1 and " + std::to_string(MaxImportDigits));
+    DelimitedTable table;
+    if (Status st = readDelimitedTable(s.table, table); !st) return st;
+    report.delimiter = table.delimiter;
+    TableLayout layout;
+    if (Status st = analyseHeader(table, s.layout, layout); !st) return st;
+    GenotypeTable t;
+    if (Status st = readGenotypeRows(table, layout, s.layout.missing, t); !st) return st;
+    for (const auto& [name, unit] : s.units) {
+        if (locusIndex(t, name) < 0)
+            return Status::error("--unit " + name +
+                                 " is not a locus of the table (loci: " + joined(t.locusNames, ", ") + ")");
+        if (unit < 2) return Status::error("--unit " + name + ": a repeat unit is at least 2");
+    }
+    if (Status st = dropLoci(t, s.droppedLoci, report); !st) return st;
+    if (Status st = checkCapacities(s, t); !st) return st;
+    if (Status st = handleIncompleteParents(s, t, report); !st) return st;
+
+    std::vector<std::map<double, int>> written(t.locusNames.size());
+    std::string binningRows;
+    int largest = 0;
+    for (std::size_t l = 0; l < t.locusNames.size(); ++l) {
+        ImportedLocus locus;
+        locus.name = t.locusNames[l];
+        for (const auto& individual : t.individuals) locus.missing += individual.genotypes[l].missing();
+        if (Status st = sizesOfLocus(s, t, l, locus, written[l], binningRows); !st) return st;
+        std::set<int> sizes;
+        for (const auto& [raw, size] : written[l]) sizes.insert(size);
+        locus.sizes.assign(sizes.begin(), sizes.end());
+        if (locus.sizes.size() > static_cast<std::size_t>(MaxAllelesPerLocus))
+            return Status::error(
+                s.table + ": locus " + locus.name + " has " + std::to_string(locus.sizes.size()) +
+                " distinct allele sizes, a run holds at most " + std::to_string(MaxAllelesPerLocus) +
+                (s.bin ? "" : " (raw sizes can be binned with --bin)"));
+        const int n = static_cast<int>(locus.sizes.size());
+        if (!locus.binned) {
+            int unit = 0;
+            for (int j = 1; j < n; ++j) {
+                const int d = locus.sizes[j] - locus.sizes[j - 1];
+                if (unit == 0 || d < unit) unit = d;
+            }
+            locus.unit = unit;
+        }
+        locus.inStep = sizesInStep(locus.sizes.data(), n);
+        if (n > 0) largest = std::max(largest, locus.sizes.back());
+        report.loci.push_back(std::move(locus));
+    }
+    const int needed = std::max(1, digitsOf(largest));
+    if (needed > MaxImportDigits)
+        return Status::error(s.table + ": size " + std::to_string(largest) + " has more than " +
+                             std::to_string(MaxImportDigits) + " digits; a genotype holds two alleles in " +
+                             std::to_string(MaxGenotypeTokenDigits) + " digits");
+    if (s.digits > 0 && s.digits < needed)
+        return Status::error("--digits " + std::to_string(s.digits) + " is too few: size " +
+                             std::to_string(largest) + " needs " + std::to_string(needed));
+    report.digits = s.digits > 0 ? s.digits : needed;
+
+    std::string loci, parents, offspring, males, females, genotypes;
+    for (const auto& name : t.locusNames) loci += name + "\n";
+    for (const auto& individual : t.individuals) {
+        const std::string record = genotypeRecord(individual, written, report.digits);
+        switch (individual.role) {
+            case ImportRole::Parent:
+                ++report.parents;
+                (layout.roleColumn >= 0 ? parents : genotypes) += record;
+                break;
+            case ImportRole::Offspring:
+                ++report.offspring;
+                offspring += record;
+                break;
+            case ImportRole::Unknown:
+                ++report.unknownRole;
+                genotypes += record;
+                break;
+        }
+        if (individual.sex == ImportSex::Male) {
+            ++report.males;
+            males += record;
+        } else if (individual.sex == ImportSex::Female) {
+            ++report.females;
+            females += record;
+        }
+    }
+    std::vector<OutputFile> files{{ImportedLociFile, loci}};
+    if (layout.roleColumn >= 0) {
+        files.push_back({ImportedParentsFile, parents});
+        files.push_back({ImportedOffspringFile, offspring});
+    } else {
+        files.push_back({ImportedGenotypesFile, genotypes});
+    }
+    if (layout.sexColumn >= 0) {
+        files.push_back({ImportedMalesFile, males});
+        files.push_back({ImportedFemalesFile, females});
+    }
+    if (s.bin)
+        files.push_back({BinningReportFile, "locus\traw size\tbinned size\tshift\tcount\n" + binningRows});
+    return writeOutputFiles(s.outDir, files, report.writtenFiles);
+}
+
+}  // namespace kivra

@@ -1,0 +1,95 @@
+// kivra-cli import end to end: a table in the shape other tools export, imported with binning and
+// then allocated; the refusals leave nothing behind.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/test_files.h"
+
+namespace fs = std::filesystem;
+using kivra::test::readBytes;
+using kivra::test::TempDir;
+
+namespace {
+
+struct CliOutcome {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+CliOutcome kivraCli(const TempDir& dir, const std::string& args) {
+    const std::string command = "cd '" + dir.path().string() + "' && KIVRA_THREADS=2 '" KIVRA_CLI_PATH "' " +
+                                args + " >stdout.txt 2>stderr.txt </dev/null";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readBytes(dir.file("stdout.txt")),
+            readBytes(dir.file("stderr.txt"))};
+}
+
+// Raw fragment sizes as a sizing pipeline exports them; L1 steps by 2, L2 and L3 by 4.
+const char* const RawTable =
+    "\xEF\xBB\xBF"
+    "ID,Type,L1a,L1b,L2_1,L2_2,L3\r\n"
+    "P1,Parent,148.2,151.9,200.3,203.8,\"110.1/118.2\"\r\n"
+    "P2,Parent,154.1,156.3,207.6,212.2,117.8/122.1\r\n"
+    "P3,Parent,149.8,155.7,204.1,211.9,110.2/121.7\r\n"
+    "P4,Parent,152.2,153.8,200.4,208.3,113.9/122.4\r\n"
+    "O1,Offspring,147.9,154.2,204.2,212.1,110.3/122.2\r\n"
+    "O2,Offspring,150.1,154.3,203.7,207.9,109.8/114.1\r\n"
+    "O3,Offspring,152.1,151.8,NA,NA,118.1/113.8\r\n";
+
+TEST(ImportCli, ImportedTableAllocatesToTheTrueParents) {
+    TempDir dir;
+    dir.write("table.csv", RawTable);
+    const CliOutcome imported = kivraCli(dir, "import table.csv --out data --role-column Type --bin");
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(imported.err, "");
+    EXPECT_EQ(imported.out,
+              "Read table.csv (comma separated): 7 individuals (4 parents; 3 offspring), 3 loci\n"
+              "locus           missing  sizes       distinct unit\n"
+              "L1              0.0%     148-156     5        2 (binned: 14 of 14 raw sizes moved)\n"
+              "L2              14.3%    200-212     4        4 (binned: 12 of 12 raw sizes moved)\n"
+              "L3              0.0%     110-122     4        4 (binned: 14 of 14 raw sizes moved)\n"
+              "Alleles written with 3 digits\n"
+              "Wrote data/loci.txt, data/parents.txt, data/offspring.txt, data/binning.tsv\n");
+    EXPECT_EQ(readBytes(dir.file("data/offspring.txt")),
+              "O1 148154 204212 110122\nO2 150154 204208 110114\nO3 152152 000000 118114\n");
+
+    const CliOutcome allocated = kivraCli(dir,
+                                          "allocate --parents data/parents.txt --offspring "
+                                          "data/offspring.txt --loci data/loci.txt --project run");
+    ASSERT_EQ(allocated.exitCode, 0) << allocated.err;
+    const std::string results = readBytes(dir.file("run/Allocation results.xls"));
+    for (const char* row :
+         {"O1\tP1\tP2\t[1,2]\t[0,0]\r\n", "O2\tP3\tP4\t[3,4]\t[0,0]\r\n", "O3\tP1\tP4\t[1,4]\t[0,0]\r\n"})
+        EXPECT_NE(results.find(row), std::string::npos) << row << results;
+}
+
+TEST(ImportCli, RefusalsAndUsageErrors) {
+    const struct {
+        const char* args;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {"import table.csv --out data --role-column Type", 1,
+         "table.csv row 6, locus L1: size 147.9 is not a whole number; raw sizes can be binned with --bin\n"},
+        {"import table.csv --out data --role-column Kind --bin", 1,
+         "table.csv: --role-column Kind is not a column of the header\n"},
+        {"import table.csv --out data --role-column Type --bin --unit L9=4", 1,
+         "--unit L9 is not a locus of the table"},
+        {"import table.csv --out data --bin --unit L1=four", 2, "--unit: 'L1=four' is not LOCUS=U"},
+        {"import table.csv --out data --unit L1=2", 2, ""},
+        {"import missing.csv --out data", 1, "missing.csv"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write("table.csv", RawTable);
+        const CliOutcome run = kivraCli(dir, c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << "\n" << run.err;
+        EXPECT_FALSE(fs::exists(dir.file("data"))) << c.args;
+    }
+}
+
+}  // namespace
