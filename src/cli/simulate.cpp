@@ -10,6 +10,8 @@
 #include "cli/allocate.h"
 #include "cli/option_values.h"
 #include "cli/progress_line.h"
+#include "cli/simulate_common.h"
+#include "cli/simulate_sexed.h"
 #include "input/locus_names.h"
 #include "input/tokens.h"
 #include "simulation/nonsexed/nonsexed_simulation_settings.h"
@@ -72,24 +74,7 @@ Usage parseNonSexed(const SimulateOptions& o, NonSexedValues& v) {
         v.errorModel[k] = *value;
     }
 
-    if (o.strategy) {
-        const std::string& s = *o.strategy;
-        if (s == "choice")
-            v.strategy = LociStrategy::YourChoice;
-        else if (s == "sequence")
-            v.strategy = LociStrategy::CumulativeSequence;
-        else if (s == "all-subsets")
-            v.strategy = LociStrategy::AllSubsets;
-        else if (s == "minimal-subsets")
-            v.strategy = LociStrategy::MinimalSubsets;
-        else
-            return {"--strategy: '" + s + "' is not one of choice, sequence, all-subsets, minimal-subsets"};
-    } else if (o.sequence) {
-        v.strategy = LociStrategy::CumulativeSequence;
-    }
-    if (o.use && v.strategy != LociStrategy::YourChoice) return {"--use goes with --strategy choice"};
-    if (o.sequence && v.strategy != LociStrategy::CumulativeSequence)
-        return {"--sequence goes with --strategy sequence"};
+    if (std::string m = parseStrategy(o, v.strategy); !m.empty()) return {m};
 
     if (o.noPartial) {
         for (const std::string& name : splitNames(*o.noPartial)) {
@@ -98,13 +83,7 @@ Usage parseNonSexed(const SimulateOptions& o, NonSexedValues& v) {
             v.keep[2 - (name[0] - '0')] = false;
         }
     }
-    if (o.seed) {
-        const auto seed = parseInteger(*o.seed);
-        if (!seed || *seed < 0) return {"--seed: '" + *o.seed + "' is not a non-negative integer"};
-        v.seed = static_cast<std::uint32_t>(*seed);
-    } else {
-        v.seed = static_cast<std::uint32_t>(std::time(nullptr));
-    }
+    if (std::string m = parseSeed(o, v.seed); !m.empty()) return {m};
     return {};
 }
 
@@ -142,20 +121,6 @@ NonSexedSimulationSettings nonSexedSettings(const SimulateOptions& o, const NonS
     return s;
 }
 
-// Prints a failed check; true when it failed.
-bool failed(const CheckOutcome& check, std::ostream& err) {
-    if (check.passed()) return false;
-    if (!check.message.empty()) err << check.message << '\n';
-    return true;
-}
-
-// The checks of the strategy form, whatever the strategy.
-std::string strategyFormMessage(double criterion, int startSize) {
-    if (!(criterion >= 0 && criterion <= 1)) return "Enter number between 0 and 1";
-    if (startSize < 1) return "The minimum number of loci to start with is 1";
-    return {};
-}
-
 }  // namespace
 
 CLI::App* addSimulateCommand(CLI::App& app, SimulateOptions& o) {
@@ -186,11 +151,13 @@ CLI::App* addSimulateCommand(CLI::App& app, SimulateOptions& o) {
                     "Minimal subsets: correctness criterion, 0 to 1 (default 0.98)");
     cmd->add_flag("--no-matrices", o.noMatrices, "Do not keep \"Iterations - transmission matrices.xls\"");
     cmd->add_option("--no-partial", o.noPartial,
-                    "Do not keep the partial results of these classes, by collected parents: 2,1,0");
+                    "Do not keep the partial results of these classes: by collected parents 2,1,0 "
+                    "(non-sexed), or mcfc,mcfu,mufc,mufu (sexed)");
     cmd->add_flag("--no-service-file", o.noServiceFile,
                   "Leave out \"Service file.xls\" (one trace per pseudo-offspring, iteration and subset)");
     cmd->add_option("--seed", o.seed, "Seed of the random source (default: the clock in seconds)");
     cmd->add_option("--threads", o.threads, "Worker threads (default: KIVRA_THREADS or all cores)");
+    addSexedSimulateOptions(*cmd, o.sexed);
     cmd->footer(
         "Parental procedure: --parents FILE holds the real collected parents. Pre-parental procedure:\n"
         "--sample FILE --collected N generates N pseudo-collected parents at each iteration from the\n"
@@ -210,6 +177,7 @@ CLI::App* addSimulateCommand(CLI::App& app, SimulateOptions& o) {
 }
 
 int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
+    if (o.sexed.given()) return runSexedSimulate(o, out, err);
     NonSexedValues v;
     if (const Usage u = parseNonSexed(o, v); !u.message.empty()) {
         err << u.message << '\n';
@@ -249,37 +217,16 @@ int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) 
     }
 
     NonSexedSimulationSettings settings = nonSexedSettings(o, v, *names);
-    const auto use = v.strategy == LociStrategy::YourChoice ? o.use : std::nullopt;
-    if (const std::string m = lociChoiceFromNames(use, o.sequence, o.loci, *names, settings.loci);
-        !m.empty()) {
+    if (const std::string m = lociChoiceOfStrategy(o, v.strategy, *names, settings.loci); !m.empty()) {
         err << m << '\n';
-        return ExitUsageError;
-    }
-    if (v.strategy == LociStrategy::CumulativeSequence && !o.sequence) {
-        for (int l = 0; l < locusCount; ++l) settings.loci.sequenceIndices[l] = l + 1;
-    }
-    if (v.strategy == LociStrategy::YourChoice && !choosesSomeLocus(settings.loci, locusCount)) {
-        err << NoLocusChosenMessage << '\n';
-        return ExitInputError;
+        return m == NoLocusChosenMessage ? ExitInputError : ExitUsageError;
     }
     if (Status folder = createProjectFolder(o.project); !folder) {
         err << folder.message() << '\n';
         return ExitInputError;
     }
 
-    const SimulationOutcome outcome = runNonSexedSimulation(settings);
-    switch (outcome.result) {
-        case SimulationResult::Completed:
-            out << outcome.message << '\n';
-            return ExitCompleted;
-        case SimulationResult::SteppingWarning:
-            out << outcome.message << '\n';
-            return ExitSteppingError;
-        case SimulationResult::Error:
-            err << outcome.message << '\n';
-            return ExitInputError;
-    }
-    return ExitInputError;
+    return reportOutcome(runNonSexedSimulation(settings), out, err);
 }
 
 }  // namespace kivra::cli

@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string>
 
+#include "cli/simulate_sexed.h"
+
 namespace CLI {
 class App;
 }
@@ -31,6 +33,7 @@ struct SimulateOptions {
     std::optional<std::string> noPartial;  // classes by collected parents: 2,1,0
     std::optional<std::string> seed;
     int threads = 0;
+    SexedSimulateOptions sexed;
 };
 
 CLI::App* addSimulateCommand(CLI::App& app, SimulateOptions& options);

@@ -1,5 +1,7 @@
 #include "simulation/sexed/sexed_sequence_writer.h"
 
+#include <cstdlib>
+
 #include "simulation/sexed/sexed_parameter_writers.h"
 
 namespace kivra {
@@ -48,8 +50,20 @@ void writeSequenceTable(TextWriter& out, const std::vector<SequenceRow>& rows) {
     out.endl();
 }
 
-void writeLadderTrace(TextWriter& out, const AlleleRow& catalogue, const AlleleRow& ladder, int step,
-                      int smallest, int largest) {
+void writeLadderTrace(TextWriter& out, const AlleleRow& catalogue, const AlleleRow& ladder) {
+    int step = std::abs(catalogue[0] - catalogue[1]);
+    int smallest = 0, largest = 0;
+    for (int k = 0; k < MaxAllelesPerLocus; ++k) {
+        const int v = catalogue[k];
+        if (v != 0) {
+            if (smallest == 0 || v < smallest) smallest = v;
+            if (v > largest) largest = v;
+        }
+        if (k + 1 < MaxAllelesPerLocus) {
+            const int difference = std::abs(catalogue[k + 1] - v);
+            if (difference != 0 && (step == 0 || difference < step)) step = difference;
+        }
+    }
     out.tab(2);
     for (int v : catalogue) out.num(v).tab();
     out.endl();

@@ -17,9 +17,9 @@ void writeSequenceStepLine(TextWriter& out, const ParentageData& data, const Loc
 // The table of every step, after the last one.
 void writeSequenceTable(TextWriter& out, const std::vector<SequenceRow>& rows);
 
-// Ladder trace of one locus in the service file: its catalogue row, the step, the smallest and the
-// largest allele, then the ladder row (or a note that the locus is not selected).
-void writeLadderTrace(TextWriter& out, const AlleleRow& catalogue, const AlleleRow& ladder, int step,
-                      int smallest, int largest);
+// Ladder trace of one locus in the service file: its sorted catalogue row, the step (the smallest
+// non-zero difference between consecutive slots of the row), the smallest and the largest allele, then
+// the ladder row (or a note that the locus is not selected).
+void writeLadderTrace(TextWriter& out, const AlleleRow& catalogue, const AlleleRow& ladder);
 
 }  // namespace kivra

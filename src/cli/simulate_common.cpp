@@ -1,0 +1,84 @@
+#include "cli/simulate_common.h"
+
+#include <ctime>
+
+#include "allocation/loci_choice.h"
+#include "cli/allocate.h"
+#include "cli/option_values.h"
+#include "cli/simulate.h"
+
+namespace kivra::cli {
+
+std::string parseStrategy(const SimulateOptions& o, LociStrategy& strategy) {
+    strategy = LociStrategy::YourChoice;
+    if (o.strategy) {
+        const std::string& s = *o.strategy;
+        if (s == "choice")
+            strategy = LociStrategy::YourChoice;
+        else if (s == "sequence")
+            strategy = LociStrategy::CumulativeSequence;
+        else if (s == "all-subsets")
+            strategy = LociStrategy::AllSubsets;
+        else if (s == "minimal-subsets")
+            strategy = LociStrategy::MinimalSubsets;
+        else
+            return "--strategy: '" + s + "' is not one of choice, sequence, all-subsets, minimal-subsets";
+    } else if (o.sequence) {
+        strategy = LociStrategy::CumulativeSequence;
+    }
+    if (o.use && strategy != LociStrategy::YourChoice) return "--use goes with --strategy choice";
+    if (o.sequence && strategy != LociStrategy::CumulativeSequence)
+        return "--sequence goes with --strategy sequence";
+    return {};
+}
+
+std::string parseSeed(const SimulateOptions& o, std::uint32_t& seed) {
+    if (o.seed) {
+        const auto value = parseInteger(*o.seed);
+        if (!value || *value < 0) return "--seed: '" + *o.seed + "' is not a non-negative integer";
+        seed = static_cast<std::uint32_t>(*value);
+    } else {
+        seed = static_cast<std::uint32_t>(std::time(nullptr));
+    }
+    return {};
+}
+
+std::string strategyFormMessage(double criterion, int startSize) {
+    if (!(criterion >= 0 && criterion <= 1)) return "Enter number between 0 and 1";
+    if (startSize < 1) return "The minimum number of loci to start with is 1";
+    return {};
+}
+
+std::string lociChoiceOfStrategy(const SimulateOptions& o, LociStrategy strategy, const ParentageData& names,
+                                 LociChoice& choice) {
+    const auto use = strategy == LociStrategy::YourChoice ? o.use : std::nullopt;
+    if (std::string m = lociChoiceFromNames(use, o.sequence, o.loci, names, choice); !m.empty()) return m;
+    if (strategy == LociStrategy::CumulativeSequence && !o.sequence)
+        for (int l = 0; l < names.locusCount; ++l) choice.sequenceIndices[l] = l + 1;
+    if (strategy == LociStrategy::YourChoice && !choosesSomeLocus(choice, names.locusCount))
+        return NoLocusChosenMessage;
+    return {};
+}
+
+bool failed(const CheckOutcome& check, std::ostream& err) {
+    if (check.passed()) return false;
+    if (!check.message.empty()) err << check.message << '\n';
+    return true;
+}
+
+int reportOutcome(const SimulationOutcome& outcome, std::ostream& out, std::ostream& err) {
+    switch (outcome.result) {
+        case SimulationResult::Completed:
+            out << outcome.message << '\n';
+            return ExitCompleted;
+        case SimulationResult::SteppingWarning:
+            out << outcome.message << '\n';
+            return ExitSteppingError;
+        case SimulationResult::Error:
+            err << outcome.message << '\n';
+            return ExitInputError;
+    }
+    return ExitInputError;
+}
+
+}  // namespace kivra::cli

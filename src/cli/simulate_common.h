@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "allocation/run_settings.h"
+#include "app/simulation_checks.h"
+#include "model/parentage_data.h"
+#include "simulation/simulation_run.h"
+
+namespace kivra::cli {
+
+struct SimulateOptions;
+
+// What both forms of `kivra-cli simulate` read the same way. Each returns a usage message, empty
+// when the options are usable.
+std::string parseStrategy(const SimulateOptions& o, LociStrategy& strategy);
+std::string parseSeed(const SimulateOptions& o, std::uint32_t& seed);  // default: the clock in seconds
+
+// The checks of the strategy form, whatever the strategy; the message, or empty.
+std::string strategyFormMessage(double criterion, int startSize);
+
+// --use / --sequence as the loci choice of the strategy (a sequence defaults to file order). Returns
+// the message of a refused choice, NoLocusChosenMessage when a single run would use no locus.
+std::string lociChoiceOfStrategy(const SimulateOptions& o, LociStrategy strategy, const ParentageData& names,
+                                 LociChoice& choice);
+
+// Prints a failed check; true when it failed.
+bool failed(const CheckOutcome& check, std::ostream& err);
+
+// The final message of a run on out (errors on err) and the exit code.
+int reportOutcome(const SimulationOutcome& outcome, std::ostream& out, std::ostream& err);
+
+}  // namespace kivra::cli
