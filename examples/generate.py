@@ -6,6 +6,7 @@
 Sets written into DIR (default: the folder of this script):
   nonsexed/{loci,parents,offspring}.txt          60 parents in two groups, 240 offspring
   sexed/{loci,males,females,offspring}.txt       35 males, 35 females, 200 offspring
+  simulation/{loci,sample}.txt                   a sample of 80 individuals for the simulations
 With --truth each set also gets truth.txt: offspring, true mother (or first parent), true
 father (or second parent); U... stands for an unsampled parent.
 
@@ -178,6 +179,13 @@ def main():
     add_noise(rng, loci, [o[2] for o in offspring], 0.02, 0.01)
     write_set(os.path.join(args.out, "sexed"), loci,
               {"males.txt": males, "females.txt": females}, offspring, args.truth)
+
+    # Drawn from its own random stream, so that the sets above do not depend on it.
+    sample = individuals(random.Random(f"{args.seed}/simulation"), loci, "S", 80)
+    folder = os.path.join(args.out, "simulation")
+    write_lines(os.path.join(folder, "loci.txt"), [l.name for l in loci])
+    write_lines(os.path.join(folder, "sample.txt"), records(sample))
+    check_stepping(loci, [[x[1] for x in sample]])
 
 
 if __name__ == "__main__":
