@@ -1,6 +1,5 @@
 #include "allocation/allocation_engine.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "alleles/catalogue.h"
@@ -13,6 +12,7 @@
 #include "input/groups.h"
 #include "input/records.h"
 #include "input/tokens.h"
+#include "model/result_file.h"
 
 namespace kivra {
 namespace {
@@ -29,11 +29,7 @@ class AllocationRun {
     AllocationOutcome run() {
         scanParentGroups();
         Status status = s_.loci.cumulativeSequence ? runCumulative() : runSingle();
-        closeAll();
-        if (!status) {
-            removeCreated();
-            return {RunResult::InputError, status.message()};
-        }
+        if (!status) return {RunResult::InputError, status.message()};  // the files are left unwritten
         return endStep();
     }
 
@@ -44,7 +40,6 @@ class AllocationRun {
     TokenCache inputs_;  // the run's input files, read once for every combination
     std::vector<int> parentBounds_, femaleBounds_;
     PairLayout layout_;
-    bool cumulativeRun_ = false;
     bool steppingChecked_ = false;
 
     int tokenLength() const { return 2 * data_.alleleDigits; }
@@ -232,7 +227,6 @@ class AllocationRun {
     }
 
     Status runCumulative() {
-        cumulativeRun_ = true;
         if (Status st = openFiles(true); !st) return st;
         writeSequenceHeading(files_.sequenceResults.writer(), s_);
         const int n = data_.locusCount;
@@ -266,39 +260,31 @@ class AllocationRun {
         return {};
     }
 
-    void closeAll() {
-        files_.resultsText.close();
-        files_.spreadsheet.close();
-        files_.matrices.close();
-        files_.service.close();
-        files_.sequenceResults.close();
-        files_.steppingError.close();
+    std::vector<ResultFile*> allFiles() {
+        return {&files_.resultsText, &files_.spreadsheet,     &files_.matrices,
+                &files_.service,     &files_.sequenceResults, &files_.steppingError};
     }
 
-    static void remove(const std::string& path) { std::remove(path.c_str()); }
-
-    void removeCreated() {
-        for (ResultFile* f : {&files_.resultsText, &files_.spreadsheet, &files_.matrices, &files_.service,
-                              &files_.sequenceResults, &files_.steppingError})
-            if (!f->path().empty()) remove(f->path());
+    // The files the end step removes: all results after a stepping error, else those not kept.
+    std::vector<const ResultFile*> droppedFiles() const {
+        if (data_.steppingError)
+            return {&files_.resultsText, &files_.matrices, &files_.spreadsheet, &files_.service,
+                    &files_.sequenceResults};
+        std::vector<const ResultFile*> dropped;
+        if (!s_.keepResultsText) dropped.push_back(&files_.resultsText);
+        if (!s_.keepSpreadsheet) {
+            dropped.push_back(&files_.spreadsheet);
+            if (s_.sexed) dropped.push_back(&files_.service);
+        }
+        if (!s_.keepMatrices) dropped.push_back(&files_.matrices);
+        if (steppingChecked_) dropped.push_back(&files_.steppingError);
+        return dropped;
     }
 
     AllocationOutcome endStep() {
-        if (data_.steppingError) {
-            remove(s_.paths.resultsText);
-            remove(s_.paths.matrices);
-            remove(s_.paths.spreadsheet);
-            remove(s_.paths.service);
-            if (cumulativeRun_) remove(s_.paths.sequenceResults);
-            return {RunResult::SteppingError, SteppingWarningMessage};
-        }
-        if (!s_.keepResultsText) remove(s_.paths.resultsText);
-        if (!s_.keepSpreadsheet) {
-            remove(s_.paths.spreadsheet);
-            if (s_.sexed) remove(s_.paths.service);
-        }
-        if (!s_.keepMatrices) remove(s_.paths.matrices);
-        if (steppingChecked_) remove(s_.paths.steppingError);
+        if (Status written = commitResultFiles(allFiles(), droppedFiles()); !written)
+            return {RunResult::Failed, written.message()};
+        if (data_.steppingError) return {RunResult::SteppingError, SteppingWarningMessage};
         return {RunResult::Completed, CompletedMessage};
     }
 };

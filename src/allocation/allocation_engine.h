@@ -11,7 +11,9 @@ inline constexpr const char* CompletedMessage = "Calculations completed!";
 inline constexpr const char* SteppingWarningMessage =
     "Some allelic distances not in step with the smallest difference. Please read the stepping error file !";
 
-enum class RunResult { Completed, SteppingError, InputError };
+// Failed: the run could not finish (a result file could not be written, memory ran out); none of its
+// result files was put in place.
+enum class RunResult { Completed, SteppingError, InputError, Failed };
 
 struct AllocationOutcome {
     RunResult result = RunResult::Completed;

@@ -81,7 +81,7 @@ AllocationOutcome runAllocation(ParentageData& data, const RunSettings& settings
     try {
         return settings.sexed ? runSexedAllocation(data, settings) : runNonSexedAllocation(data, settings);
     } catch (const std::bad_alloc&) {
-        return {RunResult::InputError, NotEnoughMemoryToRunMessage};
+        return {RunResult::Failed, NotEnoughMemoryToRunMessage};
     }
 }
 

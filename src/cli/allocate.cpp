@@ -117,6 +117,7 @@ int runAllocate(const AllocateOptions& o, std::ostream& out, std::ostream& err) 
             out << outcome.message << '\n';
             return ExitSteppingError;
         case RunResult::InputError:
+        case RunResult::Failed:
             err << outcome.message << '\n';
             return ExitInputError;
     }

@@ -1,9 +1,12 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <new>
 
+#include "app/allocation_setup.h"
 #include "app/project.h"
 #include "cli/allocate.h"
 #include "cli/import.h"
+#include "cli/interruption.h"
 #include "cli/simulate.h"
 
 namespace {
@@ -54,8 +57,14 @@ int main(int argc, char** argv) {
         app.exit(e);
         return kivra::cli::ExitUsageError;
     }
-    if (allocateCommand->parsed()) return kivra::cli::runAllocate(allocate, std::cout, std::cerr);
-    if (simulateCommand->parsed()) return kivra::cli::runSimulate(simulate, std::cout, std::cerr);
-    if (importCommand->parsed()) return kivra::cli::runImport(import, std::cout, std::cerr);
+    kivra::cli::installInterruptHandlers();
+    try {
+        if (allocateCommand->parsed()) return kivra::cli::runAllocate(allocate, std::cout, std::cerr);
+        if (simulateCommand->parsed()) return kivra::cli::runSimulate(simulate, std::cout, std::cerr);
+        if (importCommand->parsed()) return kivra::cli::runImport(import, std::cout, std::cerr);
+    } catch (const std::bad_alloc&) {
+        std::cerr << kivra::NotEnoughMemoryToRunMessage << '\n';
+        return kivra::cli::ExitInputError;
+    }
     return kivra::cli::ExitUsageError;
 }

@@ -1,9 +1,8 @@
 #include "input/locus_names.h"
 
-#include <fstream>
-
 #include "input/input_errors.h"
 #include "input/tokens.h"
+#include "model/result_file.h"
 
 namespace kivra {
 
@@ -22,10 +21,11 @@ Status readLocusNames(const std::string& lociFile, ParentageData& data, TokenCac
     return {};
 }
 
-void writeLociScratch(const std::string& lociFile, const std::string& scratchPath) {
+Status writeLociScratch(const std::string& lociFile, const std::string& scratchPath) {
     const FileTokens read = readFileTokens(lociFile);
-    std::ofstream out(scratchPath, std::ios::binary | std::ios::trunc);
-    for (const std::string_view t : read.list()) out << t << ' ';
+    std::string text;
+    for (const std::string_view t : read.list()) text.append(t).push_back(' ');
+    return writeWholeFile(scratchPath, text);
 }
 
 }  // namespace kivra

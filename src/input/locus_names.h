@@ -13,7 +13,8 @@ inline constexpr const char* LociScratchFileName = "SAUVLOCUSKIVRA.txt";
 // Fills locusNames and locusCount from the names-of-loci file (one token per locus).
 Status readLocusNames(const std::string& lociFile, ParentageData& data, TokenCache& files);
 
-// Copies every token of the names-of-loci file, each followed by one blank, into the scratch file.
-void writeLociScratch(const std::string& lociFile, const std::string& scratchPath = LociScratchFileName);
+// Copies every token of the names-of-loci file, each followed by one blank, into the scratch file;
+// fails with "Cannot write file: <path> (<reason>)".
+Status writeLociScratch(const std::string& lociFile, const std::string& scratchPath = LociScratchFileName);
 
 }  // namespace kivra

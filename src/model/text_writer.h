@@ -1,6 +1,6 @@
 #pragma once
 
-#include <fstream>
+#include <cerrno>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -15,17 +15,20 @@ class TextWriter {
 
     TextWriter& text(std::string_view s) {
         out_->write(s.data(), static_cast<std::streamsize>(s.size()));
+        noteFailure();
         return *this;
     }
     TextWriter& tab(int count = 1) { return repeat('\t', count); }
     TextWriter& endl(int count = 1) {
         for (int k = 0; k < count; ++k) out_->write("\r\n", 2);
+        noteFailure();
         return *this;
     }
     TextWriter& num(int value) { return text(std::to_string(value)); }
     TextWriter& num(double value);
     TextWriter& repeat(char c, int count) {
         for (int k = 0; k < count; ++k) out_->put(c);
+        noteFailure();
         return *this;
     }
     // Left-justified in a field of width characters; longer text is written whole.
@@ -34,34 +37,28 @@ class TextWriter {
         if (static_cast<int>(s.size()) < width) repeat(' ', width - static_cast<int>(s.size()));
         return *this;
     }
-    void flush() { out_->flush(); }
+    void flush() {
+        out_->flush();
+        noteFailure();
+    }
+
+    // Whether a write has failed, and the system's error number at the first failure (0 if none given).
+    bool failed() const { return failed_; }
+    int failureErrno() const { return failureErrno_; }
 
   private:
+    void noteFailure() {
+        if (!failed_ && !out_->good()) {
+            failed_ = true;
+            failureErrno_ = errno;
+        }
+    }
+
     std::ostream* out_;
+    bool failed_ = false;
+    int failureErrno_ = 0;
 };
 
 std::string formatDouble(double value);
-
-// A result file created (truncated) when constructed; a file that cannot be created receives nothing.
-class ResultFile {
-  public:
-    ResultFile() : writer_(stream_) {}
-    explicit ResultFile(const std::string& path) : writer_(stream_) { open(path); }
-    void open(const std::string& path) {
-        path_ = path;
-        stream_.open(path, std::ios::binary | std::ios::trunc);
-    }
-    bool isOpen() const { return stream_.is_open(); }
-    void close() {
-        if (stream_.is_open()) stream_.close();
-    }
-    const std::string& path() const { return path_; }
-    TextWriter& writer() { return writer_; }
-
-  private:
-    std::ofstream stream_;
-    TextWriter writer_;
-    std::string path_;
-};
 
 }  // namespace kivra

@@ -338,6 +338,52 @@ TEST(AllocateCli, WarningsGoToStderrBeforeTheRun) {
         "first genotype is; the first, record O9, locus L2: 2002 is read as 2 and 2\n");
 }
 
+const char* const RunArgs =
+    "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run";
+
+TEST(AllocateCli, AFailedWriteEndsTheRunWithoutSuccessAndKeepsTheEarlierResults) {
+    // The project folder's spreadsheet is written to a device that refuses every write.
+    TempDir dir;
+    fs::create_directory(dir.path() / "run");
+    dir.write("run/Max like pairs.txt", "an earlier run");
+    fs::create_symlink("/dev/full", dir.path() / "run" / "Allocation results.xls.part");
+    const CliRun run = runCli(dir, "nonsexed", RunArgs);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "Cannot write file: run/Allocation results.xls (No space left on device)\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(fileNames(dir.path() / "run"), (std::set<std::string>{"Max like pairs.txt"}));
+    EXPECT_EQ(readBytes(dir.file("run/Max like pairs.txt")), "an earlier run");
+}
+
+TEST(AllocateCli, AnInterruptedRunLeavesNoResultFile) {
+    // The offspring file is a pipe: the checks read it once; the engine, reading it again with its
+    // result files open, waits for a writer that never comes and is interrupted there.
+    struct Case {
+        const char* signal;
+        int exitCode;
+    };
+    for (const Case c : {Case{"INT", 130}, Case{"TERM", 143}}) {
+        SCOPED_TRACE(c.signal);
+        TempDir dir;
+        dir.write("run/Sequence results.xls", "an earlier run");
+        const std::string script =
+            std::string("cd '") + dir.path().string() +
+            "' && mkfifo pipe.txt && ('" KIVRA_CLI_PATH
+            "' allocate --parents parents.txt --offspring pipe.txt --loci loci.txt --project run "
+            ">stdout.txt 2>stderr.txt & pid=$!; cat offspring.txt >pipe.txt; "
+            "for k in $(seq 200); do [ -e 'run/Max like pairs.txt.part' ] && break; sleep 0.05; done; "
+            "kill -" +
+            c.signal + " $pid; wait $pid; echo $? >status.txt)";
+        runCli(dir, "nonsexed", "--version");  // copies the fixture's files
+        ASSERT_EQ(std::system(script.c_str()), 0);
+        EXPECT_EQ(readBytes(dir.file("status.txt")), std::to_string(c.exitCode) + "\n");
+        EXPECT_EQ(readBytes(dir.file("stderr.txt")),
+                  "Interrupted: the run stopped before its end and wrote no result file\n");
+        EXPECT_EQ(readBytes(dir.file("stdout.txt")), "");
+        EXPECT_EQ(fileNames(dir.path() / "run"), (std::set<std::string>{"Sequence results.xls"}));
+    }
+}
+
 TEST(AllocateCli, VersionAndHelp) {
     TempDir dir;
     EXPECT_EQ(runCli(dir, "nonsexed", "--version").out, "KIVRA 1.0\n");

@@ -72,10 +72,10 @@ TEST(ReadLocusNames, CapacityLimits) {
 TEST(WriteLociScratch, EachTokenFollowedByOneBlank) {
     TempDir dir;
     const auto scratch = dir.write("scratch", "an earlier and much longer scratch content\n");
-    writeLociScratch(dir.write("loci", "Ssa85\r\nSsa197\t\tSSOSL417\n"), scratch);
+    ASSERT_TRUE(writeLociScratch(dir.write("loci", "Ssa85\r\nSsa197\t\tSSOSL417\n"), scratch).ok());
     EXPECT_EQ(readBytes(scratch), "Ssa85 Ssa197 SSOSL417 ");
 
-    writeLociScratch(dir.write("empty", "\n"), scratch);
+    ASSERT_TRUE(writeLociScratch(dir.write("empty", "\n"), scratch).ok());
     EXPECT_EQ(readBytes(scratch), "");
 
     EXPECT_STREQ(LociScratchFileName, "SAUVLOCUSKIVRA.txt");
