@@ -14,18 +14,34 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-int locusIndex(const ParentageData& data, const std::string& name) {
-    for (int l = 0; l < data.locusCount; ++l)
+// The first locus of that name from locus `from` on, or -1.
+int locusIndex(const ParentageData& data, const std::string& name, int from = 0) {
+    for (int l = from; l < data.locusCount; ++l)
         if (data.locusNames[l] == name) return l;
     return -1;
 }
 
+int occurrences(const ParentageData& data, const std::string& name) {
+    int count = 0;
+    for (int l = 0; l < data.locusCount; ++l)
+        if (data.locusNames[l] == name) ++count;
+    return count;
+}
+
 std::string unknownLocusMessage(const char* option, const std::string& name, const std::string& lociFile,
                                 const ParentageData& data) {
-    std::string known;
-    for (int l = 0; l < data.locusCount; ++l) known += (l ? ", " : "") + data.locusNames[l];
-    return std::string(option) + ": unknown locus name '" + name + "' (not in " + lociFile +
-           "; its loci are " + known + ")";
+    std::string known, withComma;
+    for (int l = 0; l < data.locusCount; ++l) {
+        known += (l ? ", " : "") + data.locusNames[l];
+        if (data.locusNames[l].find(',') != std::string::npos)
+            withComma += (withComma.empty() ? "" : " ") + data.locusNames[l];
+    }
+    std::string message = std::string(option) + ": unknown locus name '" + name + "' (not in " + lociFile +
+                          "; its loci are " + known + ")";
+    if (!withComma.empty())
+        message += "; a name that contains a comma cannot be given here, since commas separate the names: " +
+                   withComma;
+    return message;
 }
 
 }  // namespace
@@ -65,10 +81,11 @@ std::string lociChoiceFromNames(const std::optional<std::string>& use,
                                 const std::optional<std::string>& sequence, const std::string& lociFile,
                                 const ParentageData& data, LociChoice& choice) {
     if (use) {
+        // A name ticks every locus of that name.
         for (const std::string& name : splitNames(*use)) {
-            const int l = locusIndex(data, name);
-            if (l < 0) return unknownLocusMessage("--use", name, lociFile, data);
-            choice.lociChecked[l] = true;
+            if (locusIndex(data, name) < 0) return unknownLocusMessage("--use", name, lociFile, data);
+            for (int l = locusIndex(data, name); l >= 0; l = locusIndex(data, name, l + 1))
+                choice.lociChecked[l] = true;
         }
         return {};
     }
@@ -76,9 +93,16 @@ std::string lociChoiceFromNames(const std::optional<std::string>& use,
         choice.cumulativeSequence = true;
         const std::vector<std::string> names = splitNames(*sequence);
         for (std::size_t k = 0; k < names.size(); ++k) {
-            const int l = locusIndex(data, names[k]);
+            // Each occurrence of a name goes to the next locus of that name, in file order.
+            int l = locusIndex(data, names[k]);
             if (l < 0) return unknownLocusMessage("--sequence", names[k], lociFile, data);
-            if (choice.sequenceIndices[l] != 0) return "--sequence: locus '" + names[k] + "' is named twice";
+            while (l >= 0 && choice.sequenceIndices[l] != 0) l = locusIndex(data, names[k], l + 1);
+            if (l < 0) {
+                const int inFile = occurrences(data, names[k]);
+                if (inFile == 1) return "--sequence: locus '" + names[k] + "' is named twice";
+                return "--sequence: locus '" + names[k] + "' is named more often than " + lociFile +
+                       " has it (" + std::to_string(inFile) + " times)";
+            }
             choice.sequenceIndices[l] = static_cast<int>(k) + 1;
         }
         if (static_cast<int>(names.size()) != data.locusCount)

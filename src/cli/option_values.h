@@ -17,7 +17,9 @@ std::optional<int> parseInteger(const std::string& text);
 std::optional<double> parseDouble(const std::string& text);
 
 // --use / --sequence turned into the choice of loci of the names read from lociFile. Neither given:
-// all loci. --sequence must name every locus once. Returns a usage message on failure.
+// all loci. --use NAME ticks every locus of that name; --sequence must name every locus once, and
+// the occurrences of a name that several loci share go to those loci in file order. Returns a usage
+// message on failure.
 std::string lociChoiceFromNames(const std::optional<std::string>& use,
                                 const std::optional<std::string>& sequence, const std::string& lociFile,
                                 const ParentageData& names, LociChoice& choice);
