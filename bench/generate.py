@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the large benchmark data sets for KIVRA.
 
-    python3 bench/generate.py --out DIR [--sets ns250,ns500,ns1000,ns2000,sx1000,S1,S2] [--seed N]
+    python3 bench/generate.py --out DIR [--sets ns250,ns500,ns1000,ns2000,sx1000,S1,S2,S3] [--seed N]
 
 nsP:    DIR/nsP/{loci,parents,offspring}.txt, P parents in one group
 sx1000: DIR/sx1000/{loci,males,females,offspring}.txt, 1000 males x 1000 females
@@ -9,6 +9,8 @@ Every set: 2000 offspring, 12 loci (di and tetra repeats, 10-20 alleles, 3-digit
 a fifth of the offspring with one unsampled parent, 1% missing loci, 0.5% one-step errors.
 S1, S2: DIR/S?/{loci,parents,sample}.txt for the simulation: 10 loci, 200 collected parents and a
 sample of 100 individuals of the same population (allele frequencies of the uncollected parents).
+S3: DIR/S3/{loci,males,females,sample}.txt for the sexed simulation: 10 loci, 150 collected males,
+150 collected females and the sample of 100 individuals.
 """
 import argparse
 import importlib.util
@@ -20,7 +22,7 @@ _spec = importlib.util.spec_from_file_location(
 gen = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(gen)
 
-SETS = {"ns250": 250, "ns500": 500, "ns1000": 1000, "ns2000": 2000, "sx1000": 1000, "S1": 200, "S2": 200}
+SETS = {"ns250": 250, "ns500": 500, "ns1000": 1000, "ns2000": 2000, "sx1000": 1000, "S1": 200, "S2": 200, "S3": 150}
 SIMULATION_LOCI, SIMULATION_SAMPLE = 10, 100
 OFFSPRING, LOCI, MISSING, ERRORS = 2000, 12, 0.01, 0.005
 
@@ -28,13 +30,18 @@ OFFSPRING, LOCI, MISSING, ERRORS = 2000, 12, 0.01, 0.005
 def write_simulation(out, name, seed):
     loci = gen.make_loci(random.Random(f"{seed}/simulation-loci"), SIMULATION_LOCI, (8, 16))
     rng = random.Random(f"{seed}/{name}")
-    parents = gen.individuals(rng, loci, "P", SETS[name])
-    sample = gen.individuals(rng, loci, "S", SIMULATION_SAMPLE)
     folder = os.path.join(out, name)
     gen.write_lines(os.path.join(folder, "loci.txt"), [l.name for l in loci])
-    gen.write_lines(os.path.join(folder, "parents.txt"), gen.records(parents))
+    if name == "S3":
+        groups = {"males.txt": gen.individuals(rng, loci, "M", SETS[name]),
+                  "females.txt": gen.individuals(rng, loci, "F", SETS[name])}
+    else:
+        groups = {"parents.txt": gen.individuals(rng, loci, "P", SETS[name])}
+    sample = gen.individuals(rng, loci, "S", SIMULATION_SAMPLE)
+    for file, individuals in groups.items():
+        gen.write_lines(os.path.join(folder, file), gen.records(individuals))
     gen.write_lines(os.path.join(folder, "sample.txt"), gen.records(sample))
-    gen.check_stepping(loci, [[x[1] for x in parents], [x[1] for x in sample]])
+    gen.check_stepping(loci, [[x[1] for x in g] for g in groups.values()] + [[x[1] for x in sample]])
 
 
 def write(out, name, seed):

@@ -75,9 +75,15 @@ void writeGlobalHeader(TextWriter& out, const SexedSimulationSettings& s, const 
 
 void writeGlobalSubsetsHeader(TextWriter& out, const SexedSimulationSettings& s, const SexedRunFacts& facts) {
     out.text("GLOBAL RESULTS (after weighing of 4 cases)").endl(2);
-    out.text("Collected or pseudo-collected male parents").text(s.maleParentsFile).endl();
-    out.text("Collected or pseudo-collected female parents: ").text(s.femaleParentsFile).endl();
-    if (s.procedure != SexedProcedure::Parental) {
+    // The pre-parental procedure reads its collected parents from the generated files.
+    const bool parental = s.procedure == SexedProcedure::Parental;
+    out.text("Collected or pseudo-collected male parents")
+        .text(parental ? s.maleParentsFile : s.paths.pseudoCollectedMales)
+        .endl();
+    out.text("Collected or pseudo-collected female parents: ")
+        .text(parental ? s.femaleParentsFile : s.paths.pseudoCollectedFemales)
+        .endl();
+    if (!parental) {
         out.text(
                "Allelic frequencies representative sample files used to generate pseudo-collected male "
                "parents: ")

@@ -199,6 +199,34 @@ TEST(SexedResultWriters, ParameterBlocksDifferByFile) {
     EXPECT_EQ(subsets.substr(subsets.size() - 5), "\t\t2\r\n") << "no empty line after the tolerance";
 }
 
+TEST(SexedResultWriters, SubsetsGlobalHeaderNamesTheGeneratedFilesOfThePreParentalProcedure) {
+    SexedSimulationSettings s;
+    s.maleSampleFile = "ms.txt";
+    s.femaleSampleFile = "fs.txt";
+    s.paths.pseudoCollectedMales = "p/pseudo-collected males.txt";
+    s.paths.pseudoCollectedFemales = "p/pseudo-collected females.txt";
+    s.estUncollectedMales = 2;
+    s.uncollectedMaleSampleFile = "um.txt";
+    s.pseudoOffspringCount = 7;
+    SexedRunFacts facts;
+    facts.pm = 0.6;
+    facts.pf = 1;
+    EXPECT_EQ(
+        written([&](TextWriter& out) { writeGlobalSubsetsHeader(out, s, facts); }),
+        "GLOBAL RESULTS (after weighing of 4 cases)\r\n\r\n"
+        "Collected or pseudo-collected male parentsp/pseudo-collected males.txt\r\n"
+        "Collected or pseudo-collected female parents: p/pseudo-collected females.txt\r\n"
+        "Allelic frequencies representative sample files used to generate pseudo-collected male parents: "
+        "ms.txt\r\n"
+        "Allelic frequencies representative sample files used to generate pseudo-collected female parents: "
+        "fs.txt\r\n"
+        "Allelic frequencies representative sample files used to generate uncollected male parents: "
+        "um.txt\r\n"
+        "Number of pseudo-offspring generated at each iteration: 7\r\n"
+        "Proportion of collected or pseudo-collected male parents: 0.6\r\n"
+        "Proportion of collected or pseudo-collected female parents: 1\r\n");
+}
+
 TEST(SexedResultWriters, LociLines) {
     ParentageData data;
     data.locusCount = 3;
