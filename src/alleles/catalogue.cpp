@@ -26,33 +26,29 @@ int findAlleleSlot(const AlleleRow& row, int allele) {
     return MaxAllelesPerLocus;
 }
 
-Status buildCatalogue(ParentageData& data, const std::vector<SlotSource>& sources) {
+Status countCatalogue(const ParentageData& data, int begin, int end, AlleleCatalogue& catalogue,
+                      const std::vector<SlotSource>& sources) {
     for (int l = 0; l < data.locusCount; ++l) {
-        data.alleleValues[l].fill(0);
-        data.alleleCounts[l].fill(0.0f);
+        catalogue.alleleValues[l].fill(0);
+        catalogue.alleleCounts[l].fill(0.0f);
     }
     for (int l = 0; l < data.locusCount; ++l) {
-        AlleleRow& row = data.alleleValues[l];
-        auto& counts = data.alleleCounts[l];
-        data.distinctCount = 0;
+        AlleleRow& row = catalogue.alleleValues[l];
+        auto& counts = catalogue.alleleCounts[l];
+        int distinct = 0;
         for (int which = 0; which < 2; ++which) {
-            for (int i = 0; i < data.individualCount; ++i) {
-                GenotypeCell& cell = data.individuals[i]->genotypes[l];
+            for (int i = begin; i < end; ++i) {
+                const GenotypeCell& cell = data.individuals[i]->genotypes[l];
                 const int allele = which == 0 ? cell.allele1 : cell.allele2;
-                int& index = which == 0 ? cell.index1 : cell.index2;
-                if (allele == 0) {
-                    index = 0;
-                    continue;
-                }
+                if (allele == 0) continue;
                 int slot = findAlleleSlot(row, allele);
                 if (slot == MaxAllelesPerLocus) {
-                    if (data.distinctCount == MaxAllelesPerLocus)
+                    if (distinct == MaxAllelesPerLocus)
                         return Status::error(
                             tooManyAllelesMessage(data.locusNames[l], sourcePath(sources, i)));
-                    slot = data.distinctCount++;
+                    slot = distinct++;
                     row[slot] = allele;
                 }
-                index = slot;
                 counts[slot] += 1.0f;
             }
         }
@@ -60,13 +56,16 @@ Status buildCatalogue(ParentageData& data, const std::vector<SlotSource>& source
     return {};
 }
 
-void sortCatalogue(ParentageData& data) {
-    for (int l = 0; l < data.locusCount; ++l) {
-        AlleleRow& row = data.alleleValues[l];
-        auto& counts = data.alleleCounts[l];
+Status buildCatalogue(ParentageData& data, const std::vector<SlotSource>& sources) {
+    return countCatalogue(data, 0, data.individualCount, data.catalogue, sources);
+}
+
+void sortCatalogue(AlleleCatalogue& catalogue, int locusCount) {
+    for (int l = 0; l < locusCount; ++l) {
+        AlleleRow& row = catalogue.alleleValues[l];
+        auto& counts = catalogue.alleleCounts[l];
         int n = 0;
         while (n < MaxAllelesPerLocus && row[n] != 0) ++n;
-        data.catalogueSize = std::max(n, 1);
         std::array<std::pair<int, float>, MaxAllelesPerLocus> entries;
         for (int k = 0; k < n; ++k) entries[k] = {row[k], counts[k]};
         std::sort(entries.begin(), entries.begin() + n,
@@ -78,28 +77,40 @@ void sortCatalogue(ParentageData& data) {
     }
 }
 
-void assignIndices(ParentageData& data) {
+void sortCatalogue(ParentageData& data) {
+    sortCatalogue(data.catalogue, data.locusCount);
+}
+
+Status assignPositions(ParentageData& data, const AlleleTable& rows, const char* rowsName) {
     const std::size_t count = static_cast<std::size_t>(data.individualCount);
     data.cellIndex1.assign(count * data.locusCount, 0);
     data.cellIndex2.assign(count * data.locusCount, 0);
     for (int l = 0; l < data.locusCount; ++l) {
-        const AlleleRow& row = data.alleleValues[l];
+        const AlleleRow& row = rows[l];
         for (int i = 0; i < data.individualCount; ++i) {
             GenotypeCell& cell = data.individuals[i]->genotypes[l];
-            cell.index1 = findAlleleSlot(row, cell.allele1);
-            cell.index2 = findAlleleSlot(row, cell.allele2);
+            for (auto [allele, index] : {std::pair<int, int*>{cell.allele1, &cell.index1},
+                                         std::pair<int, int*>{cell.allele2, &cell.index2}}) {
+                const int slot = findAlleleSlot(row, allele);
+                if (slot == MaxAllelesPerLocus)
+                    return Status::error("Allele " + std::to_string(allele) + " of locus " +
+                                         data.locusNames[l] + " is not on the " + rowsName);
+                *index = slot;
+            }
             data.cellIndex1[l * count + i] = static_cast<std::uint8_t>(cell.index1);
             data.cellIndex2[l * count + i] = static_cast<std::uint8_t>(cell.index2);
         }
     }
+    return {};
 }
 
-void reportCatalogue(TextWriter& out, const ParentageData& data, const std::string& title) {
+void reportCatalogue(TextWriter& out, const ParentageData& data, const AlleleCatalogue& catalogue,
+                     const std::string& title) {
     out.text(title).endl(2);
     for (int l = 0; l < data.locusCount; ++l) {
         if (data.locusUsed[l] != 1) continue;
-        const AlleleRow& row = data.alleleValues[l];
-        const auto& counts = data.alleleCounts[l];
+        const AlleleRow& row = catalogue.alleleValues[l];
+        const auto& counts = catalogue.alleleCounts[l];
         float defined = 0.0f;
         for (int k = 0; k < MaxAllelesPerLocus; ++k)
             if (row[k] != 0) defined += counts[k];

@@ -22,21 +22,33 @@ struct SlotSource {
     std::string path;
 };
 
-// Zeroes the rows of loci below locusCount, then enters every defined allele copy of every loaded
-// record in order of first appearance (all first alleles before all second alleles) and counts it.
-// Undefined alleles are neither entered nor counted (their index stays 0). Fails when a locus has
-// more than 100 distinct sizes, naming the locus and the file of the record (from sources).
+// Zeroes the rows of loci below locusCount, then enters every defined allele copy of the records
+// [begin, end) in order of first appearance (all first alleles before all second alleles) and counts
+// it. Undefined alleles are neither entered nor counted. Fails when a locus has more than 100
+// distinct sizes, naming the locus and the file of the record (from sources).
+Status countCatalogue(const ParentageData& data, int begin, int end, AlleleCatalogue& catalogue,
+                      const std::vector<SlotSource>& sources = {});
+
+// The catalogue of the run (data.catalogue) over every loaded record.
 Status buildCatalogue(ParentageData& data, const std::vector<SlotSource>& sources = {});
 
-// Sorts every row ascending; counts move with their sizes.
+// Sorts the rows of loci below locusCount ascending; counts move with their sizes.
+void sortCatalogue(AlleleCatalogue& catalogue, int locusCount);
 void sortCatalogue(ParentageData& data);
 
-// Sets index1/index2 of every cell of every loaded record from the sorted rows.
-void assignIndices(ParentageData& data);
+// The one writer of allele positions: sets index1/index2 of every cell of every loaded record (and the
+// contiguous copies the pair search reads) to the position of its size on the locus's row of `rows`
+// (the sorted catalogue or the allele ladder); an undefined allele takes position 0. Fails when a size
+// is not on its row, naming the size, the locus and `rowsName`; the positions are then incomplete.
+Status assignPositions(ParentageData& data, const AlleleTable& rows, const char* rowsName = "allele list");
 
 // Allele list with frequencies of every used locus, under a title line. A frequency is the copy
 // count divided by the defined copies of that locus, as a 32-bit float.
-void reportCatalogue(TextWriter& out, const ParentageData& data, const std::string& title);
+void reportCatalogue(TextWriter& out, const ParentageData& data, const AlleleCatalogue& catalogue,
+                     const std::string& title);
+inline void reportCatalogue(TextWriter& out, const ParentageData& data, const std::string& title) {
+    reportCatalogue(out, data, data.catalogue, title);
+}
 
 inline constexpr const char* AllocationCatalogueTitle = "LIST OF ALLELES FOR EACH LOCUS";
 inline constexpr const char* InputCatalogueTitle = "LIST OF ALLELES OF INPUT GENOTYPES";

@@ -56,7 +56,7 @@ std::string repeatLabel(int u) {
     }
 }
 
-void checkStepping(ParentageData& data, TextWriter& out) {
+void checkStepping(ParentageData& data, const AlleleTable& rows, TextWriter& out) {
     data.steppingError = 0;
     out.text("STEPPING ERROR FILE :").endl(2);
     out.text("Stepping condition :")
@@ -69,7 +69,7 @@ void checkStepping(ParentageData& data, TextWriter& out) {
 
     for (int l = 0; l < data.locusCount; ++l) {
         if (data.locusUsed[l] != 1) continue;
-        const AlleleRow& row = data.alleleValues[l];
+        const AlleleRow& row = rows[l];
         const int n = definedSizes(row);
         if (n < 2) continue;  // a single size (or none) has no distance to test
         std::vector<int> distances;

@@ -26,8 +26,12 @@ inline int offsetStep(int unitDistance) {
     return unitDistance > 0 ? unitDistance : 1;
 }
 
-// Writes the stepping error report of every used locus and sets steppingError.
-void checkStepping(ParentageData& data, TextWriter& out);
+// Writes the stepping error report of every used locus over the sorted rows given and sets
+// steppingError.
+void checkStepping(ParentageData& data, const AlleleTable& rows, TextWriter& out);
+inline void checkStepping(ParentageData& data, TextWriter& out) {
+    checkStepping(data, data.catalogue.alleleValues, out);
+}
 
 // Distances between adjacent sizes of a sorted list of count sizes.
 std::vector<int> allelicDistances(const int* sizes, int count);

@@ -70,9 +70,9 @@ class AllocationRun {
         }
         if (Status c = buildCatalogue(data_, sources); !c) return c;
         sortCatalogue(data_);
-        assignIndices(data_);
+        if (Status p = assignPositions(data_, data_.catalogue.alleleValues, "allele catalogue"); !p) return p;
         for (int l = 0; l < data_.locusCount; ++l)
-            data_.unitDistances[l] = unitDistanceOf(data_.alleleValues[l]);
+            data_.unitDistances[l] = unitDistanceOf(data_.catalogue.alleleValues[l]);
 
         layout_ = PairLayout{};
         layout_.sexed = s_.sexed;
@@ -83,23 +83,18 @@ class AllocationRun {
         } else {
             layout_.offspringBegin = data_.parentEnd;
         }
+        layout_.offspringEnd = data_.offspringEnd;
         return {};
     }
 
     void allocate(bool printMatrices) {
-        buildLocusModels(data_, ErrorModelParameters::noError());
-        runSearchPass(data_, layout_, AllocationPass::NoError, false, s_.threads, s_.progress);
-        const auto uniform = ErrorModelParameters::uniform(AllocationErrorSum);
-        if (printMatrices)
-            buildAndPrintLocusModels(data_, uniform, files_.matrices.writer());
-        else
-            buildLocusModels(data_, uniform);
-        runSearchPass(data_, layout_, AllocationPass::UniformError, true, s_.threads, s_.progress);
+        allocateTwoPasses(data_, layout_, data_.catalogue.alleleValues,
+                          printMatrices ? &files_.matrices.writer() : nullptr, s_.threads, s_.progress);
     }
 
     ClassCounts newCounts() const {
         ClassCounts c;
-        c.offspringCount = data_.offspringEnd - layout_.offspringBegin;
+        c.offspringCount = layout_.offspringEnd - layout_.offspringBegin;
         return c;
     }
 
@@ -178,7 +173,7 @@ class AllocationRun {
 
     void writeBlocks() {
         TextWriter& out = files_.resultsText.writer();
-        for (int slot = layout_.offspringBegin; slot < data_.offspringEnd; ++slot)
+        for (int slot = layout_.offspringBegin; slot < layout_.offspringEnd; ++slot)
             writeOffspringBlock(out, data_, data_.at(slot));
         out.endl();
     }

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <sstream>
 
+#include "allocation/transmission_matrices.h"
+
 namespace kivra {
 
 std::vector<Group> groupsFromBounds(const std::vector<int>& bounds, int firstSlot) {
@@ -12,6 +14,21 @@ std::vector<Group> groupsFromBounds(const std::vector<int>& bounds, int firstSlo
     for (std::size_t g = 0; g + 1 < bounds.size(); ++g)
         groups.push_back({firstSlot + bounds[g], firstSlot + bounds[g + 1]});
     return groups;
+}
+
+PairLayout simulationLayout(const ParentageData& data, bool sexed, int offspringBegin, int offspringEnd) {
+    PairLayout layout;
+    layout.sexed = sexed;
+    layout.groups = {{0, data.parentEnd}};
+    if (sexed) layout.femaleGroups = {{data.parentEnd, data.femaleEnd}};
+    layout.offspringBegin = offspringBegin;
+    layout.offspringEnd = offspringEnd;
+    layout.duplicatePairTest = false;
+    return layout;
+}
+
+const char* passTaskName(AllocationPass pass) {
+    return pass == AllocationPass::NoError ? "No Error pass" : "Uniform Error pass";
 }
 
 int effectiveThreadCount(int requested) {
@@ -23,10 +40,13 @@ int effectiveThreadCount(int requested) {
 void runSearchPass(ParentageData& data, const PairLayout& layout, AllocationPass pass, bool onlyUnallocated,
                    int threads, const ProgressCallback& progress) {
     std::vector<int> offspring;
-    for (int slot = layout.offspringBegin; slot < data.offspringEnd; ++slot)
+    for (int slot = layout.offspringBegin; slot < layout.offspringEnd; ++slot)
         if (!onlyUnallocated || data.at(slot).candidateCount == 0) offspring.push_back(slot);
     const int total = static_cast<int>(offspring.size());
-    if (progress) progress(pass, 0, total);
+    const auto report = [&](int done) {
+        if (progress) progress(ProgressStep{passTaskName(pass), "offspring", done, total});
+    };
+    report(0);
     std::atomic<int> done{0};
 
 #pragma omp parallel num_threads(effectiveThreadCount(threads))
@@ -36,21 +56,34 @@ void runSearchPass(ParentageData& data, const PairLayout& layout, AllocationPass
         for (int k = 0; k < total; ++k) {
             Individual& o = data.at(offspring[k]);
             const PairSearchResult result =
-                layout.sexed ? searchPairsSexed(data, o, layout.groups, layout.femaleGroups, scratch)
-                             : searchPairsNonSexed(data, o, layout.groups, scratch);
+                layout.sexed ? searchPairsSexed(data, o, layout.groups, layout.femaleGroups, scratch,
+                                                layout.duplicatePairTest)
+                             : searchPairsNonSexed(data, o, layout.groups, scratch, layout.duplicatePairTest);
             storeSearchResult(o, result);
             const int finished = ++done;
-            if (progress && omp_get_thread_num() == 0) progress(pass, finished, total);
+            if (progress && omp_get_thread_num() == 0) report(finished);
         }
     }
-    if (progress) progress(pass, total, total);
+    report(total);
+}
+
+void allocateTwoPasses(ParentageData& data, const PairLayout& layout, const AlleleTable& rows,
+                       TextWriter* matrices, int threads, const ProgressCallback& progress) {
+    buildLocusModels(data, rows, ErrorModel::noError());
+    runSearchPass(data, layout, AllocationPass::NoError, false, threads, progress);
+    const ErrorModel uniform = ErrorModel::uniform(AllocationErrorSum);
+    if (matrices)
+        buildAndPrintLocusModels(data, rows, uniform, *matrices);
+    else
+        buildLocusModels(data, rows, uniform);
+    runSearchPass(data, layout, AllocationPass::UniformError, true, threads, progress);
 }
 
 std::vector<OffspringEvaluation> evaluateOffspring(const ParentageData& data, const PairLayout& layout,
                                                    int maxOffsetTolerance, int tokenLength,
                                                    ParentLabels labels, int threads) {
     const int first = layout.offspringBegin;
-    const int total = data.offspringEnd - first;
+    const int total = layout.offspringEnd - first;
     std::vector<OffspringEvaluation> results(total > 0 ? total : 0);
 #pragma omp parallel for schedule(dynamic, 16) num_threads(effectiveThreadCount(threads))
     for (int k = 0; k < total; ++k) {

@@ -5,26 +5,56 @@
 
 #include "allocation/pair_evaluation.h"
 #include "allocation/pair_search.h"
-#include "allocation/run_settings.h"
 #include "model/parentage_data.h"
+#include "model/progress.h"
+#include "model/text_writer.h"
 
 namespace kivra {
 
-// The groups of the loaded parental records and where the offspring start.
+// Where the pair search looks: the parental groups in which pairs are formed, the offspring to
+// allocate, and whether pairs of the same two identifiers are stored once.
 struct PairLayout {
     bool sexed = false;
     std::vector<Group> groups;        // non-sexed groups, or male groups
     std::vector<Group> femaleGroups;  // sexed only, as slots of the individuals table
-    int offspringBegin = 0;
+    int offspringBegin = 0;           // offspring slots [offspringBegin, offspringEnd)
+    int offspringEnd = 0;
+    bool duplicatePairTest = true;
 };
 
 // Group boundaries (record numbers within a file) turned into slot ranges starting at firstSlot.
 std::vector<Group> groupsFromBounds(const std::vector<int>& bounds, int firstSlot);
 
-// Searches the candidate pairs of every offspring (or, onlyUnallocated, of those still without a
-// pair) with the current locus models, on several threads; the results do not depend on their count.
+// The layout of a simulation: one group over the whole (pseudo)collected range - non-sexed
+// [0, parentEnd); sexed males [0, parentEnd) with females [parentEnd, femaleEnd) - no identifier test,
+// and the pseudo-offspring [offspringBegin, offspringEnd). Separator records take part in no pair,
+// as a parent of likelihood 0 would not.
+PairLayout simulationLayout(const ParentageData& data, bool sexed, int offspringBegin, int offspringEnd);
+
+enum class AllocationPass { NoError = 1, UniformError = 2 };
+
+// The task name a pass reports its progress under ("No Error pass", "Uniform Error pass"); the unit is
+// "offspring".
+const char* passTaskName(AllocationPass pass);
+
+// Searches the candidate pairs of every offspring of the layout (or, onlyUnallocated, of those still
+// without a pair) with the current locus models, on several threads; the results do not depend on
+// their count. The positions of every loaded record must have been written (assignPositions) over the
+// rows the models were built on.
 void runSearchPass(ParentageData& data, const PairLayout& layout, AllocationPass pass, bool onlyUnallocated,
                    int threads, const ProgressCallback& progress);
+
+// The two-pass allocation of every offspring of the layout over loaded data:
+//  1. "No Error" matrices over `rows`, a search of every offspring;
+//  2. "Uniform Error" matrices (error sum 0.02) over `rows` - printed into *matrices when it is given -
+//     and a search of the offspring still without a pair.
+// `rows` are the allele rows the positions were written against: the sorted catalogue of an
+// allocation run, or the allele ladder of a simulation. Each offspring's candidateCount,
+// candidatePairs and tooManyPairs hold the result; data.locusModels end as the Uniform Error models.
+// Touches nothing but `data` (no global state): simulation workers may run it at the same time on
+// tables of their own, each with threads = 1. threads = 0 uses every core.
+void allocateTwoPasses(ParentageData& data, const PairLayout& layout, const AlleleTable& rows,
+                       TextWriter* matrices, int threads, const ProgressCallback& progress = {});
 
 int effectiveThreadCount(int requested);
 
@@ -35,8 +65,9 @@ struct OffspringEvaluation {
     std::string trace;
 };
 
-// Evaluates every offspring (in parallel, without touching shared records); the caller writes the
-// traces and stores the offsets in file order.
+// Evaluates every offspring of the layout (in parallel, without touching shared records) against the
+// tolerance; an offspring without a pair gets the trace of "no pair" and no exceeded flag. The caller
+// writes the traces and stores the offsets in file order.
 std::vector<OffspringEvaluation> evaluateOffspring(const ParentageData& data, const PairLayout& layout,
                                                    int maxOffsetTolerance, int tokenLength,
                                                    ParentLabels labels, int threads);

@@ -15,6 +15,14 @@ bool isDefined(const GenotypeCell& c) {
     return !(c.allele1 == 0 && c.allele2 == 0);
 }
 
+// How a new pair of equal likelihood is compared with the stored ones by identifier.
+enum class DuplicateTest { None, SameOrder, EitherOrder };
+
+DuplicateTest duplicateTest(bool enabled, bool crossed) {
+    if (!enabled) return DuplicateTest::None;
+    return crossed ? DuplicateTest::EitherOrder : DuplicateTest::SameOrder;
+}
+
 bool samePair(const ParentageData& data, int a, int b, int storedA, int storedB, bool crossedAllowed) {
     const std::string& ia = data.individuals[a]->id;
     const std::string& ib = data.individuals[b]->id;
@@ -25,7 +33,8 @@ bool samePair(const ParentageData& data, int a, int b, int storedA, int storedB,
 }
 
 // One step of the candidate rule for pair (a, b) of likelihood value.
-void offerPair(PairSearchResult& r, const ParentageData& data, double value, int a, int b, bool crossed) {
+void offerPair(PairSearchResult& r, const ParentageData& data, double value, int a, int b,
+               DuplicateTest test) {
     if (r.bestLikelihood < value) {
         r.candidatePairs.fill(0);
         r.candidatePairs[0] = a;
@@ -36,8 +45,11 @@ void offerPair(PairSearchResult& r, const ParentageData& data, double value, int
         return;
     }
     if (value != r.bestLikelihood || value == 0.0) return;
-    for (int k = 0; k < r.candidateCount; k += 2)
-        if (samePair(data, a, b, r.candidatePairs[k], r.candidatePairs[k + 1], crossed)) return;
+    if (test != DuplicateTest::None)
+        for (int k = 0; k < r.candidateCount; k += 2)
+            if (samePair(data, a, b, r.candidatePairs[k], r.candidatePairs[k + 1],
+                         test == DuplicateTest::EitherOrder))
+                return;
     if (r.candidateCount == 2 * MaxCandidatePairs) {
         r.tooManyPairs = 1;
         return;
@@ -170,7 +182,7 @@ std::vector<int> nonSeparatorMembers(const ParentageData& data, const Transmissi
 void scanRow(PairSearchResult& r, const ParentageData& data, const TransmissionSums& s,
              const std::vector<int>& firstMembers, int x, const std::vector<int>& partners, int begin,
              const std::vector<double>& packed1, const std::vector<double>& packed2, std::vector<double>& row,
-             std::vector<double>& own1, std::vector<double>& own2, bool crossed, long long& evaluated) {
+             std::vector<double>& own1, std::vector<double>& own2, DuplicateTest test, long long& evaluated) {
     const int end = static_cast<int>(partners.size());
     if (begin >= end) return;
     const int loci = static_cast<int>(s.loci.size());
@@ -189,7 +201,7 @@ void scanRow(PairSearchResult& r, const ParentageData& data, const TransmissionS
         // Once five pairs are stored and a sixth tie was met, only a strictly better pair changes anything.
         const bool settled = r.tooManyPairs == 1 && r.candidateCount == 2 * MaxCandidatePairs;
         if (settled && value == r.bestLikelihood) continue;
-        offerPair(r, data, value, s.parentBegin + a, s.parentBegin + partners[y], crossed);
+        offerPair(r, data, value, s.parentBegin + a, s.parentBegin + partners[y], test);
     }
 }
 
@@ -214,21 +226,12 @@ void computeTransmissions(const ParentageData& data, const Individual& offspring
     s.sum1.resize(size);
     s.sum2.resize(size);
     const std::size_t count = static_cast<std::size_t>(data.individualCount);
-    const bool indexed = data.cellIndex1.size() == count * data.locusCount;
     for (std::size_t k = 0; k < s.loci.size(); ++k) {
         const int l = s.loci[k];
         const LocusModel& m = *data.locusModels[l];
         const GenotypeCell& o = offspring.genotypes[l];
         double* t1 = s.sum1.data() + k * s.parentCount;
         double* t2 = s.sum2.data() + k * s.parentCount;
-        if (!indexed) {
-            for (int p = 0; p < s.parentCount; ++p) {
-                const GenotypeCell& c = data.individuals[parentBegin + p]->genotypes[l];
-                t1[p] = m.at(c.index2, o.index1) + m.at(c.index1, o.index1);
-                t2[p] = m.at(c.index2, o.index2) + m.at(c.index1, o.index2);
-            }
-            continue;
-        }
         // Matrix columns of the offspring's two alleles, indexed by the parent's allele position.
         double column1[MaxAllelesPerLocus], column2[MaxAllelesPerLocus];
         for (int a = 0; a < MaxAllelesPerLocus; ++a) {
@@ -262,7 +265,9 @@ void computeTransmissions(ParentageData& data, const Individual& offspring, int 
 }
 
 PairSearchResult searchPairsNonSexed(const ParentageData& data, const Individual& offspring,
-                                     const std::vector<Group>& groups, PairSearchScratch& sc) {
+                                     const std::vector<Group>& groups, PairSearchScratch& sc,
+                                     bool duplicatePairTest) {
+    const DuplicateTest test = duplicateTest(duplicatePairTest, true);
     PairSearchResult result;
     int end = 0;
     for (const Group& g : groups) end = std::max(end, g.end);
@@ -297,7 +302,7 @@ PairSearchResult searchPairsNonSexed(const ParentageData& data, const Individual
         for (int x = 0; x + 1 < n; ++x) {
             if (rowCannotChange(result, sc.bound[sc.alive[x]])) continue;
             scanRow(result, data, s, sc.alive, x, sc.alive, x + 1, sc.packed1, sc.packed2, sc.row, own1, own2,
-                    true, sc.pairLociEvaluated);
+                    test, sc.pairLociEvaluated);
         }
     }
     return result;
@@ -305,7 +310,9 @@ PairSearchResult searchPairsNonSexed(const ParentageData& data, const Individual
 
 PairSearchResult searchPairsSexed(const ParentageData& data, const Individual& offspring,
                                   const std::vector<Group>& maleGroups,
-                                  const std::vector<Group>& femaleGroups, PairSearchScratch& sc) {
+                                  const std::vector<Group>& femaleGroups, PairSearchScratch& sc,
+                                  bool duplicatePairTest) {
+    const DuplicateTest test = duplicateTest(duplicatePairTest, false);
     PairSearchResult result;
     computeTransmissions(data, offspring, 0, data.femaleEnd, sc.sums);
     const TransmissionSums& s = sc.sums;
@@ -342,7 +349,7 @@ PairSearchResult searchPairsSexed(const ParentageData& data, const Individual& o
         for (int x = 0; x < static_cast<int>(sc.alive.size()); ++x) {
             if (rowCannotChange(result, sc.bound[sc.alive[x]])) continue;
             scanRow(result, data, s, sc.alive, x, sc.aliveFemales, 0, sc.packed1, sc.packed2, sc.row, own1,
-                    own2, false, sc.pairLociEvaluated);
+                    own2, test, sc.pairLociEvaluated);
         }
     }
     return result;
@@ -364,7 +371,8 @@ double fullPairLikelihood(const ParentageData& data, int a, int b) {
 }  // namespace
 
 PairSearchResult fullScanNonSexed(const ParentageData& data, const Individual& offspring,
-                                  const std::vector<Group>& groups) {
+                                  const std::vector<Group>& groups, bool duplicatePairTest) {
+    const DuplicateTest test = duplicateTest(duplicatePairTest, true);
     ParentageData& mutableData = const_cast<ParentageData&>(data);
     computeTransmissions(mutableData, offspring, 0, data.parentEnd);
     PairSearchResult r;
@@ -372,13 +380,15 @@ PairSearchResult fullScanNonSexed(const ParentageData& data, const Individual& o
         for (int i = g.begin; i < g.end; ++i)
             for (int j = i + 1; j < g.end; ++j) {
                 if (data.individuals[i]->isSeparator() || data.individuals[j]->isSeparator()) continue;
-                offerPair(r, data, fullPairLikelihood(data, i, j), i, j, true);
+                offerPair(r, data, fullPairLikelihood(data, i, j), i, j, test);
             }
     return r;
 }
 
 PairSearchResult fullScanSexed(const ParentageData& data, const Individual& offspring,
-                               const std::vector<Group>& maleGroups, const std::vector<Group>& femaleGroups) {
+                               const std::vector<Group>& maleGroups, const std::vector<Group>& femaleGroups,
+                               bool duplicatePairTest) {
+    const DuplicateTest test = duplicateTest(duplicatePairTest, false);
     ParentageData& mutableData = const_cast<ParentageData&>(data);
     computeTransmissions(mutableData, offspring, 0, data.femaleEnd);
     PairSearchResult r;
@@ -387,7 +397,7 @@ PairSearchResult fullScanSexed(const ParentageData& data, const Individual& offs
         for (int i = maleGroups[g].begin; i < maleGroups[g].end; ++i)
             for (int j = femaleGroups[g].begin; j < femaleGroups[g].end; ++j) {
                 if (data.individuals[i]->isSeparator() || data.individuals[j]->isSeparator()) continue;
-                offerPair(r, data, fullPairLikelihood(data, i, j), i, j, false);
+                offerPair(r, data, fullPairLikelihood(data, i, j), i, j, test);
             }
     return r;
 }

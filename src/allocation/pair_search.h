@@ -21,7 +21,8 @@ struct TransmissionSums {
     const double* row2(int k) const { return sum2.data() + static_cast<std::size_t>(k) * parentCount; }
 };
 
-// Fills the sums of parents [parentBegin, parentEnd) for one offspring from the current locusModels.
+// Fills the sums of parents [parentBegin, parentEnd) for one offspring from the current locusModels
+// and the positions written by assignPositions.
 void computeTransmissions(const ParentageData& data, const Individual& offspring, int parentBegin,
                           int parentEnd, TransmissionSums& sums);
 
@@ -52,22 +53,29 @@ struct Group {
     int end = 0;
 };
 
-// Searches every group in order (non-sexed: pairs within a group). Exact: the candidates, ties and
-// tooManyPairs are those of the full scan of every pair.
+// Searches every group in order (non-sexed: pairs within a group); separator records take part in no
+// pair. Exact: the candidates, ties and tooManyPairs are those of the full scan of every pair.
+// With duplicatePairTest, a pair as likely as the best whose two identifiers equal a stored pair's (in
+// either order) is not stored again; without it (the simulations, where every generated parent has
+// the same identifier) every tied pair counts.
 PairSearchResult searchPairsNonSexed(const ParentageData& data, const Individual& offspring,
-                                     const std::vector<Group>& groups, PairSearchScratch& scratch);
+                                     const std::vector<Group>& groups, PairSearchScratch& scratch,
+                                     bool duplicatePairTest = true);
 
-// Sexed: group k of males (slots) with group k of females (slots).
+// Sexed: group k of males (slots) with group k of females (slots); the identifier test compares male
+// with male and female with female.
 PairSearchResult searchPairsSexed(const ParentageData& data, const Individual& offspring,
                                   const std::vector<Group>& maleGroups,
-                                  const std::vector<Group>& femaleGroups, PairSearchScratch& scratch);
+                                  const std::vector<Group>& femaleGroups, PairSearchScratch& scratch,
+                                  bool duplicatePairTest = true);
 
 // The full scan of every pair with no shortcut, in the order and arithmetic of the likelihood
 // formula. Kept as the reference the fast search is tested against.
 PairSearchResult fullScanNonSexed(const ParentageData& data, const Individual& offspring,
-                                  const std::vector<Group>& groups);
+                                  const std::vector<Group>& groups, bool duplicatePairTest = true);
 PairSearchResult fullScanSexed(const ParentageData& data, const Individual& offspring,
-                               const std::vector<Group>& maleGroups, const std::vector<Group>& femaleGroups);
+                               const std::vector<Group>& maleGroups, const std::vector<Group>& femaleGroups,
+                               bool duplicatePairTest = true);
 
 void storeSearchResult(Individual& offspring, const PairSearchResult& result);
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 
 #include "model/capacities.h"
+#include "model/progress.h"
 
 namespace kivra {
 
@@ -25,12 +25,6 @@ struct LociChoice {
     bool cumulativeSequence = false;
     std::array<int, MaxLoci> sequenceIndices{};  // rank in the sequence, 0 = not in it
 };
-
-enum class AllocationPass { NoError = 1, UniformError = 2 };
-
-// Called with the offspring searched so far in a pass; may be called from a worker thread,
-// never by two threads at once.
-using ProgressCallback = std::function<void(AllocationPass pass, int done, int total)>;
 
 // Everything an allocation engine takes from the forms or the command line.
 struct RunSettings {

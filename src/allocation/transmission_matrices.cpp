@@ -6,7 +6,7 @@
 
 namespace kivra {
 
-std::unique_ptr<LocusModel> buildLocusModel(const AlleleRow& alleles, const ErrorModelParameters& model) {
+std::unique_ptr<LocusModel> buildLocusModel(const AlleleRow& alleles, const ErrorModel& model) {
     auto m = std::make_unique<LocusModel>();
     m->alleles = alleles;
     m->alleleCount = alleleCountOf(alleles);
@@ -55,14 +55,14 @@ void printLocusModel(TextWriter& out, const LocusModel& model, const std::string
     out.endl();
 }
 
-void buildLocusModels(ParentageData& data, const ErrorModelParameters& model) {
-    for (int l = 0; l < data.locusCount; ++l)
-        data.replaceLocusModel(l, buildLocusModel(data.alleleValues[l], model));
+void buildLocusModels(ParentageData& data, const AlleleTable& rows, const ErrorModel& model) {
+    for (int l = 0; l < data.locusCount; ++l) data.replaceLocusModel(l, buildLocusModel(rows[l], model));
 }
 
-void buildAndPrintLocusModels(ParentageData& data, const ErrorModelParameters& model, TextWriter& out) {
+void buildAndPrintLocusModels(ParentageData& data, const AlleleTable& rows, const ErrorModel& model,
+                              TextWriter& out) {
     for (int l = 0; l < data.locusCount; ++l) {
-        data.replaceLocusModel(l, buildLocusModel(data.alleleValues[l], model));
+        data.replaceLocusModel(l, buildLocusModel(rows[l], model));
         printLocusModel(out, *data.locusModels[l], data.locusNames[l]);
     }
     out.endl(3);

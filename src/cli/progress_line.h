@@ -1,6 +1,6 @@
 #pragma once
 
-#include "allocation/run_settings.h"
+#include "model/progress.h"
 #include "simulation/simulation_run.h"
 
 namespace kivra::cli {

@@ -56,11 +56,6 @@ std::string projectFolderPath(const std::string& projectName) {
     return ec ? projectName : full.lexically_normal().string();
 }
 
-std::string allocationProgressText(AllocationPass pass, int done, int total) {
-    const char* name = pass == AllocationPass::NoError ? "No Error" : "Uniform Error";
-    return std::string(name) + " pass: offspring " + std::to_string(done) + " / " + std::to_string(total);
-}
-
 namespace {
 
 constexpr int PathWidth = 40;
@@ -211,8 +206,8 @@ void AllocationSetupForm::runEngine(const LociChoice& loci) {
     BusyTask task;
     task.caption = title();
     task.work = [data = data_.get(), s, outcome](const BusyReport& report) mutable {
-        s.progress = [&report](AllocationPass pass, int done, int total) {
-            report(allocationProgressText(pass, done, total), done, total);
+        s.progress = [&report](const ProgressStep& step) {
+            report(progressText(step), static_cast<int>(step.done), static_cast<int>(step.total));
         };
         *outcome = runAllocation(*data, s);
     };

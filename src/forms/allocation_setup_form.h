@@ -50,10 +50,6 @@ class AllocationFollowOns {
     ModeForms forms_[2];
 };
 
-// Line shown under the busy indicator while an allocation pass runs, e.g.
-// "No Error pass: offspring 120 / 240".
-std::string allocationProgressText(AllocationPass pass, int done, int total);
-
 inline constexpr const char* OpenFolderLabel = "Open folder";
 
 // The message at the end of a run: the engine's final message, the warnings about the input files,

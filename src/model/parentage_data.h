@@ -15,10 +15,8 @@ namespace kivra {
 struct GenotypeCell {
     int allele1 = 0;  // 0 = undefined
     int allele2 = 0;
-    int index1 = 0;  // catalogue positions, set by assignIndices
+    int index1 = 0;  // positions on the allele rows of the run (catalogue or ladder), set by assignPositions
     int index2 = 0;
-    int inputIndex1 = 0;
-    int inputIndex2 = 0;
     double transmission1 = 0.0;
     double transmission2 = 0.0;
 };
@@ -41,38 +39,36 @@ struct Individual {
 using AlleleTable = std::array<std::array<int, MaxAllelesPerLocus>, MaxLoci>;
 using CountTable = std::array<std::array<float, MaxAllelesPerLocus>, MaxLoci>;
 
+// Per locus the distinct allele sizes of some records with their copy counts (0 ends a row). A value:
+// a run may keep several (the input catalogue, the stepping catalogue, one per iteration).
+struct AlleleCatalogue {
+    AlleleTable alleleValues{};
+    CountTable alleleCounts{};
+};
+
 // The data object of one run: loci, records, catalogue and the engines' working tables.
 struct ParentageData {
-    LocusModel workLocus;
     // Slots [0, parentEnd): (male) parents; [parentEnd, femaleEnd): female parents (sexed);
     // then offspring up to offspringEnd. Reloading overwrites the slots it uses.
     std::vector<std::unique_ptr<Individual>> individuals;
-    AlleleTable alleleValues{};
-    AlleleTable alleleLadder{};
-    CountTable alleleCounts{};
+    AlleleCatalogue catalogue;
+    AlleleTable alleleLadder{};  // simulations: per locus the sizes in unit steps, 0 ends a row
     int parentEnd = 0;
     int uncollectedEnd = 0;
     int femaleEnd = 0;
     int uncollectedFemaleEnd = 0;
     int offspringEnd = 0;
     int individualCount = 0;
-    int catalogueSize = 0;
-    int distinctCount = 0;
     int locusCount = 0;
     std::array<int, MaxLoci> locusUsed{};
     std::array<std::string, MaxLoci> locusNames{};
     int alleleDigits = 0;  // allele digit count of the run
-    double pairLikelihood = 0.0;
-    double bestLikelihood = 0.0;
     char steppingError = 0;
     std::array<std::unique_ptr<LocusModel>, MaxLoci> locusModels{};
     std::array<int, MaxLoci> unitDistances{};
-    // Catalogue positions of every loaded cell, contiguous per locus ([locus * individualCount + slot]),
-    // filled by assignIndices for the pair search.
+    // Positions of every loaded cell, contiguous per locus ([locus * individualCount + slot]), written
+    // with index1/index2 by assignPositions for the pair search.
     std::vector<std::uint8_t> cellIndex1, cellIndex2;
-    // class counters of the allocation engines
-    double pairs2C = 0, pairsCUC = 0, pairs2UC = 0;
-    double pairsCMCF = 0, pairsCMUCF = 0, pairsUCMCF = 0, pairsUCMUCF = 0;
 
     Individual& at(int slot) { return *individuals[slot]; }
     const Individual& at(int slot) const { return *individuals[slot]; }

@@ -6,7 +6,8 @@
 namespace kivra {
 
 // Result of a fallible operation: ok, or a message for the user naming file, record and token.
-class Status {
+// A caller must look at it.
+class [[nodiscard]] Status {
   public:
     Status() = default;
     static Status error(std::string message) { return Status(std::move(message)); }

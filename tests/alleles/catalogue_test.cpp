@@ -43,13 +43,15 @@ std::unique_ptr<ParentageData> makeData(const std::vector<std::vector<Genotype>>
 std::vector<int> sizesOf(const ParentageData& data, int locus) {
     std::vector<int> sizes;
     for (int k = 0; k < MaxAllelesPerLocus; ++k)
-        if (data.alleleValues[locus][k] != 0) sizes.push_back(data.alleleValues[locus][k]);
+        if (data.catalogue.alleleValues[locus][k] != 0)
+            sizes.push_back(data.catalogue.alleleValues[locus][k]);
     return sizes;
 }
 
 std::vector<float> countsOf(const ParentageData& data, int locus) {
     const auto sizes = sizesOf(data, locus);
-    return {data.alleleCounts[locus].begin(), data.alleleCounts[locus].begin() + sizes.size()};
+    return {data.catalogue.alleleCounts[locus].begin(),
+            data.catalogue.alleleCounts[locus].begin() + sizes.size()};
 }
 
 std::string report(const ParentageData& data, const std::string& title = AllocationCatalogueTitle) {
@@ -123,10 +125,10 @@ TEST(BuildCatalogue, OrderAndCountsOfOneLocus) {
         EXPECT_EQ(sizesOf(*data, 0), c.sorted);
         EXPECT_EQ(countsOf(*data, 0), c.sortedCounts);
         for (int k = static_cast<int>(c.sorted.size()); k < MaxAllelesPerLocus; ++k) {
-            EXPECT_EQ(data->alleleValues[0][k], 0);
-            EXPECT_EQ(data->alleleCounts[0][k], 0.0f) << "undefined copies counted in slot " << k;
+            EXPECT_EQ(data->catalogue.alleleValues[0][k], 0);
+            EXPECT_EQ(data->catalogue.alleleCounts[0][k], 0.0f) << "undefined copies counted in slot " << k;
         }
-        assignIndices(*data);
+        ASSERT_TRUE(assignPositions(*data, data->catalogue.alleleValues).ok());
         for (int i = 0; i < data->individualCount; ++i) {
             const GenotypeCell& cell = data->cell(i, 0);
             for (auto [allele, index] :
@@ -134,7 +136,7 @@ TEST(BuildCatalogue, OrderAndCountsOfOneLocus) {
                 if (allele == 0)
                     EXPECT_EQ(index, 0);
                 else
-                    EXPECT_EQ(data->alleleValues[0][index], allele) << "record " << i;
+                    EXPECT_EQ(data->catalogue.alleleValues[0][index], allele) << "record " << i;
             }
         }
     }
@@ -155,7 +157,7 @@ TEST(BuildCatalogue, RebuildClearsEveryLocusAndCountsUnusedSlots) {
     sortCatalogue(*data);
     EXPECT_EQ(sizesOf(*data, 0), (std::vector<int>{120}));
     EXPECT_EQ(countsOf(*data, 0), (std::vector<float>{2}));
-    EXPECT_EQ(data->alleleCounts[0][1], 0.0f);
+    EXPECT_EQ(data->catalogue.alleleCounts[0][1], 0.0f);
     // A locus slot not in use is still catalogued.
     EXPECT_EQ(sizesOf(*data, 1), (std::vector<int>{300, 302}));
 }
@@ -255,7 +257,7 @@ TEST(ReportCatalogue, ByteForByte) {
         auto data = makeData(c.records, c.used);
         ASSERT_TRUE(buildCatalogue(*data).ok());
         sortCatalogue(*data);
-        assignIndices(*data);
+        ASSERT_TRUE(assignPositions(*data, data->catalogue.alleleValues).ok());
         EXPECT_EQ(report(*data), std::string("LIST OF ALLELES FOR EACH LOCUS\r\n\r\n") + c.expected);
     }
 }

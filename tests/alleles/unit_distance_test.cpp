@@ -70,7 +70,7 @@ std::unique_ptr<ParentageData> steppingData(const std::vector<std::vector<int>>&
     auto data = std::make_unique<ParentageData>();
     data->locusCount = static_cast<int>(rows.size());
     for (std::size_t l = 0; l < rows.size(); ++l) {
-        data->alleleValues[l] = rowOf(rows[l]);
+        data->catalogue.alleleValues[l] = rowOf(rows[l]);
         data->locusUsed[l] = used[l];
         data->locusNames[l] = "Loc" + std::to_string(l + 1);
     }

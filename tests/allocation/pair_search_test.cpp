@@ -12,7 +12,9 @@
 
 #include "alleles/catalogue.h"
 #include "alleles/unit_distance.h"
+#include "allocation/allocation_passes.h"
 #include "allocation/transmission_matrices.h"
+#include "support/allele_rows.h"
 
 namespace kivra {
 namespace {
@@ -54,7 +56,7 @@ struct LoadedRun {
 
 LoadedRun load(const std::vector<Record>& parents, const std::vector<Record>& females,
                const std::vector<Record>& offspring, std::vector<int> used = {},
-               ErrorModelParameters model = ErrorModelParameters::noError(), bool sexed = false) {
+               ErrorModel model = ErrorModel::noError(), bool sexed = false) {
     LoadedRun run;
     run.sexed = sexed;
     ParentageData& d = *run.data;
@@ -87,9 +89,9 @@ LoadedRun load(const std::vector<Record>& parents, const std::vector<Record>& fe
 
     EXPECT_TRUE(buildCatalogue(d).ok());
     sortCatalogue(d);
-    assignIndices(d);
-    for (int l = 0; l < d.locusCount; ++l) d.unitDistances[l] = unitDistanceOf(d.alleleValues[l]);
-    buildLocusModels(d, model);
+    EXPECT_TRUE(assignPositions(d, d.catalogue.alleleValues).ok());
+    for (int l = 0; l < d.locusCount; ++l) d.unitDistances[l] = unitDistanceOf(d.catalogue.alleleValues[l]);
+    buildLocusModels(d, d.catalogue.alleleValues, model);
     return run;
 }
 
@@ -251,10 +253,101 @@ TEST(SearchPairs, SamePairTest) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const bool sexed = !c.females.empty();
-        expectCandidates(
-            load(c.parents, c.females, {{"O", {100104}}}, {}, ErrorModelParameters::noError(), sexed), 0,
-            c.expected);
+        expectCandidates(load(c.parents, c.females, {{"O", {100104}}}, {}, ErrorModel::noError(), sexed), 0,
+                         c.expected);
     }
+}
+
+// The simulations search one group over the whole (pseudo)collected range without the identifier
+// test: every generated parent is named "unnamed", so tied pairs must all be kept.
+TEST(SearchPairs, SimulationRulesKeepTiedPairsOfEqualIdentifiers) {
+    struct Case {
+        const char* name;
+        std::vector<Record> parents;
+        std::vector<Record> females;  // empty: non-sexed
+        int offspring;
+        std::string allocation;  // groups of the file, identifier test
+        std::string simulation;
+    };
+    const auto u = [](int token) { return Record{"unnamed", {token}}; };
+    const std::vector<Case> cases = {
+        {"two tied pairs", {u(100100), u(104104), u(100100)}, {}, 100104, "(0,1)", "(0,1) (1,2)"},
+        {"six tied pairs",
+         {u(100100), u(100100), u(100100), u(100100)},
+         {},
+         0,
+         "(0,1)",
+         "(0,1) (0,2) (0,3) (1,2) (1,3) +"},
+        {"a separator is one parent of no pair, not a group",
+         {u(100102), separator(1), u(100102)},
+         {},
+         100100,
+         "none",
+         "(0,2)"},
+        {"sexed: two tied males", {u(100100), u(100100)}, {u(104104)}, 100104, "(0,2)", "(0,2) (1,2)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool sexed = !c.females.empty();
+        LoadedRun run = load(c.parents, c.females, {{"O", {c.offspring}}}, {}, ErrorModel::noError(), sexed);
+        expectCandidates(run, 0, c.allocation);
+
+        ParentageData& d = *run.data;
+        const PairLayout layout = simulationLayout(d, sexed, d.femaleEnd, d.offspringEnd);
+        PairSearchScratch scratch;
+        const Individual& o = d.at(run.offspringSlot(0));
+        const PairSearchResult fast =
+            sexed ? searchPairsSexed(d, o, layout.groups, layout.femaleGroups, scratch, false)
+                  : searchPairsNonSexed(d, o, layout.groups, scratch, false);
+        const PairSearchResult full = sexed ? fullScanSexed(d, o, layout.groups, layout.femaleGroups, false)
+                                            : fullScanNonSexed(d, o, layout.groups, false);
+        EXPECT_EQ(describe(fast), c.simulation) << "fast search";
+        EXPECT_EQ(describe(full), c.simulation) << "full scan";
+
+        allocateTwoPasses(d, layout, d.catalogue.alleleValues, nullptr, 1);
+        PairSearchResult stored;
+        stored.candidateCount = o.candidateCount;
+        stored.candidatePairs = o.candidatePairs;
+        stored.tooManyPairs = o.tooManyPairs;
+        EXPECT_EQ(describe(stored), c.simulation) << "two-pass allocation";
+    }
+}
+
+// The rows the matrices are built on are a parameter: here the simulation's ladder (sizes in unit
+// steps, 104 and 106 missing from the records). Positions written over the catalogue first and then
+// rewritten over the ladder, with the same record count, must be the ones the search reads.
+TEST(TwoPassAllocation, OverTheRowsGivenWithTheLastPositionsWritten) {
+    LoadedRun run = load({{"A", {100100}}, {"B", {102108}}, {"C", {98102}}}, {}, {{"O", {100108}}});
+    ParentageData& d = *run.data;
+    AlleleTable ladder{};
+    ladder[0] = test::rowOf({96, 98, 100, 102, 104, 106, 108, 110, 112});
+    ASSERT_TRUE(assignPositions(d, ladder, "allele ladder").ok());
+    EXPECT_EQ(d.cell(1, 0).index2, 6);
+
+    std::ostringstream printed;
+    TextWriter matrices(printed);
+    const PairLayout layout = simulationLayout(d, false, d.femaleEnd, d.offspringEnd);
+    allocateTwoPasses(d, layout, ladder, &matrices, 1);
+    const Individual& o = d.at(run.offspringSlot(0));
+    ASSERT_EQ(o.candidateCount, 2);
+    EXPECT_EQ(o.candidatePairs[0], 0);
+    EXPECT_EQ(o.candidatePairs[1], 1);
+    EXPECT_EQ(d.locusModels[0]->alleleCount, 9);
+    const std::string text = printed.str();
+    EXPECT_EQ(text.substr(0, text.find("\r\n", text.find("\r\n") + 2)),
+              "LOCUS L1  (Di)\r\n0.98\t0.0025\t0.0025\t0.0025\t0.0025\t0.0025\t0.0025\t0.0025\t0.0025\t");
+}
+
+TEST(AssignPositions, AnAlleleNotOnItsRowIsAnError) {
+    LoadedRun run = load({{"A", {100104}}, {"B", {102102}}}, {}, {{"O", {100102}}});
+    AlleleTable rows{};
+    rows[0] = test::rowOf({98, 100, 102});
+    const Status status = assignPositions(*run.data, rows, "allele ladder");
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.message(), "Allele 104 of locus L1 is not on the allele ladder");
+    rows[0] = test::rowOf({98, 100, 102, 104});
+    EXPECT_TRUE(assignPositions(*run.data, rows, "allele ladder").ok());
+    EXPECT_EQ(run.data->cell(0, 0).index2, 3);
 }
 
 TEST(SearchPairs, GroupsAndSeparators) {
@@ -299,9 +392,8 @@ TEST(SearchPairs, GroupsAndSeparators) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const bool sexed = !c.females.empty();
-        expectCandidates(
-            load(c.parents, c.females, {{"O", {c.offspring}}}, {}, ErrorModelParameters::noError(), sexed), 0,
-            c.expected);
+        expectCandidates(load(c.parents, c.females, {{"O", {c.offspring}}}, {}, ErrorModel::noError(), sexed),
+                         0, c.expected);
     }
 }
 
@@ -310,9 +402,8 @@ TEST(SearchPairs, UniformErrorScoresIncompatiblePairs) {
     // changed allele (A with B, A with C) tie ahead of B with C, which needs two.
     const std::vector<Record> parents = {{"A", {100100}}, {"B", {108108}}, {"C", {102102}}};
     expectCandidates(load(parents, {}, {{"O", {100104}}}), 0, "none");
-    expectCandidates(
-        load(parents, {}, {{"O", {100104}}}, {}, ErrorModelParameters::uniform(AllocationErrorSum)), 0,
-        "(0,1) (0,2)");
+    expectCandidates(load(parents, {}, {{"O", {100104}}}, {}, ErrorModel::uniform(AllocationErrorSum)), 0,
+                     "(0,1) (0,2)");
 }
 
 // ---- Randomized comparison of the fast search with the full scan ------------------------------
@@ -418,10 +509,9 @@ TEST(SearchPairs, FastSearchEqualsTheFullScanOnRandomData) {
         const bool uniform = iteration % 4 >= 2;
         const int maxParents = iteration % 10 == 0 ? 60 : 16;
         const RandomRun r = randomRun(rng, sexed, maxParents);
-        const LoadedRun run = load(
-            r.parents, r.females, r.offspring, r.used,
-            uniform ? ErrorModelParameters::uniform(AllocationErrorSum) : ErrorModelParameters::noError(),
-            sexed);
+        const LoadedRun run =
+            load(r.parents, r.females, r.offspring, r.used,
+                 uniform ? ErrorModel::uniform(AllocationErrorSum) : ErrorModel::noError(), sexed);
         PairSearchScratch scratch;  // reused from offspring to offspring, as a worker does
         for (int k = 0; k < run.offspringCount(); ++k) {
             const PairSearchResult fast = fastSearch(run, k, scratch);
@@ -453,8 +543,8 @@ TEST(SearchPairs, ConcurrentSearchesMatchSerialOnes) {
         SCOPED_TRACE(sexed ? "sexed" : "non-sexed");
         RandomRun r = randomRun(rng, sexed, 400);
         while (r.parents.size() + r.females.size() < 150) r = randomRun(rng, sexed, 400);
-        const LoadedRun run = load(r.parents, r.females, r.offspring, r.used,
-                                   ErrorModelParameters::uniform(AllocationErrorSum), sexed);
+        const LoadedRun run =
+            load(r.parents, r.females, r.offspring, r.used, ErrorModel::uniform(AllocationErrorSum), sexed);
         const int n = run.offspringCount();
         std::vector<PairSearchResult> serial(n);
         {

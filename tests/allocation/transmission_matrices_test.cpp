@@ -13,8 +13,8 @@ namespace {
 
 using test::rowOf;
 
-ErrorModelParameters nonUniform() {
-    ErrorModelParameters p;
+ErrorModel nonUniform() {
+    ErrorModel p;
     p.kind = ErrorModelKind::NonUniformError;
     p.pFocal = 0.9;
     p.pMinus1 = 0.03;
@@ -36,25 +36,25 @@ TEST(BuildLocusModel, Matrices) {
     struct Case {
         const char* name;
         std::vector<int> alleles;
-        ErrorModelParameters model;
+        ErrorModel model;
         int unitDistance;
         std::vector<std::vector<double>> matrix;
     };
     const std::vector<Case> cases = {
-        {"no error", {100, 102, 104}, ErrorModelParameters::noError(), 2, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+        {"no error", {100, 102, 104}, ErrorModel::noError(), 2, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
         {"uniform over three alleles",
          {100, 102, 104},
-         ErrorModelParameters::uniform(0.02),
+         ErrorModel::uniform(0.02),
          2,
          {{0.98, 0.01, 0.01}, {0.01, 0.98, 0.01}, {0.01, 0.01, 0.98}}},
         {"uniform over four alleles",
          {100, 103, 106, 112},
-         ErrorModelParameters::uniform(0.02),
+         ErrorModel::uniform(0.02),
          3,
          {{0.98, e3, e3, e3}, {e3, 0.98, e3, e3}, {e3, e3, 0.98, e3}, {e3, e3, e3, 0.98}}},
-        {"uniform, single allele", {150}, ErrorModelParameters::uniform(0.02), 0, {{1}}},
-        {"uniform, empty catalogue", {}, ErrorModelParameters::uniform(0.02), 0, {{1}}},
-        {"no error, empty catalogue", {}, ErrorModelParameters::noError(), 0, {{1}}},
+        {"uniform, single allele", {150}, ErrorModel::uniform(0.02), 0, {{1}}},
+        {"uniform, empty catalogue", {}, ErrorModel::uniform(0.02), 0, {{1}}},
+        {"no error, empty catalogue", {}, ErrorModel::noError(), 0, {{1}}},
         {"non-uniform with a distant allele",
          {100, 102, 104, 110},
          nonUniform(),
@@ -109,10 +109,9 @@ TEST(PrintLocusModel, ByteForByte) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.alleles));
-        EXPECT_EQ(printed(*buildLocusModel(rowOf(c.alleles), ErrorModelParameters::uniform(0.02)), "Loc"),
-                  c.expected);
+        EXPECT_EQ(printed(*buildLocusModel(rowOf(c.alleles), ErrorModel::uniform(0.02)), "Loc"), c.expected);
     }
-    EXPECT_EQ(printed(*buildLocusModel(rowOf({100, 102}), ErrorModelParameters::noError()), "A"),
+    EXPECT_EQ(printed(*buildLocusModel(rowOf({100, 102}), ErrorModel::noError()), "A"),
               "LOCUS A  (Di)\r\n1\t0\t\r\n0\t1\t\r\n\r\n");
 }
 
@@ -122,17 +121,17 @@ TEST(BuildLocusModels, EveryLocusSlotUsedOrNot) {
     data.locusUsed = {1, 0};
     data.locusNames[0] = "First";
     data.locusNames[1] = "Unused";
-    data.alleleValues[0] = rowOf({120, 124});
-    data.alleleValues[2] = rowOf({1, 2, 3});  // beyond locusCount: never built
+    data.catalogue.alleleValues[0] = rowOf({120, 124});
+    data.catalogue.alleleValues[2] = rowOf({1, 2, 3});  // beyond locusCount: never built
 
-    buildLocusModels(data, ErrorModelParameters::noError());
+    buildLocusModels(data, data.catalogue.alleleValues, ErrorModel::noError());
     ASSERT_TRUE(data.locusModels[0] && data.locusModels[1]);
     EXPECT_FALSE(data.locusModels[2]);
     EXPECT_EQ(data.locusModels[0]->at(0, 1), 0.0);
 
     std::ostringstream out;
     TextWriter writer(out);
-    buildAndPrintLocusModels(data, ErrorModelParameters::uniform(0.02), writer);
+    buildAndPrintLocusModels(data, data.catalogue.alleleValues, ErrorModel::uniform(0.02), writer);
     EXPECT_EQ(out.str(),
               "LOCUS First  (Tetra)\r\n0.98\t0.02\t\r\n0.02\t0.98\t\r\n\r\n"
               "LOCUS Unused  (Other)\r\n1\t\r\n\r\n"
