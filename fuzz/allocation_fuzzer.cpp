@@ -1,0 +1,71 @@
+// The whole allocation run on files and settings cut from one input, as the command line runs it:
+// mode, tolerance (up to the integer limits), all loci, chosen loci or a cumulative sequence, keep
+// choices and thread count from the first bytes; then the names of loci, the (male) parents, the
+// female parents and the offspring files.
+#include <climits>
+#include <memory>
+
+#include "allocation/loci_choice.h"
+#include "app/allocation_setup.h"
+#include "app/project.h"
+#include "fuzz_input.h"
+#include "input/locus_names.h"
+#include "input/tokens.h"
+
+using namespace kivra;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::enterWorkingFolder();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::FuzzInput input(data, size);
+    const std::uint8_t mode = input.byte();
+    const std::uint8_t toleranceChoice = input.byte();
+    const std::uint8_t lociBits = input.byte();
+    fuzz::writeFile("loci.txt", input.part());
+    fuzz::writeFile("parents.txt", input.part());
+    fuzz::writeFile("females.txt", input.part());
+    fuzz::writeFile("offspring.txt", input.part());
+
+    RunSettings s;
+    s.sexed = mode & 1;
+    s.parentsFile = s.maleParentsFile = "parents.txt";
+    if (s.sexed) s.femaleParentsFile = "females.txt";
+    s.offspringFile = "offspring.txt";
+    s.lociFile = "loci.txt";
+    const int tolerances[] = {2, 0, 1, 3, -1, INT_MAX, INT_MIN, INT_MAX - 1};
+    s.maxOffsetTolerance = tolerances[toleranceChoice % 8];
+    s.keepResultsText = mode & 8;
+    s.keepSpreadsheet = mode & 16;
+    s.keepMatrices = mode & 32;
+    s.threads = mode & 64 ? 2 : 1;
+    s.paths = allocationOutputPaths("run");
+
+    auto run = std::make_unique<ParentageData>();
+    {
+        TokenCache files;
+        if (!checkAllocationSetup(s, files).passed()) return 0;
+        auto names = std::make_unique<ParentageData>();
+        if (!readLocusNames(s.lociFile, *names, files)) return 0;
+        const int loci = names->locusCount;
+        switch ((mode >> 1) & 3) {
+            case 0:
+                s.loci.allLoci = true;
+                break;
+            case 1:  // ticked loci
+                for (int l = 0; l < loci; ++l) s.loci.lociChecked[l] = (lociBits >> (l % 8)) & 1;
+                break;
+            default:  // cumulative sequence, in file order or reversed
+                s.loci.cumulativeSequence = true;
+                for (int l = 0; l < loci; ++l) s.loci.sequenceIndices[l] = lociBits & 1 ? loci - l : l + 1;
+                break;
+        }
+        if (!choosesSomeLocus(s.loci, loci)) return 0;
+        (void)allocationSetupWarnings(s, files);
+        if (!confirmAllocationSetup("run", s.lociFile, *run, files)) return 0;
+    }
+    (void)runAllocation(*run, s);
+    return 0;
+}

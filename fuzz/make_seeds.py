@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""Builds the seed corpora of the fuzz targets from the test fixtures and the examples.
+
+Each seed is laid out as its target cuts its input: settings bytes, then files separated by the
+byte 0x1e. Usage: fuzz/make_seeds.py OUTPUT_FOLDER
+"""
+import pathlib
+import sys
+
+SEP = b"\x1e"
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+FOLDERS = sorted(p for p in (ROOT / "tests" / "data" / "cli").iterdir() if p.is_dir()) + sorted(
+    p for p in (ROOT / "examples").iterdir() if p.is_dir())
+TABLES = [
+    b"ID,Type,L1a,L1b,L2_1,L2_2,L3\r\nP1,Parent,148.2,151.9,200.3,203.8,\"110.1/118.2\"\r\n"
+    b"P2,Parent,154.1,156.3,207.6,212.2,117.8/122.1\r\nO1,Offspring,147.9,154.2,204.2,212.1,110.3/122.2\r\n"
+    b"O3,Offspring,152.1,151.8,NA,NA,118.1/113.8\r\n",
+    b"ID\tSex\tA\tA\tB\tB\nM1\tM\t100\t104\t200\t202\nF1\tF\t102\t104\t200\t204\nX1\t?\t100\t102\t0\t0\n",
+]
+
+
+def read(folder, name):
+    path = folder / name
+    return path.read_bytes() if path.is_file() else b""
+
+
+def write(folder, name, data):
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / name).write_bytes(data)
+
+
+def main(out):
+    out = pathlib.Path(out)
+    for folder in FOLDERS:
+        loci = read(folder, "loci.txt")
+        tag = folder.parent.name + "-" + folder.name
+        for k, name in enumerate(sorted(p.name for p in folder.iterdir() if p.is_file() and p.name != "loci.txt")):
+            write(out / "readers", f"{tag}-{name}", bytes([k * 37 % 256]) + read(folder, name) + SEP + loci)
+        males = read(folder, "males.txt")
+        parents = males or read(folder, "parents.txt")
+        offspring = read(folder, "offspring.txt")
+        if not parents or not offspring:
+            continue
+        sexed = 1 if males else 0
+        # mode bits: sexed, loci choice (all, ticked, cumulative), keep choices, two threads
+        for k, (mode, tolerance, loci_bits) in enumerate(
+                [(sexed | 0x38, 0, 0), (sexed | 2 | 0x10, 1, 0x05), (sexed | 4 | 0x78, 3, 1), (sexed | 6 | 0x08, 5, 0)]):
+            write(out / "allocation", f"{tag}-{k}",
+                  bytes([mode, tolerance, loci_bits]) + loci + SEP + parents + SEP + read(folder, "females.txt") +
+                  SEP + offspring)
+    for k, table in enumerate(TABLES):
+        for choices in (0, 1 | 16, 32 | 2):
+            write(out / "import", f"table{k}-{choices}", bytes([choices]) + table)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
