@@ -6,10 +6,6 @@
 namespace kivra {
 namespace {
 
-double rootOrZero(double radicand) {
-    return radicand > 0 ? std::sqrt(radicand) : 0.0;
-}
-
 template <typename Get>
 std::vector<double> series(const std::vector<IterationValues>& iterations, Get get) {
     std::vector<double> x;
@@ -173,38 +169,6 @@ PairSummary summarizePairOutcomes(const std::vector<IterationValues>& iterations
         setGlobal(s.globalSd, k, sampleSd(x));
     }
     return s;
-}
-
-double seriesMean(const std::vector<double>& x) {
-    if (x.empty()) return 0;
-    double sum = 0;
-    for (double v : x) sum += v;
-    return sum / static_cast<double>(x.size());
-}
-
-double populationSdTwoPass(const std::vector<double>& x) {
-    if (x.empty()) return 0;
-    const double mean = seriesMean(x);
-    double sum = 0;
-    for (double v : x) sum += (v - mean) * (v - mean);
-    return rootOrZero(sum / static_cast<double>(x.size()));
-}
-
-double populationSdOnePass(const std::vector<double>& x) {
-    if (x.empty()) return 0;
-    const double mean = seriesMean(x);
-    double squares = 0;
-    for (double v : x) squares += v * v;
-    return rootOrZero(squares / static_cast<double>(x.size()) - mean * mean);
-}
-
-double sampleSd(const std::vector<double>& x) {
-    if (x.size() < 2) return 0;
-    const double n = static_cast<double>(x.size());
-    const double mean = seriesMean(x);
-    double squares = 0;
-    for (double v : x) squares += v * v;
-    return rootOrZero((squares - n * mean * mean) / (n - 1));
 }
 
 }  // namespace kivra

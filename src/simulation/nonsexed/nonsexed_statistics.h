@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "simulation/nonsexed/nonsexed_scoring.h"
+#include "simulation/series_statistics.h"
 
 namespace kivra {
 
@@ -68,12 +69,5 @@ struct PairSummary {
 };
 
 PairSummary summarizePairOutcomes(const std::vector<IterationValues>& iterations);
-
-// Mean and deviations of a series, sums formed in series order; a radicand that rounding makes
-// negative is taken as 0.
-double seriesMean(const std::vector<double>& x);
-double populationSdTwoPass(const std::vector<double>& x);  // sqrt(sum (x - mean)^2 / n)
-double populationSdOnePass(const std::vector<double>& x);  // sqrt(sum x^2 / n - mean^2)
-double sampleSd(const std::vector<double>& x);  // sqrt((sum x^2 - n mean mean) / (n - 1)); 0 for n = 1
 
 }  // namespace kivra

@@ -1,0 +1,80 @@
+#include "simulation/parent_generation.h"
+
+#include <cmath>
+#include <limits>
+
+#include "input/genotype_token.h"
+
+namespace kivra {
+namespace {
+
+int drawSlot(const std::array<float, MaxAllelesPerLocus>& cumulative, double u) {
+    for (int k = 0; k < MaxAllelesPerLocus; ++k)
+        if (u <= cumulative[k]) return k;
+    return MaxAllelesPerLocus - 1;  // not reached: the last filled slot holds 1 and u is below 1
+}
+
+long long individualsFor(double count) {
+    if (!(count > 0)) return 0;
+    const double rounded = std::ceil(count);
+    const double most = static_cast<double>(std::numeric_limits<int>::max());
+    return static_cast<long long>(rounded < most ? rounded : most);
+}
+
+}  // namespace
+
+Status loadSample(ParentageData& data, RecordSource& source, int tokenLength) {
+    data.alleleDigits = tokenLength / 2;
+    source.separatorsAllowed = true;
+    int slot = 0;
+    const Status status = appendRecords(data, source, RecordKind::Parental, slot);
+    data.parentEnd = data.femaleEnd = data.uncollectedEnd = data.uncollectedFemaleEnd = data.offspringEnd =
+        data.individualCount = slot;
+    return status;
+}
+
+std::string sampleWithoutAlleleMessage(const std::string& samplePath, const std::string& locusName) {
+    return "Sample file " + samplePath + " has no allele at locus " + locusName;
+}
+
+Status cumulativeFrequencies(const ParentageData& data, AlleleCatalogue& catalogue,
+                             const std::string& samplePath) {
+    for (int l = 0; l < data.locusCount; ++l) {
+        auto& counts = catalogue.alleleCounts[l];
+        if (data.locusUsed[l] != 1) {
+            counts.fill(0.0f);
+            continue;
+        }
+        double defined = 0;
+        for (float c : counts) defined += c;
+        if (defined == 0) return Status::error(sampleWithoutAlleleMessage(samplePath, data.locusNames[l]));
+        double running = 0;
+        for (float& c : counts) {
+            running += c;
+            c = static_cast<float>(running / defined);
+        }
+    }
+    return {};
+}
+
+void generateIndividuals(double count, const ParentageData& data, const AlleleCatalogue& cumulative,
+                         int tokenLength, RandomSource& random, TextWriter& out) {
+    const int digits = tokenLength / 2;
+    const long long individuals = individualsFor(count);
+    for (long long i = 0; i < individuals; ++i) {
+        out.text(GeneratedIdentifier).text(" ");
+        for (int l = 0; l < data.locusCount; ++l) {
+            const bool used = data.locusUsed[l] == 1;
+            for (int copy = 0; copy < 2; ++copy) {
+                const double u = random.randomFraction(digits);
+                const int allele =
+                    used ? cumulative.alleleValues[l][drawSlot(cumulative.alleleCounts[l], u)] : 0;
+                out.text(padAllele(allele, digits));
+            }
+            out.text(" ");
+        }
+        out.endl();
+    }
+}
+
+}  // namespace kivra

@@ -1,0 +1,140 @@
+#include "simulation/pseudo_offspring.h"
+
+#include <charconv>
+#include <string>
+
+#include "input/genotype_token.h"
+#include "simulation/observed_allele.h"
+
+namespace kivra {
+namespace {
+
+void writeSlot(TextWriter& out, int slot) {
+    out.leftField(std::to_string(slot), 3).text(" ");
+}
+
+int uncollectedCount(const ParentageData& data) {
+    return data.uncollectedEnd - data.femaleEnd;
+}
+
+std::string recordText(const RecordSource& source, int record) {
+    return source.path + ", pseudo-offspring " + std::to_string(record);
+}
+
+bool parseSlot(std::string_view token, int& slot) {
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), slot);
+    return error == std::errc() && end == token.data() + token.size() && slot >= 0;
+}
+
+}  // namespace
+
+void writePseudoOffspring(int parent1, int parent2, const ParentageData& data, int tokenLength,
+                          RandomSource& random, TextWriter& out) {
+    const int digits = tokenLength / 2;
+    writeSlot(out, parent1);
+    writeSlot(out, parent2);
+    const Individual& first = data.at(parent1);
+    const Individual& second = data.at(parent2);
+    for (int l = 0; l < data.locusCount; ++l) {
+        const GenotypeCell& a = first.genotypes[l];
+        const GenotypeCell& b = second.genotypes[l];
+        const int j1 = random.randomBit() == 0 ? a.index1 : a.index2;
+        const int j2 = random.randomBit() == 0 ? b.index1 : b.index2;
+        const LocusModel& model = *data.locusModels[l];
+        const int observed1 = drawObservedAllele(model, j1, digits, random);
+        out.text(padAllele(data.alleleLadder[l][observed1], digits));
+        const int observed2 = drawObservedAllele(model, j2, digits, random);
+        out.text(padAllele(data.alleleLadder[l][observed2], digits)).text(" ");
+    }
+    out.endl();
+}
+
+void produceCxC(int count, const ParentageData& data, int tokenLength, RandomSource& random,
+                TextWriter& out) {
+    const int nC = data.parentEnd;
+    if (nC < 2) return;
+    for (int k = 0; k < count; ++k) {
+        int a = 0, b = 0;
+        do {
+            a = random.randomIndex(nC);
+            b = random.randomIndex(nC);
+        } while (a == b);
+        writePseudoOffspring(a, b, data, tokenLength, random, out);
+    }
+}
+
+void produceCxU(int count, const ParentageData& data, int tokenLength, RandomSource& random,
+                TextWriter& out) {
+    const int nC = data.parentEnd, nU = uncollectedCount(data);
+    if (nC < 1 || nU < 1) return;
+    for (int k = 0; k < count; ++k) {
+        const int a = random.randomIndex(nC);
+        const int b = data.femaleEnd + random.randomIndex(nU);
+        writePseudoOffspring(a, b, data, tokenLength, random, out);
+    }
+}
+
+void produceUxU(int count, const ParentageData& data, int tokenLength, RandomSource& random,
+                TextWriter& out) {
+    const int nU = uncollectedCount(data);
+    if (nU < 2) return;
+    for (int k = 0; k < count; ++k) {
+        int a = 0, b = 0;
+        do {
+            a = data.femaleEnd + random.randomIndex(nU);
+            b = data.femaleEnd + random.randomIndex(nU);
+        } while (a == b);
+        writePseudoOffspring(a, b, data, tokenLength, random, out);
+    }
+}
+
+Status checkNonSexedPools(int collected, int uncollected, int countCxC, int countCxU, int countUxU) {
+    const std::string nC = std::to_string(collected), nU = std::to_string(uncollected);
+    if (countCxC > 0 && collected < 2)
+        return Status::error("The class C X C needs two different collected parents, but there are " + nC +
+                             " collected parents");
+    if (countCxU > 0 && (collected < 1 || uncollected < 1))
+        return Status::error("The class C X U needs a collected and an uncollected parent, but there are " +
+                             nC + " collected and " + nU + " uncollected parents");
+    if (countUxU > 0 && uncollected < 2)
+        return Status::error("The class U X U needs two different uncollected parents, but there are " + nU +
+                             " uncollected parents");
+    return {};
+}
+
+Status readPseudoOffspring(ParentageData& data, RecordSource& source, int tokenLength) {
+    const int digits = tokenLength / 2;
+    const int parents = data.individualCount;
+    const TokenList& tokens = source.tokens();
+    int slot = data.individualCount;
+    for (int record = 1; !source.atEnd(); ++record) {
+        if (slot >= MaxIndividuals)
+            return Status::error(recordText(source, record) + ": more than " +
+                                 std::to_string(MaxIndividuals) + " records in all");
+        if (tokens.size() - source.position < static_cast<std::size_t>(2 + data.locusCount))
+            return Status::error(recordText(source, record) + ": the record is incomplete");
+        auto individual = std::make_unique<Individual>();
+        individual->genotypes.assign(data.locusCount, GenotypeCell{});
+        for (int* parent : {&individual->trueParent1, &individual->trueParent2}) {
+            const std::string_view token = tokens[source.position++];
+            if (!parseSlot(token, *parent) || *parent >= parents)
+                return Status::error(recordText(source, record) + ": '" + std::string(token) +
+                                     "' is not the slot of a loaded parent");
+        }
+        for (int l = 0; l < data.locusCount; ++l) {
+            const std::string_view token = tokens[source.position++];
+            if (!isValidGenotypeToken(token))
+                return Status::error(recordText(source, record) + ": '" + std::string(token) +
+                                     "' is not a genotype");
+            if (data.locusUsed[l] != 1) continue;
+            const AllelePair alleles = splitGenotypeToken(token, digits);
+            individual->genotypes[l].allele1 = alleles.allele1;
+            individual->genotypes[l].allele2 = alleles.allele2;
+        }
+        data.replaceIndividual(slot++, std::move(individual));
+        data.individualCount = data.offspringEnd = slot;
+    }
+    return {};
+}
+
+}  // namespace kivra

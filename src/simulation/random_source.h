@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+namespace kivra {
+
+// The random source of a simulation run: a 15-bit linear congruential generator,
+// state = state x 214013 + 2531011 (mod 2^32), next = (state >> 16) & 0x7FFF, seeded by state = seed.
+// An object, not a global: a run owns one and draws from it in the order the run specifies, so a
+// seed gives the same sequence of draws and the same result files.
+class RandomSource {
+  public:
+    explicit RandomSource(std::uint32_t seed) : state_(seed) {}
+
+    // The next 15-bit integer, 0 ... 32767.
+    int next() {
+        state_ = state_ * 214013u + 2531011u;
+        return static_cast<int>((state_ >> 16) & 0x7FFFu);
+    }
+
+    // next % n, for n >= 1. When n exceeds 32768, one value is made of two consecutive draws,
+    // v = first x 32768 + second, and v % n is returned (so every slot can be drawn). n < 1 draws
+    // nothing and gives 0.
+    int randomIndex(int n);
+
+    // next % 2.
+    int randomBit() { return next() % 2; }
+
+    // With N = 10^digits: (next % N) / N, a value in [0, 1) with `digits` decimal places. When N
+    // exceeds 32768, v is made of two consecutive draws as in randomIndex. digits < 1 gives N = 1
+    // (the draw is still made).
+    double randomFraction(int digits);
+
+    std::uint32_t state() const { return state_; }
+
+  private:
+    std::uint32_t state_;
+};
+
+// The clock in seconds, the seed of a run when the user gives none.
+std::uint32_t clockSeed();
+
+}  // namespace kivra

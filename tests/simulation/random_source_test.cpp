@@ -1,0 +1,59 @@
+#include "simulation/random_source.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kivra {
+namespace {
+
+TEST(RandomSource, FirstValuesForSeedOne) {
+    RandomSource random(1);
+    const std::vector<int> expected = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464};
+    for (int value : expected) EXPECT_EQ(random.next(), value);
+}
+
+// Each draw rule against the raw values of the same seed.
+TEST(RandomSource, DrawRules) {
+    struct Case {
+        const char* name;
+        double (*draw)(RandomSource&);
+        std::vector<double> expected;
+    };
+    const std::vector<Case> cases = {
+        {"randomIndex(10)", [](RandomSource& r) { return double(r.randomIndex(10)); }, {1, 7, 4, 0}},
+        {"randomIndex(1)", [](RandomSource& r) { return double(r.randomIndex(1)); }, {0, 0, 0, 0}},
+        {"randomBit", [](RandomSource& r) { return double(r.randomBit()); }, {1, 1, 0, 0}},
+        {"randomFraction(3)",
+         [](RandomSource& r) { return r.randomFraction(3); },
+         {0.041, 0.467, 0.334, 0.5}},
+        {"randomFraction(1)", [](RandomSource& r) { return r.randomFraction(1); }, {0.1, 0.7, 0.4, 0.0}},
+        // Beyond 32768 one value is made of two draws: 41 x 32768 + 18467, 6334 x 32768 + 26500.
+        {"randomIndex(100000)",
+         [](RandomSource& r) { return double(r.randomIndex(100000)); },
+         {(41LL * 32768 + 18467) % 100000, (6334LL * 32768 + 26500) % 100000}},
+        {"randomFraction(5)",
+         [](RandomSource& r) { return r.randomFraction(5); },
+         {double((41LL * 32768 + 18467) % 100000) / 100000,
+          double((6334LL * 32768 + 26500) % 100000) / 100000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RandomSource random(1);
+        for (double value : c.expected) EXPECT_EQ(c.draw(random), value);
+    }
+}
+
+TEST(RandomSource, TwoSourcesOfOneSeedGiveOneSequence) {
+    RandomSource a(20261218), b(20261218), other(20261219);
+    bool differs = false;
+    for (int k = 0; k < 100; ++k) {
+        const int x = a.next();
+        EXPECT_EQ(x, b.next());
+        differs = differs || x != other.next();
+    }
+    EXPECT_TRUE(differs);
+}
+
+}  // namespace
+}  // namespace kivra
