@@ -7,6 +7,7 @@
 #include "allocation/allocation_passes.h"
 #include "allocation/loci_choice.h"
 #include "allocation/pair_evaluation.h"
+#include "allocation/pedigree_table.h"
 #include "allocation/result_writers.h"
 #include "allocation/transmission_matrices.h"
 #include "input/groups.h"
@@ -19,7 +20,7 @@ namespace {
 
 // The files of one run, created (truncated) at its start.
 struct RunFiles {
-    ResultFile resultsText, spreadsheet, matrices, service, sequenceResults, steppingError;
+    ResultFile resultsText, spreadsheet, matrices, service, sequenceResults, steppingError, pedigreeTable;
 };
 
 class AllocationRun {
@@ -84,6 +85,7 @@ class AllocationRun {
             layout_.offspringBegin = data_.parentEnd;
         }
         layout_.offspringEnd = data_.offspringEnd;
+        layout_.trackRunnerUp = !s_.pedigreeTable.empty();
         return {};
     }
 
@@ -178,6 +180,13 @@ class AllocationRun {
         out.endl();
     }
 
+    void writePedigree() {
+        if (s_.pedigreeTable.empty()) return;
+        const std::vector<OffspringEvaluation> evaluations =
+            evaluateOffspring(data_, layout_, s_.maxOffsetTolerance, tokenLength(), labels(), s_.threads);
+        writePedigreeTable(files_.pedigreeTable.writer(), data_, layout_, evaluations);
+    }
+
     static Status created(const ResultFile& file) {
         return file.isOpen() ? Status() : Status::error("Cannot create file: " + file.path());
     }
@@ -191,6 +200,10 @@ class AllocationRun {
         for (const ResultFile* f :
              {&files_.resultsText, &files_.spreadsheet, &files_.matrices, &files_.service})
             if (Status st = created(*f); !st) return st;
+        if (!s_.pedigreeTable.empty()) {
+            files_.pedigreeTable.open(s_.pedigreeTable);
+            if (Status st = created(files_.pedigreeTable); !st) return st;
+        }
         return withSequence ? created(files_.sequenceResults) : Status();
     }
 
@@ -218,6 +231,7 @@ class AllocationRun {
             writeSpreadsheetBody(counts);
         }
         files_.spreadsheet.writer().endl();
+        writePedigree();
         return {};
     }
 
@@ -250,21 +264,22 @@ class AllocationRun {
                 writeResultsHeading(files_.resultsText.writer(), data_, s_, true);
                 writeBlocks();
             }
+            writePedigree();
         }
         files_.spreadsheet.writer().endl();
         return {};
     }
 
     std::vector<ResultFile*> allFiles() {
-        return {&files_.resultsText, &files_.spreadsheet,     &files_.matrices,
-                &files_.service,     &files_.sequenceResults, &files_.steppingError};
+        return {&files_.resultsText,     &files_.spreadsheet,   &files_.matrices,     &files_.service,
+                &files_.sequenceResults, &files_.steppingError, &files_.pedigreeTable};
     }
 
     // The files the end step removes: all results after a stepping error, else those not kept.
     std::vector<const ResultFile*> droppedFiles() const {
         if (data_.steppingError)
-            return {&files_.resultsText, &files_.matrices, &files_.spreadsheet, &files_.service,
-                    &files_.sequenceResults};
+            return {&files_.resultsText, &files_.matrices,        &files_.spreadsheet,
+                    &files_.service,     &files_.sequenceResults, &files_.pedigreeTable};
         std::vector<const ResultFile*> dropped;
         if (!s_.keepResultsText) dropped.push_back(&files_.resultsText);
         if (!s_.keepSpreadsheet) {

@@ -57,9 +57,11 @@ void runSearchPass(ParentageData& data, const PairLayout& layout, AllocationPass
             Individual& o = data.at(offspring[k]);
             const PairSearchResult result =
                 layout.sexed ? searchPairsSexed(data, o, layout.groups, layout.femaleGroups, scratch,
-                                                layout.duplicatePairTest)
-                             : searchPairsNonSexed(data, o, layout.groups, scratch, layout.duplicatePairTest);
+                                                layout.duplicatePairTest, layout.trackRunnerUp)
+                             : searchPairsNonSexed(data, o, layout.groups, scratch, layout.duplicatePairTest,
+                                                   layout.trackRunnerUp);
             storeSearchResult(o, result);
+            o.candidatePass = result.candidateCount > 0 ? static_cast<int>(pass) : 0;
             const int finished = ++done;
             if (progress && omp_get_thread_num() == 0) report(finished);
         }

@@ -20,6 +20,7 @@ struct PairLayout {
     int offspringBegin = 0;           // offspring slots [offspringBegin, offspringEnd)
     int offspringEnd = 0;
     bool duplicatePairTest = true;
+    bool trackRunnerUp = false;  // keep the likelihood of the best other pair (the pedigree table)
 };
 
 // Group boundaries (record numbers within a file) turned into slot ranges starting at firstSlot.

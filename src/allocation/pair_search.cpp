@@ -32,9 +32,26 @@ bool samePair(const ParentageData& data, int a, int b, int storedA, int storedB,
     return crossedAllowed && ia == sb && ib == sa;
 }
 
-// One step of the candidate rule for pair (a, b) of likelihood value.
-void offerPair(PairSearchResult& r, const ParentageData& data, double value, int a, int b,
-               DuplicateTest test) {
+// Whether pair (a, b) is the stored pair (storedA, storedB) under the identifier test; without the test
+// only the same records are the same pair.
+bool sameAs(const ParentageData& data, int a, int b, int storedA, int storedB, DuplicateTest test) {
+    if (test == DuplicateTest::None) return a == storedA && b == storedB;
+    return samePair(data, a, b, storedA, storedB, test == DuplicateTest::EitherOrder);
+}
+
+// One step of the candidate rule for pair (a, b) of likelihood value. With trackRunnerUp it also keeps
+// runnerUp, the best likelihood of a pair other than the first candidate pair.
+void offerPair(PairSearchResult& r, const ParentageData& data, double value, int a, int b, DuplicateTest test,
+               bool trackRunnerUp = false) {
+    if (trackRunnerUp && value > 0.0 && r.candidateCount > 0) {
+        const bool sameAsFirst = sameAs(data, a, b, r.candidatePairs[0], r.candidatePairs[1], test);
+        // A better pair turns the first pair into the best other one (unless both are one pair).
+        if (r.bestLikelihood < value) {
+            if (!sameAsFirst) r.runnerUp = r.bestLikelihood;
+        } else if (!sameAsFirst) {
+            r.runnerUp = std::max(r.runnerUp, value);
+        }
+    }
     if (r.bestLikelihood < value) {
         r.candidatePairs.fill(0);
         r.candidatePairs[0] = a;
@@ -182,7 +199,8 @@ std::vector<int> nonSeparatorMembers(const ParentageData& data, const Transmissi
 void scanRow(PairSearchResult& r, const ParentageData& data, const TransmissionSums& s,
              const std::vector<int>& firstMembers, int x, const std::vector<int>& partners, int begin,
              const std::vector<double>& packed1, const std::vector<double>& packed2, std::vector<double>& row,
-             std::vector<double>& own1, std::vector<double>& own2, DuplicateTest test, long long& evaluated) {
+             std::vector<double>& own1, std::vector<double>& own2, DuplicateTest test, bool trackRunnerUp,
+             long long& evaluated) {
     const int end = static_cast<int>(partners.size());
     if (begin >= end) return;
     const int loci = static_cast<int>(s.loci.size());
@@ -197,20 +215,61 @@ void scanRow(PairSearchResult& r, const ParentageData& data, const TransmissionS
     evaluated += static_cast<long long>(end - begin) * loci;
     for (int y = begin; y < end; ++y) {
         const double value = row[y];
-        if (value <= 0.0 || value < r.bestLikelihood) continue;
+        if (value <= 0.0 || value < (trackRunnerUp ? r.runnerUp : r.bestLikelihood)) continue;
         // Once five pairs are stored and a sixth tie was met, only a strictly better pair changes anything.
         const bool settled = r.tooManyPairs == 1 && r.candidateCount == 2 * MaxCandidatePairs;
         if (settled && value == r.bestLikelihood) continue;
-        offerPair(r, data, value, s.parentBegin + a, s.parentBegin + partners[y], test);
+        offerPair(r, data, value, s.parentBegin + a, s.parentBegin + partners[y], test, trackRunnerUp);
     }
 }
 
 // No pair of a row whose bound is below the best can change the candidates, nor one whose bound
-// equals it once five pairs are stored and a sixth tie was met.
-bool rowCannotChange(const PairSearchResult& r, double bound) {
+// equals it once five pairs are stored and a sixth tie was met. When the runner-up is kept, only a
+// bound below the runner-up rules a row out (once a sixth tie is met the runner-up is the best).
+bool rowCannotChange(const PairSearchResult& r, double bound, bool trackRunnerUp) {
     const bool settled = r.tooManyPairs == 1 && r.candidateCount == 2 * MaxCandidatePairs;
-    return bound < r.bestLikelihood || (settled && bound <= r.bestLikelihood);
+    return bound < (trackRunnerUp ? r.runnerUp : r.bestLikelihood) || (settled && bound <= r.bestLikelihood);
 }
+
+// The pairs of the first scan of the most promising parents, and the likelihood the search starts from:
+// their best, or with the runner-up kept the best of the pairs other than their best pair (of two
+// different pairs one is not the final first pair, so the final runner-up is at least as likely).
+class FirstScan {
+  public:
+    FirstScan(const ParentageData& data, DuplicateTest test, bool trackRunnerUp)
+        : data_(data), test_(test), track_(trackRunnerUp) {}
+
+    void offer(double value, int a, int b) {
+        if (value > best_) {
+            if (track_) pairs_.push_back({best_, bestA_, bestB_});
+            best_ = value;
+            bestA_ = a;
+            bestB_ = b;
+        } else if (track_) {
+            pairs_.push_back({value, a, b});
+        }
+    }
+
+    double floor() const {
+        if (!track_) return best_;
+        double second = 0.0;
+        for (const auto& p : pairs_)
+            if (p.value > second && !sameAs(data_, p.a, p.b, bestA_, bestB_, test_)) second = p.value;
+        return second;
+    }
+
+  private:
+    struct Pair {
+        double value;
+        int a, b;
+    };
+    const ParentageData& data_;
+    DuplicateTest test_;
+    bool track_;
+    double best_ = 0.0;
+    int bestA_ = -1, bestB_ = -1;
+    std::vector<Pair> pairs_;
+};
 
 }  // namespace
 
@@ -266,7 +325,7 @@ void computeTransmissions(ParentageData& data, const Individual& offspring, int 
 
 PairSearchResult searchPairsNonSexed(const ParentageData& data, const Individual& offspring,
                                      const std::vector<Group>& groups, PairSearchScratch& sc,
-                                     bool duplicatePairTest) {
+                                     bool duplicatePairTest, bool trackRunnerUp) {
     const DuplicateTest test = duplicateTest(duplicatePairTest, true);
     PairSearchResult result;
     int end = 0;
@@ -280,7 +339,7 @@ PairSearchResult searchPairsNonSexed(const ParentageData& data, const Individual
 
     // Bounds of every parent within its group, and a first best from the most promising parents.
     std::vector<std::vector<int>> members(groups.size());
-    double firstBest = 0.0;
+    FirstScan first(data, test, trackRunnerUp);
     for (std::size_t g = 0; g < groups.size(); ++g) {
         members[g] = nonSeparatorMembers(data, s, groups[g]);
         memberMaxima(s, members[g], sc.maxima1, sc.maxima2);
@@ -288,8 +347,9 @@ PairSearchResult searchPairsNonSexed(const ParentageData& data, const Individual
         const std::vector<int> top = topByBound(members[g], sc.bound);
         for (std::size_t x = 0; x < top.size(); ++x)
             for (std::size_t y = x + 1; y < top.size(); ++y)
-                firstBest = std::max(firstBest, pairValue(s, top[x], top[y]));
+                first.offer(pairValue(s, top[x], top[y]), s.parentBegin + top[x], s.parentBegin + top[y]);
     }
+    const double firstBest = first.floor();
 
     // Only pairs strictly below the final best may be skipped: a parent whose bound is below a
     // likelihood already met has no pair that can become or tie a candidate.
@@ -300,9 +360,9 @@ PairSearchResult searchPairsNonSexed(const ParentageData& data, const Individual
         pack(s, sc.alive, sc.packed1, sc.packed2);
         const int n = static_cast<int>(sc.alive.size());
         for (int x = 0; x + 1 < n; ++x) {
-            if (rowCannotChange(result, sc.bound[sc.alive[x]])) continue;
+            if (rowCannotChange(result, sc.bound[sc.alive[x]], trackRunnerUp)) continue;
             scanRow(result, data, s, sc.alive, x, sc.alive, x + 1, sc.packed1, sc.packed2, sc.row, own1, own2,
-                    test, sc.pairLociEvaluated);
+                    test, trackRunnerUp, sc.pairLociEvaluated);
         }
     }
     return result;
@@ -311,7 +371,7 @@ PairSearchResult searchPairsNonSexed(const ParentageData& data, const Individual
 PairSearchResult searchPairsSexed(const ParentageData& data, const Individual& offspring,
                                   const std::vector<Group>& maleGroups,
                                   const std::vector<Group>& femaleGroups, PairSearchScratch& sc,
-                                  bool duplicatePairTest) {
+                                  bool duplicatePairTest, bool trackRunnerUp) {
     const DuplicateTest test = duplicateTest(duplicatePairTest, false);
     PairSearchResult result;
     computeTransmissions(data, offspring, 0, data.femaleEnd, sc.sums);
@@ -324,7 +384,7 @@ PairSearchResult searchPairsSexed(const ParentageData& data, const Individual& o
     const std::size_t groupCount = std::min(maleGroups.size(), femaleGroups.size());
 
     std::vector<std::vector<int>> males(groupCount), females(groupCount);
-    double firstBest = 0.0;
+    FirstScan first(data, test, trackRunnerUp);
     for (std::size_t g = 0; g < groupCount; ++g) {
         males[g] = nonSeparatorMembers(data, s, maleGroups[g]);
         females[g] = nonSeparatorMembers(data, s, femaleGroups[g]);
@@ -335,8 +395,9 @@ PairSearchResult searchPairsSexed(const ParentageData& data, const Individual& o
         const std::vector<int> topMales = topByBound(males[g], sc.bound);
         const std::vector<int> topFemales = topByBound(females[g], sc.bound);
         for (int m : topMales)
-            for (int f : topFemales) firstBest = std::max(firstBest, pairValue(s, m, f));
+            for (int f : topFemales) first.offer(pairValue(s, m, f), s.parentBegin + m, s.parentBegin + f);
     }
+    const double firstBest = first.floor();
 
     for (std::size_t g = 0; g < groupCount; ++g) {
         sc.alive.clear();
@@ -347,15 +408,23 @@ PairSearchResult searchPairsSexed(const ParentageData& data, const Individual& o
             if (sc.bound[p] > 0.0 && sc.bound[p] >= firstBest) sc.aliveFemales.push_back(p);
         pack(s, sc.aliveFemales, sc.packed1, sc.packed2);
         for (int x = 0; x < static_cast<int>(sc.alive.size()); ++x) {
-            if (rowCannotChange(result, sc.bound[sc.alive[x]])) continue;
+            if (rowCannotChange(result, sc.bound[sc.alive[x]], trackRunnerUp)) continue;
             scanRow(result, data, s, sc.alive, x, sc.aliveFemales, 0, sc.packed1, sc.packed2, sc.row, own1,
-                    own2, test, sc.pairLociEvaluated);
+                    own2, test, trackRunnerUp, sc.pairLociEvaluated);
         }
     }
     return result;
 }
 
 namespace {
+
+// The runner-up by its definition, over the final candidates: the best pair other than the first one.
+void keepRunnerUp(PairSearchResult& r, const ParentageData& data, double value, int a, int b,
+                  DuplicateTest test) {
+    if (value <= 0.0 || r.candidateCount == 0) return;
+    if (!sameAs(data, a, b, r.candidatePairs[0], r.candidatePairs[1], test))
+        r.runnerUp = std::max(r.runnerUp, value);
+}
 
 double fullPairLikelihood(const ParentageData& data, int a, int b) {
     double value = 0.0;
@@ -371,34 +440,45 @@ double fullPairLikelihood(const ParentageData& data, int a, int b) {
 }  // namespace
 
 PairSearchResult fullScanNonSexed(const ParentageData& data, const Individual& offspring,
-                                  const std::vector<Group>& groups, bool duplicatePairTest) {
+                                  const std::vector<Group>& groups, bool duplicatePairTest,
+                                  bool trackRunnerUp) {
     const DuplicateTest test = duplicateTest(duplicatePairTest, true);
     ParentageData& mutableData = const_cast<ParentageData&>(data);
     computeTransmissions(mutableData, offspring, 0, data.parentEnd);
     PairSearchResult r;
-    for (const Group& g : groups)
-        for (int i = g.begin; i < g.end; ++i)
-            for (int j = i + 1; j < g.end; ++j) {
-                if (data.individuals[i]->isSeparator() || data.individuals[j]->isSeparator()) continue;
-                offerPair(r, data, fullPairLikelihood(data, i, j), i, j, test);
-            }
+    auto everyPair = [&](auto&& visit) {
+        for (const Group& g : groups)
+            for (int i = g.begin; i < g.end; ++i)
+                for (int j = i + 1; j < g.end; ++j) {
+                    if (data.individuals[i]->isSeparator() || data.individuals[j]->isSeparator()) continue;
+                    visit(fullPairLikelihood(data, i, j), i, j);
+                }
+    };
+    everyPair([&](double value, int i, int j) { offerPair(r, data, value, i, j, test); });
+    if (trackRunnerUp)
+        everyPair([&](double value, int i, int j) { keepRunnerUp(r, data, value, i, j, test); });
     return r;
 }
 
 PairSearchResult fullScanSexed(const ParentageData& data, const Individual& offspring,
                                const std::vector<Group>& maleGroups, const std::vector<Group>& femaleGroups,
-                               bool duplicatePairTest) {
+                               bool duplicatePairTest, bool trackRunnerUp) {
     const DuplicateTest test = duplicateTest(duplicatePairTest, false);
     ParentageData& mutableData = const_cast<ParentageData&>(data);
     computeTransmissions(mutableData, offspring, 0, data.femaleEnd);
     PairSearchResult r;
     const std::size_t groupCount = std::min(maleGroups.size(), femaleGroups.size());
-    for (std::size_t g = 0; g < groupCount; ++g)
-        for (int i = maleGroups[g].begin; i < maleGroups[g].end; ++i)
-            for (int j = femaleGroups[g].begin; j < femaleGroups[g].end; ++j) {
-                if (data.individuals[i]->isSeparator() || data.individuals[j]->isSeparator()) continue;
-                offerPair(r, data, fullPairLikelihood(data, i, j), i, j, test);
-            }
+    auto everyPair = [&](auto&& visit) {
+        for (std::size_t g = 0; g < groupCount; ++g)
+            for (int i = maleGroups[g].begin; i < maleGroups[g].end; ++i)
+                for (int j = femaleGroups[g].begin; j < femaleGroups[g].end; ++j) {
+                    if (data.individuals[i]->isSeparator() || data.individuals[j]->isSeparator()) continue;
+                    visit(fullPairLikelihood(data, i, j), i, j);
+                }
+    };
+    everyPair([&](double value, int i, int j) { offerPair(r, data, value, i, j, test); });
+    if (trackRunnerUp)
+        everyPair([&](double value, int i, int j) { keepRunnerUp(r, data, value, i, j, test); });
     return r;
 }
 
@@ -406,6 +486,8 @@ void storeSearchResult(Individual& offspring, const PairSearchResult& r) {
     offspring.candidateCount = r.candidateCount;
     offspring.candidatePairs = r.candidatePairs;
     offspring.tooManyPairs = r.tooManyPairs;
+    offspring.candidateLikelihood = r.bestLikelihood;
+    offspring.runnerUpLikelihood = r.runnerUp;
 }
 
 }  // namespace kivra

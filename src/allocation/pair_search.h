@@ -35,6 +35,9 @@ struct PairSearchResult {
     std::array<int, 2 * MaxCandidatePairs> candidatePairs{};
     int tooManyPairs = 0;
     double bestLikelihood = 0.0;
+    // Kept only when asked for: the best likelihood of a pair other than the first candidate pair (a
+    // pair of the same two identifiers is the same pair), 0 when there is none.
+    double runnerUp = 0.0;
 };
 
 // Scratch buffers of one worker; reused from offspring to offspring.
@@ -60,22 +63,23 @@ struct Group {
 // the same identifier) every tied pair counts.
 PairSearchResult searchPairsNonSexed(const ParentageData& data, const Individual& offspring,
                                      const std::vector<Group>& groups, PairSearchScratch& scratch,
-                                     bool duplicatePairTest = true);
+                                     bool duplicatePairTest = true, bool trackRunnerUp = false);
 
 // Sexed: group k of males (slots) with group k of females (slots); the identifier test compares male
 // with male and female with female.
 PairSearchResult searchPairsSexed(const ParentageData& data, const Individual& offspring,
                                   const std::vector<Group>& maleGroups,
                                   const std::vector<Group>& femaleGroups, PairSearchScratch& scratch,
-                                  bool duplicatePairTest = true);
+                                  bool duplicatePairTest = true, bool trackRunnerUp = false);
 
 // The full scan of every pair with no shortcut, in the order and arithmetic of the likelihood
 // formula. Kept as the reference the fast search is tested against.
 PairSearchResult fullScanNonSexed(const ParentageData& data, const Individual& offspring,
-                                  const std::vector<Group>& groups, bool duplicatePairTest = true);
+                                  const std::vector<Group>& groups, bool duplicatePairTest = true,
+                                  bool trackRunnerUp = false);
 PairSearchResult fullScanSexed(const ParentageData& data, const Individual& offspring,
                                const std::vector<Group>& maleGroups, const std::vector<Group>& femaleGroups,
-                               bool duplicatePairTest = true);
+                               bool duplicatePairTest = true, bool trackRunnerUp = false);
 
 void storeSearchResult(Individual& offspring, const PairSearchResult& result);
 

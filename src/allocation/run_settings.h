@@ -41,6 +41,9 @@ struct RunSettings {
     AllocationOutputPaths paths;
     LociChoice loci;
     int threads = 0;  // 0 = all cores
+    // Where to write the pedigree table (one row per offspring, with the likelihood of the pair and
+    // its distance to the best other pair); empty: not written.
+    std::string pedigreeTable;
     ProgressCallback progress;
 };
 

@@ -39,6 +39,10 @@ CLI::App* addAllocateCommand(CLI::App& app, AllocateOptions& o) {
     cmd->add_flag("--no-spreadsheet", o.noSpreadsheet, "Do not keep \"Allocation results.xls\"");
     cmd->add_flag("--no-matrices", o.noMatrices, "Do not keep \"Transmision matrices.xls\"");
     cmd->add_option("--threads", o.threads, "Worker threads (default: KIVRA_THREADS or all cores)");
+    cmd->add_option(
+        "--table", o.table,
+        "Also write a pedigree table: one tab-separated row per offspring with its parents, their "
+        "decisions and error loci, the pass, the log likelihood and delta to the best other pair");
     cmd->footer(
         "Input files are whitespace-separated tokens. Names of loci file: one name per locus.\n"
         "Genotype files: records of an identifier followed by one genotype per locus; a genotype is the\n"
@@ -79,6 +83,7 @@ int runAllocate(const AllocateOptions& o, std::ostream& out, std::ostream& err) 
     s.keepMatrices = !o.noMatrices;
     s.paths = allocationOutputPaths(o.project);
     s.threads = threadsFrom(o.threads);
+    s.pedigreeTable = o.table;
     s.progress = terminalProgress();
 
     auto data = std::make_unique<ParentageData>();

@@ -17,7 +17,8 @@ struct AllocateOptions {
     std::optional<std::string> use;       // comma-separated locus names
     std::optional<std::string> sequence;  // comma-separated locus names, in sequence order
     bool noText = false, noSpreadsheet = false, noMatrices = false;
-    int threads = 0;  // 0: KIVRA_THREADS or all cores
+    int threads = 0;    // 0: KIVRA_THREADS or all cores
+    std::string table;  // pedigree table path; empty: none
 };
 
 // Exit codes of kivra-cli.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "allocation/pedigree_table.h"
 #include "app/allocation_setup.h"
 #include "forms/choice_of_loci_form.h"
 #include "forms/cumulative_sequence_form.h"
@@ -102,11 +103,12 @@ AllocationSetupForm::AllocationSetupForm(Platform& platform, bool sexed, Allocat
         {"keepResultsText", "resultsTextFile", "Allocation results text file"},
         {"keepSpreadsheet", "spreadsheetFile", "Allocation results spreadsheet file"},
         {"keepMatrices", "matricesFile", "Transmission matrices"},
+        {"writePedigreeTable", "pedigreeTableFile", "Pedigree table (one row per offspring, for scripts)"},
     };
     row = 0;
     for (const auto& o : outputs) {
         Field tick = makeField(FieldKind::Tick, o.tick, "", {"outputFiles", row, 0});
-        tick.checked = true;
+        tick.checked = std::string_view(o.tick) != "writePedigreeTable";  // an extra file, on request
         addField(std::move(tick));
         Field path = makeField(FieldKind::Text, o.path, o.label, {"outputFiles", row, 1});
         path.readOnly = true;
@@ -130,6 +132,7 @@ void AllocationSetupForm::open(const std::string& projectName, EndedHandler ende
     mutableField("resultsTextFile").text = paths_.resultsText;
     mutableField("spreadsheetFile").text = paths_.spreadsheet;
     mutableField("matricesFile").text = paths_.matrices;
+    mutableField("pedigreeTableFile").text = projectName + "/" + PedigreeTableName;
     if (const FormEntries* kept = followOns_.setupEntries(sexed_)) restore(*kept);
 }
 
@@ -166,6 +169,7 @@ void AllocationSetupForm::confirm() {
     s.keepResultsText = checked("keepResultsText");
     s.keepSpreadsheet = checked("keepSpreadsheet");
     s.keepMatrices = checked("keepMatrices");
+    if (checked("writePedigreeTable")) s.pedigreeTable = text("pedigreeTableFile");
     s.paths = paths_;
 
     TokenCache setupFiles;  // the checks and the locus names see one reading of each file

@@ -32,6 +32,11 @@ struct Individual {
     std::array<int, MaxLoci> offsetsAsParent2{};
     std::array<int, 2 * MaxCandidatePairs> candidatePairs{};
     int tooManyPairs = 0;
+    // For the pedigree table: the pass that found the candidates (0: none yet), their likelihood and,
+    // when the search kept it, the likelihood of the best other pair (0: none).
+    int candidatePass = 0;
+    double candidateLikelihood = 0.0;
+    double runnerUpLikelihood = 0.0;
 
     bool isSeparator() const { return !id.empty() && id[0] == '*'; }
 };

@@ -537,6 +537,43 @@ TEST(SearchPairs, FastSearchEqualsTheFullScanOnRandomData) {
     EXPECT_GT(withoutPair, 50);
 }
 
+// With the runner-up kept (the pedigree table) the search stays exact: the same candidates, and the
+// best other pair's likelihood the full scan finds by trying every pair, with and without the
+// identifier test.
+TEST(SearchPairs, RunnerUpEqualsTheFullScanOnRandomData) {
+    std::mt19937 rng(515);
+    int withRunnerUp = 0, withoutRunnerUp = 0;
+    for (int iteration = 0; iteration < 800; ++iteration) {
+        const bool sexed = iteration % 2 == 1;
+        const bool uniform = iteration % 4 >= 2;
+        const bool identifierTest = iteration % 8 < 6;
+        const RandomRun r = randomRun(rng, sexed, iteration % 10 == 0 ? 60 : 16);
+        const LoadedRun run =
+            load(r.parents, r.females, r.offspring, r.used,
+                 uniform ? ErrorModel::uniform(AllocationErrorSum) : ErrorModel::noError(), sexed);
+        const ParentageData& d = *run.data;
+        PairSearchScratch scratch;
+        for (int k = 0; k < run.offspringCount(); ++k) {
+            const Individual& o = d.at(run.offspringSlot(k));
+            const PairSearchResult fast =
+                sexed ? searchPairsSexed(d, o, run.groups, run.femaleGroups, scratch, identifierTest, true)
+                      : searchPairsNonSexed(d, o, run.groups, scratch, identifierTest, true);
+            const PairSearchResult full =
+                sexed ? fullScanSexed(d, o, run.groups, run.femaleGroups, identifierTest, true)
+                      : fullScanNonSexed(d, o, run.groups, identifierTest, true);
+            const std::string where =
+                "iteration " + std::to_string(iteration) + " offspring " + std::to_string(k);
+            ASSERT_EQ(describe(fast), describe(full)) << where;
+            ASSERT_EQ(fast.bestLikelihood, full.bestLikelihood) << where;
+            ASSERT_EQ(fast.runnerUp, full.runnerUp) << where;
+            if (full.candidateCount > 0 && full.candidateCount == 2 && !full.tooManyPairs)
+                (full.runnerUp > 0.0 ? withRunnerUp : withoutRunnerUp) += 1;
+        }
+    }
+    EXPECT_GT(withRunnerUp, 100);
+    EXPECT_GT(withoutRunnerUp, 50);
+}
+
 TEST(SearchPairs, ConcurrentSearchesMatchSerialOnes) {
     std::mt19937 rng(7);
     for (const bool sexed : {false, true}) {

@@ -69,6 +69,13 @@ const RunCase runCases[] = {
          for (int k = 9; k >= 0; --k) order += std::string(Loci[k]) + (k ? "," : "");
          o.sequence = order;
      }},
+    {"NonSexedWithPedigreeTable", false,
+     [](FormsFixture& f) {
+         f.setup().setTick("writePedigreeTable", true);
+         f.setup().press("ok");
+         f.choice().setTick("allLoci", true);
+     },
+     [](cli::AllocateOptions& o) { o.table = "run/Pedigree table.tsv"; }},
     {"SexedAllLoci", true, [](FormsFixture& f) { f.choice().setTick("allLoci", true); },
      [](cli::AllocateOptions&) {}},
     {"SexedCumulativeSequence", true,
@@ -109,6 +116,8 @@ TEST_P(AllocationThroughTheForms, GivesTheFilesOfTheCommandLine) {
                                              ": Calculations completed!\n\nThe results are in the folder " +
                                              (fs::current_path() / "run").string() + " [Open folder]");
         EXPECT_TRUE(fs::exists(f.dir().path() / "run" / "Max like pairs.txt"));
+        EXPECT_EQ(fs::exists(f.dir().path() / "run" / "Pedigree table.tsv"),
+                  std::string(c.name) == "NonSexedWithPedigreeTable");
         viaForms = folderContents(f.dir().path() / "run");
     }
 

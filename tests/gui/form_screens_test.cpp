@@ -172,11 +172,11 @@ TEST(FormScreens, FocusStartsAtTheFirstFieldAndTabFollowsTheRows) {
     gui::FormWindow* setupWindow = p.windowOf(*setup);
     p.show(*setup);  // shown again: the first field takes the focus again
     EXPECT_EQ(setupWindow->focusWidget()->objectName(), "parentsFile");
-    EXPECT_EQ(
-        tabStops(setupWindow),
-        (std::vector<std::string>{"parentsFile", "browse:parentsFile", "offspringFile",
-                                  "browse:offspringFile", "lociFile", "browse:lociFile", "maxOffsetTolerance",
-                                  "keepResultsText", "keepSpreadsheet", "keepMatrices", "help", "ok"}));
+    EXPECT_EQ(tabStops(setupWindow),
+              (std::vector<std::string>{"parentsFile", "browse:parentsFile", "offspringFile",
+                                        "browse:offspringFile", "lociFile", "browse:lociFile",
+                                        "maxOffsetTolerance", "keepResultsText", "keepSpreadsheet",
+                                        "keepMatrices", "writePedigreeTable", "help", "ok"}));
 
     click(p, *setup, "ok");
     forms::ChoiceOfLociForm& choice = *main.allocationForms().choice(false);

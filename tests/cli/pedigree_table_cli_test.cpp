@@ -1,0 +1,159 @@
+// kivra-cli allocate --table: the pedigree table agrees with the spreadsheet and the results text of
+// the same run, and goes the way of the other results when the run fails.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/test_files.h"
+
+namespace fs = std::filesystem;
+using kivra::test::readBytes;
+using kivra::test::TempDir;
+
+namespace {
+
+int runIn(const TempDir& dir, const std::string& fixture, const std::string& args) {
+    for (const auto& entry : fs::directory_iterator(fs::path(KIVRA_CLI_DATA) / fixture))
+        if (entry.is_regular_file()) fs::copy_file(entry.path(), dir.path() / entry.path().filename());
+    const std::string command = "cd '" + dir.path().string() +
+                                "' && KIVRA_THREADS=2 '" KIVRA_CLI_PATH "' allocate " + args +
+                                " >stdout.txt 2>stderr.txt </dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator)) parts.push_back(part);
+    if (!text.empty() && text.back() == separator) parts.push_back("");
+    return parts;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    for (std::string line : split(text, '\n')) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+// Spreadsheet rows by offspring: the cells between the column header and the proportions.
+std::map<std::string, std::vector<std::string>> spreadsheetRows(const std::string& text) {
+    std::map<std::string, std::vector<std::string>> rows;
+    const std::vector<std::string> all = lines(text);
+    std::size_t k = 0;
+    while (k < all.size() && all[k].rfind("OFFSPRING\t", 0) != 0) ++k;
+    for (k += 2; k < all.size() && !all[k].empty(); ++k) {
+        const auto cells = split(all[k], '\t');
+        rows[cells[0]] = cells;
+    }
+    return rows;
+}
+
+// Equally likely pairs by offspring as the results text lists them: the "Parents" of its block,
+// ">5" for "more than 5 potential pairs", 0 for "none".
+std::map<std::string, std::string> listedPairs(const std::string& text) {
+    std::map<std::string, std::string> pairs;
+    const std::vector<std::string> all = lines(text);
+    for (std::size_t k = 0; k + 1 < all.size(); ++k) {
+        if (all[k] != "Offspring ") continue;
+        const std::string id = split(all[k + 1], ' ')[0];
+        int count = 0;
+        std::size_t j = k + 2;
+        for (; j < all.size() && all[j].rfind("****", 0) != 0; ++j) {
+            if (all[j] == "Parents") ++count;
+            if (all[j] == "none") count = 0;
+            if (all[j] == "more than 5 potential pairs") count = -1;
+        }
+        pairs[id] = count < 0 ? ">5" : std::to_string(count);
+    }
+    return pairs;
+}
+
+int listLength(const std::string& list) {
+    return list.empty() ? 0 : static_cast<int>(split(list, ',').size());
+}
+
+TEST(PedigreeTable, AgreesWithTheSpreadsheetAndTheResultsText) {
+    const struct {
+        const char* fixture;
+        const char* files;
+    } runs[] = {
+        {"nonsexed", "--parents parents.txt"},
+        {"sexed", "--males males.txt --females females.txt"},
+    };
+    for (const auto& r : runs) {
+        TempDir dir;
+        ASSERT_EQ(runIn(dir, r.fixture,
+                        std::string(r.files) +
+                            " --offspring offspring.txt --loci loci.txt --project run --table t.tsv"),
+                  0)
+            << readBytes(dir.file("stderr.txt"));
+        const auto sheet = spreadsheetRows(readBytes(dir.file("run/Allocation results.xls")));
+        const auto pairs = listedPairs(readBytes(dir.file("run/Max like pairs.txt")));
+        const std::vector<std::string> table = lines(readBytes(dir.file("t.tsv")));
+        ASSERT_EQ(table.size(), sheet.size() + 2) << r.fixture;  // header, rows, and the final line end
+        EXPECT_EQ(table.back(), "");
+        for (std::size_t k = 1; k + 1 < table.size(); ++k) {
+            const auto cells = split(table[k], '\t');
+            ASSERT_EQ(cells.size(), 11u) << table[k];
+            const auto& row = sheet.at(cells[0]);
+            const auto errors = split(row[4].substr(1, row[4].size() - 2), ',');
+            for (int parent = 0; parent < 2; ++parent) {
+                const bool collected = row[1 + parent] != "UC";
+                EXPECT_EQ(cells[1 + parent], collected ? row[1 + parent] : "") << table[k];
+                EXPECT_EQ(cells[3 + parent], collected ? "collected" : "uncollected") << table[k];
+                EXPECT_EQ(collected ? std::to_string(listLength(cells[5 + parent])) : "--", errors[parent])
+                    << table[k];
+            }
+            EXPECT_EQ(cells[8], pairs.at(cells[0])) << table[k];
+        }
+    }
+}
+
+TEST(PedigreeTable, ValuesOfTheNonSexedFixture) {
+    TempDir dir;
+    ASSERT_EQ(
+        runIn(dir, "nonsexed",
+              "--parents parents.txt --offspring offspring.txt --loci loci.txt --project run --table t.tsv "
+              "--no-text --no-spreadsheet"),
+        0);
+    EXPECT_EQ(readBytes(dir.file("t.tsv")),
+              "offspring\tparent1\tparent2\tparent1_decision\tparent2_decision\tparent1_error_loci\t"
+              "parent2_error_loci\tpass\tequally_likely_pairs\tlog_likelihood\tdelta\n"
+              "O1\tPE\tPF\tcollected\tcollected\t\t\texact\t2\t2.07944\t0\n"
+              "O2\tPA\tPB\tcollected\tcollected\t\t\texact\t>5\t0\t0\n"
+              "O3\t\t\tuncollected\tuncollected\t\t\twith errors\t>5\t-26.8904\t0\n"
+              "O4\tPC\tPD\tcollected\tcollected\t\t\texact\t1\t0.693147\t\n"
+              "O5\tPB\tPD\tcollected\tcollected\t\t\texact\t2\t0\t0\n"
+              "O6\tPLONGNAME-0001\tPLONGNAME-0002\tcollected\tcollected\t\t\texact\t1\t2.07944\t1.38629\n"
+              "O7\tPA\tPD\tcollected\tcollected\t\t\twith errors\t1\t-3.8049\t0.00803111\n"
+              "O8\tPA\tPB\tcollected\tcollected\t\tL1\twith errors\t1\t-2.14045\t4.12311\n");
+}
+
+TEST(PedigreeTable, GoesWithTheResultsOfAFailedRun) {
+    TempDir stepping;
+    EXPECT_EQ(
+        runIn(stepping, "stepping",
+              "--parents parents.txt --offspring offspring.txt --loci loci.txt --project run --table t.tsv"),
+        3);
+    EXPECT_FALSE(fs::exists(stepping.file("t.tsv")));
+
+    TempDir unwritable;
+    EXPECT_EQ(runIn(unwritable, "nonsexed",
+                    "--parents parents.txt --offspring offspring.txt --loci loci.txt --project run --table "
+                    "no/such/folder/t.tsv"),
+              1);
+    EXPECT_NE(readBytes(unwritable.file("stderr.txt")).find("no/such/folder/t.tsv"), std::string::npos);
+    EXPECT_FALSE(fs::exists(unwritable.file("run/Allocation results.xls")));
+}
+
+}  // namespace
