@@ -30,7 +30,8 @@ class AllocationRun {
     AllocationOutcome run() {
         scanParentGroups();
         Status status = s_.loci.cumulativeSequence ? runCumulative() : runSingle();
-        if (!status) return {RunResult::InputError, status.message()};  // the files are left unwritten
+        if (cancelled()) return {RunResult::Cancelled, CancelledMessage};  // the files are left unwritten
+        if (!status) return {RunResult::InputError, status.message()};     // the files are left unwritten
         return endStep();
     }
 
@@ -43,6 +44,7 @@ class AllocationRun {
     PairLayout layout_;
     bool steppingChecked_ = false;
 
+    bool cancelled() const { return s_.cancel && s_.cancel->load(std::memory_order_relaxed); }
     int tokenLength() const { return 2 * data_.alleleDigits; }
     ParentLabels labels() const { return s_.sexed ? ParentLabels::MaleFemale : ParentLabels::Parents; }
 
@@ -91,7 +93,8 @@ class AllocationRun {
 
     void allocate(bool printMatrices) {
         allocateTwoPasses(data_, layout_, data_.catalogue.alleleValues,
-                          printMatrices ? &files_.matrices.writer() : nullptr, s_.threads, s_.progress);
+                          printMatrices ? &files_.matrices.writer() : nullptr, s_.threads, s_.progress,
+                          s_.cancel.get());
     }
 
     ClassCounts newCounts() const {
@@ -224,6 +227,7 @@ class AllocationRun {
         writeResultsHeading(files_.resultsText.writer(), data_, s_, false);
         writeSpreadsheetHeading(files_.spreadsheet.writer(), data_, s_, false);
         allocate(s_.keepMatrices);
+        if (cancelled()) return {};
         if (s_.keepMatrices) reportCatalogue(files_.matrices.writer(), data_, AllocationCatalogueTitle);
         if (s_.keepResultsText) writeBlocks();
         if (s_.keepSpreadsheet) {
@@ -248,6 +252,7 @@ class AllocationRun {
             writeCombinationLoci(files_.service.writer(), data_);
             const bool last = c == n;
             allocate(last && s_.keepMatrices);
+            if (cancelled()) return {};
             ClassCounts counts = newCounts();
             evaluateAll(counts);
             combinations.push_back(counts);

@@ -11,9 +11,12 @@ inline constexpr const char* CompletedMessage = "Calculations completed!";
 inline constexpr const char* SteppingWarningMessage =
     "Some allelic distances not in step with the smallest difference. Please read the stepping error file !";
 
+inline constexpr const char* CancelledMessage = "Calculations cancelled! No result file was written.";
+
 // Failed: the run could not finish (a result file could not be written, memory ran out); none of its
-// result files was put in place.
-enum class RunResult { Completed, SteppingError, InputError, Failed };
+// result files was put in place. Cancelled: stopped on request, none of its result files was put in
+// place either.
+enum class RunResult { Completed, SteppingError, InputError, Failed, Cancelled };
 
 struct AllocationOutcome {
     RunResult result = RunResult::Completed;

@@ -38,7 +38,7 @@ int effectiveThreadCount(int requested) {
 }
 
 void runSearchPass(ParentageData& data, const PairLayout& layout, AllocationPass pass, bool onlyUnallocated,
-                   int threads, const ProgressCallback& progress) {
+                   int threads, const ProgressCallback& progress, const std::atomic<bool>* cancel) {
     std::vector<int> offspring;
     for (int slot = layout.offspringBegin; slot < layout.offspringEnd; ++slot)
         if (!onlyUnallocated || data.at(slot).candidateCount == 0) offspring.push_back(slot);
@@ -54,6 +54,7 @@ void runSearchPass(ParentageData& data, const PairLayout& layout, AllocationPass
         PairSearchScratch scratch;
 #pragma omp for schedule(dynamic, 4)
         for (int k = 0; k < total; ++k) {
+            if (cancel && cancel->load(std::memory_order_relaxed)) continue;
             Individual& o = data.at(offspring[k]);
             const PairSearchResult result =
                 layout.sexed ? searchPairsSexed(data, o, layout.groups, layout.femaleGroups, scratch,
@@ -70,15 +71,17 @@ void runSearchPass(ParentageData& data, const PairLayout& layout, AllocationPass
 }
 
 void allocateTwoPasses(ParentageData& data, const PairLayout& layout, const AlleleTable& rows,
-                       TextWriter* matrices, int threads, const ProgressCallback& progress) {
+                       TextWriter* matrices, int threads, const ProgressCallback& progress,
+                       const std::atomic<bool>* cancel) {
     buildLocusModels(data, rows, ErrorModel::noError());
-    runSearchPass(data, layout, AllocationPass::NoError, false, threads, progress);
+    runSearchPass(data, layout, AllocationPass::NoError, false, threads, progress, cancel);
+    if (cancel && cancel->load(std::memory_order_relaxed)) return;
     const ErrorModel uniform = ErrorModel::uniform(AllocationErrorSum);
     if (matrices)
         buildAndPrintLocusModels(data, rows, uniform, *matrices);
     else
         buildLocusModels(data, rows, uniform);
-    runSearchPass(data, layout, AllocationPass::UniformError, true, threads, progress);
+    runSearchPass(data, layout, AllocationPass::UniformError, true, threads, progress, cancel);
 }
 
 std::vector<OffspringEvaluation> evaluateOffspring(const ParentageData& data, const PairLayout& layout,

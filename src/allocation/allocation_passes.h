@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,9 @@ const char* passTaskName(AllocationPass pass);
 // without a pair) with the current locus models, on several threads; the results do not depend on
 // their count. The positions of every loaded record must have been written (assignPositions) over the
 // rows the models were built on.
+// Once cancel is set the remaining offspring are skipped (the run is then abandoned).
 void runSearchPass(ParentageData& data, const PairLayout& layout, AllocationPass pass, bool onlyUnallocated,
-                   int threads, const ProgressCallback& progress);
+                   int threads, const ProgressCallback& progress, const std::atomic<bool>* cancel = nullptr);
 
 // The two-pass allocation of every offspring of the layout over loaded data:
 //  1. "No Error" matrices over `rows`, a search of every offspring;
@@ -54,8 +56,10 @@ void runSearchPass(ParentageData& data, const PairLayout& layout, AllocationPass
 // candidatePairs and tooManyPairs hold the result; data.locusModels end as the Uniform Error models.
 // Touches nothing but `data` (no global state): simulation workers may run it at the same time on
 // tables of their own, each with threads = 1. threads = 0 uses every core.
+// Once cancel is set the search stops early and the second pass is not made.
 void allocateTwoPasses(ParentageData& data, const PairLayout& layout, const AlleleTable& rows,
-                       TextWriter* matrices, int threads, const ProgressCallback& progress = {});
+                       TextWriter* matrices, int threads, const ProgressCallback& progress = {},
+                       const std::atomic<bool>* cancel = nullptr);
 
 int effectiveThreadCount(int requested);
 

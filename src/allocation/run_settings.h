@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <memory>
 #include <string>
 
 #include "model/capacities.h"
@@ -45,6 +47,8 @@ struct RunSettings {
     // its distance to the best other pair); empty: not written.
     std::string pedigreeTable;
     ProgressCallback progress;
+    // Set from another thread to stop the run early: it then writes no result file.
+    std::shared_ptr<const std::atomic<bool>> cancel;
 };
 
 }  // namespace kivra

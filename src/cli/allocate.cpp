@@ -123,6 +123,7 @@ int runAllocate(const AllocateOptions& o, std::ostream& out, std::ostream& err) 
             return ExitSteppingError;
         case RunResult::InputError:
         case RunResult::Failed:
+        case RunResult::Cancelled:  // the command line stops a run by a signal instead
             err << outcome.message << '\n';
             return ExitInputError;
     }

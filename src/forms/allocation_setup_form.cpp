@@ -46,6 +46,7 @@ void AllocationFollowOns::keepSetupEntries(bool sexed, FormEntries entries) {
 std::string finalMessage(const AllocationOutcome& outcome, const std::vector<std::string>& warnings,
                          const std::string& resultsFolder) {
     std::string text = outcome.message;
+    if (outcome.result == RunResult::Cancelled || outcome.result == RunResult::Failed) return text;
     for (const std::string& w : warnings) text += "\n\n" + w;
     if (outcome.result == RunResult::Completed) text += "\n\nThe results are in the folder " + resultsFolder;
     return text;
@@ -206,9 +207,12 @@ void AllocationSetupForm::runEngine(const LociChoice& loci) {
     if (ended_ || !data_) return;
     RunSettings s = confirmed_;
     s.loci = loci;
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    s.cancel = cancel;
     auto outcome = std::make_shared<AllocationOutcome>();
     BusyTask task;
     task.caption = title();
+    task.cancel = cancel;
     task.work = [data = data_.get(), s, outcome](const BusyReport& report) mutable {
         s.progress = [&report](const ProgressStep& step) {
             report(progressText(step), static_cast<int>(step.done), static_cast<int>(step.total));

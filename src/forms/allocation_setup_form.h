@@ -52,8 +52,8 @@ class AllocationFollowOns {
 
 inline constexpr const char* OpenFolderLabel = "Open folder";
 
-// The message at the end of a run: the engine's final message, the warnings about the input files,
-// and, after a completed run, the folder that holds the results.
+// The message at the end of a run: the engine's final message, the warnings about the input files
+// (not after a run that wrote nothing), and, after a completed run, the folder that holds the results.
 std::string finalMessage(const AllocationOutcome& outcome, const std::vector<std::string>& warnings,
                          const std::string& resultsFolder);
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +30,8 @@ struct BusyTask {
     std::string caption;                          // what is running, for the busy indicator
     std::function<void(const BusyReport&)> work;  // runs on a worker thread
     std::function<void()> finished;               // then runs on the interface thread
+    // When set, the busy indicator offers Cancel, which sets it; the work looks at it and stops early.
+    std::shared_ptr<std::atomic<bool>> cancel;
 };
 
 // What the forms need of the windowing toolkit. Every call is made on the interface thread and, except

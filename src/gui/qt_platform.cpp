@@ -26,10 +26,12 @@ QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// The busy indicator: what runs, how far it has got, and no way to close it.
+// The busy indicator: what runs, how far it has got, and Cancel when the work can stop early; the
+// window itself cannot be closed.
 class BusyDialog : public QDialog {
   public:
-    BusyDialog(QWidget* parent, const QString& caption) : QDialog(parent) {
+    BusyDialog(QWidget* parent, const QString& caption, std::shared_ptr<std::atomic<bool>> cancel)
+        : QDialog(parent), cancel_(std::move(cancel)) {
         setObjectName("busy");
         setWindowTitle(ProductTitle);
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -47,10 +49,22 @@ class BusyDialog : public QDialog {
         layout->addWidget(heading);
         layout->addWidget(line_);
         layout->addWidget(bar_);
+        if (cancel_) {
+            auto* buttons = new QDialogButtonBox;
+            auto* cancelButton = buttons->addButton(QDialogButtonBox::Cancel);
+            cancelButton->setObjectName("cancel");
+            connect(cancelButton, &QPushButton::clicked, this, [this, cancelButton] {
+                cancel_->store(true);
+                cancelButton->setEnabled(false);
+                line_->setText("Cancelling...");
+                stopping_ = true;
+            });
+            layout->addWidget(buttons);
+        }
     }
 
     void setProgress(const QString& text, int done, int total) {
-        line_->setText(text);
+        if (!stopping_) line_->setText(text);
         bar_->setRange(0, std::max(total, 1));
         bar_->setValue(total > 0 ? done : 1);
     }
@@ -60,8 +74,10 @@ class BusyDialog : public QDialog {
     void closeEvent(QCloseEvent* event) override { event->ignore(); }
 
   private:
+    std::shared_ptr<std::atomic<bool>> cancel_;
     QLabel* line_;
     QProgressBar* bar_;
+    bool stopping_ = false;
 };
 
 }  // namespace
@@ -186,7 +202,7 @@ std::optional<std::string> QtPlatform::chooseFile(const forms::Form& owner,
 void QtPlatform::runBusy(const forms::Form& owner, forms::BusyTask task) {
     busy_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto* dialog = new BusyDialog(windowOf(owner), qs(task.caption));
+    auto* dialog = new BusyDialog(windowOf(owner), qs(task.caption), task.cancel);
     busyWindow_ = dialog;
     dialog->show();
 

@@ -63,6 +63,14 @@ class FakePlatform : public forms::Platform {
         quitRequested = true;
     }
 
+    // Cancel on the busy indicator of the held task (when it offers one).
+    bool cancelBusy() {
+        if (!pending_ || !pending_->cancel) return false;
+        pending_->cancel->store(true);
+        log.push_back("cancel");
+        return true;
+    }
+
     // Runs the held task to its end.
     void finishBusy() {
         if (!pending_) return;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -318,6 +319,43 @@ TEST(ScreenFlowEnd, TheFinalMessageCarriesTheWarningsAboutTheInput) {
              "Warning: offspring file offspring.txt holds no record: there is no offspring to allocate\n\n"
              "The results are in the folder " +
                  (std::filesystem::current_path() / "P").string() + " [Open folder]"));
+}
+
+// The files of a folder with their contents.
+std::map<std::string, std::string> folderFiles(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files[entry.path().filename().string()] = readBytes(entry.path().string());
+    return files;
+}
+
+TEST(ScreenFlowEnd, CancelStopsTheRunAndLeavesTheFilesOfTheEarlierRun) {
+    for (const bool cumulative : {false, true}) {
+        SCOPED_TRACE(cumulative ? "cumulative sequence" : "single run");
+        FormsFixture f;
+        const auto runWith = [&](int tolerance) {
+            f.reachChoice();
+            f.setup().edit("maxOffsetTolerance", std::to_string(tolerance));
+            f.setup().press("ok");
+            f.choice().setTick("cumulativeSequence", cumulative);
+            f.choice().setTick("allLoci", !cumulative);
+            f.choice().press("ok");
+            if (cumulative) f.sequence().press("ok");
+        };
+        runWith(2);
+        ASSERT_EQ(f.platform.log.back(), completed());
+        const auto earlier = folderFiles(f.dir().path() / "P");
+        ASSERT_FALSE(earlier.empty());
+
+        f.platform.holdBusy = true;
+        runWith(0);
+        ASSERT_TRUE(f.platform.cancelBusy());
+        f.platform.finishBusy();
+        EXPECT_EQ(f.platform.log.back(),
+                  line("message", SetupName, ": Calculations cancelled! No result file was written."));
+        EXPECT_EQ(f.main().setupForm(), nullptr);
+        EXPECT_EQ(folderFiles(f.dir().path() / "P"), earlier);
+    }
 }
 
 TEST(ScreenFlowChoice, NoLocusChosenKeepsTheChoiceOpen) {

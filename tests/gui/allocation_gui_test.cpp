@@ -2,6 +2,8 @@
 // engine runs under the busy indicator, the mode ends with its message and the results are on disk.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QPushButton>
 #include <filesystem>
 
 #include "forms/choice_of_loci_form.h"
@@ -14,6 +16,13 @@ namespace {
 TEST(AllocationThroughTheWindows, NonSexedExampleWithAllLoci) {
     ExampleFolder folder;
     MessageBoxAnswerer messages;
+    std::string offered;
+    messages.onBox = [&offered](QMessageBox& box) {
+        if (auto* action = box.findChild<QPushButton*>("offeredAction"))
+            offered = action->text().toStdString();
+        QDir().mkpath(KIVRA_SCREENSHOT_DIR);
+        box.grab().save(QString(KIVRA_SCREENSHOT_DIR) + "/final-message.png");
+    };
     gui::QtPlatform p;
     forms::Application app(p);
     forms::AllocationSetupForm* setup = openFilledNonSexedSetup(p, app, "run");
@@ -29,6 +38,7 @@ TEST(AllocationThroughTheWindows, NonSexedExampleWithAllLoci) {
     EXPECT_EQ(messages.texts,
               std::vector<std::string>{"Calculations completed!\n\nThe results are in the folder " +
                                        (std::filesystem::current_path() / "run").string()});
+    EXPECT_EQ(offered, "Open folder");
     EXPECT_FALSE(p.busy());
     EXPECT_EQ(main.setupForm(), nullptr);
     EXPECT_FALSE(p.windowOf(choice)->isVisible());

@@ -238,6 +238,8 @@ TEST(FormScreens, BusyIndicatorShowsProgressAndBlocksTheForms) {
         released.wait();
     };
     task.finished = [&finished] { finished = true; };
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    task.cancel = cancel;
     p.runBusy(app.mainForm(), std::move(task));
 
     ASSERT_NE(p.busyWindow(), nullptr);
@@ -248,6 +250,12 @@ TEST(FormScreens, BusyIndicatorShowsProgressAndBlocksTheForms) {
     click(p, app.mainForm(), "allocationNonSexed");  // no form takes input meanwhile
     EXPECT_EQ(app.mainForm().setupForm(), nullptr);
     EXPECT_TRUE(saveShot(p.busyWindow(), "busy"));
+    auto* cancelButton = p.busyWindow()->findChild<QPushButton*>("cancel");
+    ASSERT_NE(cancelButton, nullptr);
+    cancelButton->click();
+    EXPECT_TRUE(cancel->load());
+    EXPECT_EQ(line->text(), "Cancelling...");
+    EXPECT_FALSE(cancelButton->isEnabled());
 
     release.set_value();
     EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,14 @@ class MessageBoxAnswerer {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 texts.push_back(box->text().toStdString());
+                if (onBox) onBox(*box);
                 box->accept();
             }
         });
         timer_.start(10);
     }
     std::vector<std::string> texts;
+    std::function<void(QMessageBox&)> onBox;  // sees each box before it is answered
 
   private:
     QTimer timer_;
