@@ -72,8 +72,9 @@ of a parent for that parent still to count as collected (default 2; a negative n
 The ticks before the result files say which files are kept at the end of the run; the paths are those
 of the project folder.
 
-**OK** checks the files (a file that breaks the format is named in a message) and then shows the choice
-of loci.
+**OK** checks the files and then shows the choice of loci. A file that breaks the format is refused
+with a message that names the file, the record, the locus and the line at fault. What you typed here
+is kept until the program ends, so after correcting the file you can open the mode and press OK again.
 
 )";
     return text + InputFormat;
@@ -85,7 +86,8 @@ std::string choiceOfLociHelp(Mode mode) {
 Choose the loci of the run:
 
 - **All loci**: every locus of the names of loci file (the ticks of single loci are then hidden).
-- Otherwise tick the loci to use, one box per locus in the order of the names of loci file.
+- Otherwise tick the loci to use, one box per locus in the order of the names of loci file (at least
+  one; the boxes beyond the loci of the file are disabled).
 )";
     if (mode == Mode::AllocationNonSexed || mode == Mode::AllocationSexed)
         text +=
@@ -93,8 +95,10 @@ Choose the loci of the run:
   all loci, in an order chosen on the next form; "Sequence results.xls" shows how the results
   change as loci are added.
 
-**OK** starts the allocation (or shows the Cumulative Sequence form). The run may take a while; the
-results are written into the project folder. **Back** returns to the setup form.
+**OK** starts the allocation (or shows the Cumulative Sequence form). The run may take a while;
+**Cancel** on the progress window stops it without leaving any result file. At the end the message
+names the project folder that holds the results and offers to open it. **Back** returns to the setup
+form.
 )";
     else
         text += R"(
