@@ -11,6 +11,7 @@ SEP = b"\x1e"
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 FOLDERS = sorted(p for p in (ROOT / "tests" / "data" / "cli").iterdir() if p.is_dir()) + sorted(
     p for p in (ROOT / "examples").iterdir() if p.is_dir())
+PSEUDO = b"0 1 152160 150158 148150\r\n1 0 150152 000000 150150\r\n"
 TABLES = [
     b"ID,Type,L1a,L1b,L2_1,L2_2,L3\r\nP1,Parent,148.2,151.9,200.3,203.8,\"110.1/118.2\"\r\n"
     b"P2,Parent,154.1,156.3,207.6,212.2,117.8/122.1\r\nO1,Offspring,147.9,154.2,204.2,212.1,110.3/122.2\r\n"
@@ -35,7 +36,9 @@ def main(out):
         loci = read(folder, "loci.txt")
         tag = folder.parent.name + "-" + folder.name
         for k, name in enumerate(sorted(p.name for p in folder.iterdir() if p.is_file() and p.name != "loci.txt")):
-            write(out / "readers", f"{tag}-{name}", bytes([k * 37 % 256]) + read(folder, name) + SEP + loci)
+            # choice bits 3-5: the digit count of the sample and pseudo-offspring readers (3 here)
+            write(out / "readers", f"{tag}-{name}",
+                  bytes([(k * 37 % 256) & ~0x38 | 0x18]) + read(folder, name) + SEP + loci + SEP + PSEUDO)
         males = read(folder, "males.txt")
         parents = males or read(folder, "parents.txt")
         offspring = read(folder, "offspring.txt")

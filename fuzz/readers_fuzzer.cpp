@@ -1,6 +1,7 @@
 // Every reader and check of the input files on one fuzzed genotype file and one fuzzed names-of-loci
 // file: the form checks of every allocation and simulation file form, the contents checks, the record
-// loader (from the file and from text in memory), the group scan and the loci scratch file.
+// loader (from the file and from text in memory), the group scan, the loci scratch file, and the
+// simulation's sample loading and pseudo-offspring reading (a third part: pseudo-offspring text).
 #include <memory>
 
 #include "app/allocation_setup.h"
@@ -11,6 +12,8 @@
 #include "input/locus_names.h"
 #include "input/records.h"
 #include "input/tokens.h"
+#include "simulation/parent_generation.h"
+#include "simulation/pseudo_offspring.h"
 
 using namespace kivra;
 
@@ -24,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t choices = input.byte();
     const std::string genotypes = input.part();
     fuzz::writeFile("loci.txt", input.part());
+    const std::string pseudoOffspring = input.part();
     fuzz::writeFile("genotypes.txt", genotypes);
 
     TokenCache files;
@@ -58,5 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int slot = 0;
     (void)appendRecords(*records, text, choices & 128 ? RecordKind::Parental : RecordKind::Offspring, slot);
     (void)writeLociScratch("loci.txt", "scratch.txt");
+
+    auto sample = std::make_unique<ParentageData>();
+    sample->locusCount = records->locusCount;
+    sample->locusUsed = records->locusUsed;
+    const int tokenLength = 2 * ((choices >> 3) & 7);
+    RecordSource sampleText = textRecordSource("sample.txt", genotypes, false);
+    if (loadSample(*sample, sampleText, tokenLength)) {
+        RecordSource offspring = textRecordSource("pseudo-offspring.txt", pseudoOffspring, false);
+        (void)readPseudoOffspring(*sample, offspring, tokenLength);
+    }
     return 0;
 }
