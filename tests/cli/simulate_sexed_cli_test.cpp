@@ -1,9 +1,11 @@
-// kivra-cli simulate with the sexed options: usage errors, the checks of the setup chain in order,
-// and whole result files at fixed seeds.
+// kivra-cli simulate with the sexed options: usage errors, the checks of the
+// setup chain in order, and whole result files at fixed seeds.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 
 #include "support/test_files.h"
@@ -46,16 +48,22 @@ struct RefusedCase {
 TEST(SimulateSexedCli, RefusedOptionsAndInputsStopBeforeAnyFolderIsMade) {
     const RefusedCase cases[] = {
         {Parental + RunOptions + "--parents males.txt", 2,
-         "--parents belongs to the non-sexed simulation and cannot be mixed with sexed options\n"},
+         "--parents belongs to the non-sexed simulation and cannot be mixed with "
+         "sexed options\n"},
         {Parental + RunOptions + "--collected 3", 2, "--collected belongs to the non-sexed simulation"},
         {Parental + RunOptions + "--male-sample sample.txt --female-sample sample.txt", 2,
          "--males/--females and --male-sample"},
         {"--males males.txt --loci loci.txt --project run " + RunOptions, 2,
          "--males FILE and --females FILE go together"},
-        {"--male-sample sample.txt --collected-males 3 --loci loci.txt --project run " + RunOptions, 2,
-         "--males FILE --females FILE or --male-sample FILE --female-sample FILE is required"},
+        {"--male-sample sample.txt --collected-males 3 --loci loci.txt --project "
+         "run " +
+             RunOptions,
+         2,
+         "--males FILE --females FILE or --male-sample FILE --female-sample FILE "
+         "is required"},
         {Parental + RunOptions + "--uncollected-males 2", 2,
-         "--uncollected-male-sample FILE is required when --uncollected-males is not 0"},
+         "--uncollected-male-sample FILE is required when --uncollected-males is "
+         "not 0"},
         {Parental + RunOptions + "--uncollected-females x --uncollected-female-sample sample.txt", 2,
          "--uncollected-females: 'x' is not a number"},
         {Parental + RunOptions + "--no-partial mcfc,2", 2,
@@ -69,8 +77,10 @@ TEST(SimulateSexedCli, RefusedOptionsAndInputsStopBeforeAnyFolderIsMade) {
          "Number of pseudo-offspring must be at least 1\n"},
         {Parental + RunOptions + "--uncollected-males -1 --uncollected-male-sample sample.txt", 1,
          "Estimated numbers of parents must not be negative\n"},
-        {"--male-sample sample.txt --female-sample sample.txt --loci loci.txt --project run " + RunOptions, 1,
-         "The estimated numbers of parents give no parent\n"},
+        {"--male-sample sample.txt --female-sample sample.txt --loci loci.txt "
+         "--project run " +
+             RunOptions,
+         1, "The estimated numbers of parents give no parent\n"},
         {Parental + RunOptions + "--criterion 2", 1, "Enter number between 0 and 1\n"},
     };
     for (const RefusedCase& c : cases) {
@@ -80,6 +90,119 @@ TEST(SimulateSexedCli, RefusedOptionsAndInputsStopBeforeAnyFolderIsMade) {
         EXPECT_EQ(run.err.substr(0, c.message.size()), c.message) << c.args;
         EXPECT_TRUE(run.out.empty()) << c.args;
         EXPECT_FALSE(fs::exists(dir.path() / "run")) << c.args;
+    }
+}
+
+std::set<std::string> fileNames(const fs::path& folder) {
+    std::set<std::string> names;
+    if (fs::is_directory(folder))
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+    return names;
+}
+
+struct GoldenCase {
+    const char* name;
+    std::string args;
+    int exitCode;
+    const char* message;
+};
+
+const std::string Uncollected =
+    "--uncollected-males 2 --uncollected-male-sample sample.txt "
+    "--uncollected-females 3 "
+    "--uncollected-female-sample sample.txt ";
+const std::string PreParental =
+    "--male-sample sample.txt --female-sample sample.txt --collected-males 3 "
+    "--collected-females 2.5 "
+    "--loci loci.txt --project run ";
+
+const GoldenCase goldenCases[] = {
+    {"chosen_loci_parental",
+     Parental + Uncollected +
+         "--offspring-count 12 --iterations 3 --seed 11 "
+         "--error-model 0.002,0.008,0.98,0.008,0.002 --tolerance 1",
+     0, "Calculations completed!\n"},
+    {"chosen_locus_preparental_no_uncollected_males",
+     PreParental + "--uncollected-females 2 --uncollected-female-sample "
+                   "sample.txt --offspring-count 9 --iterations 2 "
+                   "--seed 4 --error-model 0,0,1,0,0 --use L2",
+     0, "Calculations completed!\n"},
+    {"cumulative_preparental",
+     PreParental + Uncollected +
+         "--offspring-count 10 --iterations 2 --seed 5 "
+         "--error-model 0,0.05,0.9,0.05,0 --sequence L2,L1",
+     0, "Calculations completed!\n"},
+    {"all_subsets_parental",
+     Parental + Uncollected +
+         "--offspring-count 8 --iterations 2 --seed 6 "
+         "--error-model 0,0,1,0,0 --strategy all-subsets",
+     0, "Calculations completed!\n"},
+    {"minimal_subsets_nothing_kept",
+     Parental + Uncollected +
+         "--offspring-count 8 --iterations 2 --seed 7 "
+         "--error-model 0,0,1,0,0 --strategy minimal-subsets --criterion 0.1 "
+         "--no-matrices "
+         "--no-partial mcfc,mcfu,mufc,mufu",
+     0, "Calculations completed!\n"},
+    {"stepping_error",
+     "--males males_stepping.txt --females females.txt --loci loci.txt "
+     "--project run " +
+         RunOptions,
+     3,
+     "Some allelic distances not in step with the smallest difference. Please "
+     "read the stepping "
+     "error file !\n"},
+};
+
+class SexedGoldenRun : public ::testing::TestWithParam<GoldenCase> {};
+
+// Every file of the project folder compared byte for byte with the expected
+// files under tests/data/cli/sexed_simulation/expected/<case>/
+// (KIVRA_UPDATE_EXPECTED=1 rewrites them).
+TEST_P(SexedGoldenRun, WritesTheExpectedFiles) {
+    const GoldenCase& c = GetParam();
+    TempDir dir;
+    const CliRun run = runSimulate(dir, c.args + " --threads 2");
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_EQ(run.out, c.message);
+    EXPECT_EQ(run.err, "");
+    const fs::path produced = dir.path() / "run";
+    const fs::path expected = fs::path(KIVRA_CLI_DATA) / "sexed_simulation" / "expected" / c.name;
+    if (std::getenv("KIVRA_UPDATE_EXPECTED")) {
+        fs::remove_all(expected);
+        fs::create_directories(expected);
+        for (const auto& name : fileNames(produced)) fs::copy_file(produced / name, expected / name);
+    }
+    ASSERT_EQ(fileNames(produced), fileNames(expected));
+    for (const auto& name : fileNames(expected))
+        EXPECT_TRUE(readBytes((produced / name).string()) == readBytes((expected / name).string()))
+            << name << " differs from " << (expected / name);
+}
+
+INSTANTIATE_TEST_SUITE_P(SimulateSexed, SexedGoldenRun, ::testing::ValuesIn(goldenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SimulateSexedCli, SameFilesWhateverTheThreadCount) {
+    const std::string runs[] = {
+        Parental + Uncollected +
+            "--offspring-count 40 --iterations 9 --error-model "
+            "0.002,0.008,0.98,0.008,0.002",
+        PreParental + Uncollected +
+            "--offspring-count 20 --iterations 5 --error-model 0,0,1,0,0 "
+            "--strategy "
+            "all-subsets",
+    };
+    for (const std::string& args : runs) {
+        TempDir one, many;
+        ASSERT_EQ(runSimulate(one, args + " --seed 9 --threads 1").exitCode, 0) << args;
+        ASSERT_EQ(runSimulate(many, args + " --seed 9 --threads 5").exitCode, 0) << args;
+        const auto names = fileNames(one.path() / "run");
+        EXPECT_EQ(names, fileNames(many.path() / "run"));
+        for (const auto& name : names)
+            EXPECT_TRUE(readBytes((one.path() / "run" / name).string()) ==
+                        readBytes((many.path() / "run" / name).string()))
+                << name << " differs: " << args;
     }
 }
 

@@ -1,9 +1,433 @@
-#include "simulation/sexed/sexed_simulation_settings.h"
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+
+#include "alleles/catalogue.h"
+#include "alleles/unit_distance.h"
+#include "allocation/allocation_engine.h"
+#include "allocation/loci_choice.h"
+#include "simulation/allele_ladder.h"
+#include "simulation/loci_subsets.h"
+#include "simulation/parent_generation.h"
+#include "simulation/sexed/sexed_global_writers.h"
+#include "simulation/sexed/sexed_parameter_writers.h"
+#include "simulation/sexed/sexed_pool.h"
+#include "simulation/sexed/sexed_run.h"
+#include "simulation/sexed/sexed_sequence_writer.h"
+#include "simulation/sexed/sexed_summary_writer.h"
 
 namespace kivra {
 
-SimulationOutcome runSexedSimulation(const SexedSimulationSettings&) {
-    return {SimulationResult::Error, "The sexed simulation is not available in this build"};
+SexedRun::SexedRun(const SexedSimulationSettings& s)
+    : settings(s),
+      parental(s.procedure == SexedProcedure::Parental),
+      cumulative(s.strategy == LociStrategy::CumulativeSequence),
+      random(s.seed),
+      files(s.paths) {}
+
+Status loadPool(SexedRun& run, ParentageData& data, const std::string* maleText,
+                const std::string* femaleText, const std::string* uncollectedMaleText,
+                const std::string* uncollectedFemaleText) {
+    const SexedSimulationPaths& p = run.settings.paths;
+    RecordSource males =
+        maleText ? textRecordSource(p.pseudoCollectedMales, *maleText, true) : run.collectedMales;
+    RecordSource females =
+        femaleText ? textRecordSource(p.pseudoCollectedFemales, *femaleText, true) : run.collectedFemales;
+    males.position = 0;
+    females.position = 0;
+    RecordSource um, uf;
+    if (uncollectedMaleText) um = textRecordSource(p.uncollectedMales, *uncollectedMaleText, true);
+    if (uncollectedFemaleText) uf = textRecordSource(p.uncollectedFemales, *uncollectedFemaleText, true);
+    return loadSexedPool(data, males, females, uncollectedMaleText ? &um : nullptr,
+                         uncollectedFemaleText ? &uf : nullptr);
+}
+
+Status prepareGenerationSample(const ParentageData& shape, RecordSource sample, GenerationSample& out) {
+    auto d = newRunTable(shape);
+    sample.position = 0;
+    if (Status st = loadSample(*d, sample, 2 * shape.alleleDigits); !st) return st;
+    out.path = sample.path;
+    out.cumulative = AlleleCatalogue{};
+    if (Status st = countCatalogue(*d, 0, d->individualCount, out.cumulative); !st) return st;
+    sortCatalogue(out.cumulative, d->locusCount);
+    return cumulativeFrequencies(*d, out.cumulative, sample.path);
+}
+
+std::string generateParentsText(const GenerationSample& sample, double count, const ParentageData& shape,
+                                RandomSource& random) {
+    std::ostringstream text;
+    TextWriter out(text);
+    generateIndividuals(count, shape, sample.cumulative, 2 * shape.alleleDigits, random, out);
+    return text.str();
+}
+
+namespace {
+
+const char* const NoParentMessage = "The estimated numbers of parents give no parent";
+
+RecordSource readInput(const std::string& path, TokenCache& cache) {
+    RecordSource source;
+    // A file that cannot be opened reads as empty; the setup checks have refused it already.
+    if (!path.empty()) (void)openRecordSource(path, true, source, cache);
+    source.path = path;
+    source.separatorsAllowed = true;
+    return source;
+}
+
+int generatedCount(double estimate) {
+    return estimate > 0 ? static_cast<int>(std::ceil(estimate)) : 0;
+}
+
+// The set-up pool: the collected files (parental) or the samples of the collected groups, and the
+// samples of the uncollected groups that are generated.
+Status loadSetUpPool(SexedRun& run, ParentageData& d) {
+    RecordSource males = run.parental ? run.collectedMales : run.maleSample;
+    RecordSource females = run.parental ? run.collectedFemales : run.femaleSample;
+    RecordSource um = run.uncollectedMaleSample, uf = run.uncollectedFemaleSample;
+    return loadSexedPool(d, males, females, run.generatesUncollectedMales() ? &um : nullptr,
+                         run.generatesUncollectedFemales() ? &uf : nullptr);
+}
+
+// Sizes, proportions and class counts; the collected sizes of the parental procedure are the
+// numbers of records of the collected files.
+Status computeFacts(SexedRun& run) {
+    const SexedSimulationSettings& s = run.settings;
+    SexedRunFacts& f = run.facts;
+    if (run.parental) {
+        auto d = newRunTable(run.shape);
+        RecordSource males = run.collectedMales, females = run.collectedFemales;
+        if (Status st = loadSexedPool(*d, males, females, nullptr, nullptr); !st) return st;
+        f.sizeCM = d->parentEnd;
+        f.sizeCF = d->femaleEnd - d->parentEnd;
+    } else {
+        f.sizeCM = s.estCollectedMales;
+        f.sizeCF = s.estCollectedFemales;
+    }
+    f.sizeUM = s.estUncollectedMales;
+    f.sizeUF = s.estUncollectedFemales;
+    if (f.sizeUM + f.sizeCM == 0 || f.sizeCF + f.sizeUF == 0) return Status::error(NoParentMessage);
+    f.pm = f.sizeCM / (f.sizeUM + f.sizeCM);
+    f.pf = f.sizeCF / (f.sizeCF + f.sizeUF);
+    f.classCounts = sexedClassCounts(s.pseudoOffspringCount, f.pm, f.pf);
+    return {};
+}
+
+Status prepareSamples(SexedRun& run) {
+    if (!run.parental) {
+        if (Status st = prepareGenerationSample(run.shape, run.maleSample, run.pseudoMales); !st) return st;
+        if (Status st = prepareGenerationSample(run.shape, run.femaleSample, run.pseudoFemales); !st)
+            return st;
+    }
+    if (run.generatesUncollectedMales())
+        if (Status st = prepareGenerationSample(run.shape, run.uncollectedMaleSample, run.uncollectedMales);
+            !st)
+            return st;
+    if (run.generatesUncollectedFemales())
+        if (Status st =
+                prepareGenerationSample(run.shape, run.uncollectedFemaleSample, run.uncollectedFemales);
+            !st)
+            return st;
+    return {};
+}
+
+// What the forms cannot see: capacities of the catalogue and the ladder, samples without alleles,
+// pools that cannot serve their classes, and the size of the table. Nothing is written yet.
+Status checkBeforeRun(SexedRun& run, bool allLoci) {
+    const SexedSimulationSettings& s = run.settings;
+    if (s.iterations < 1) return Status::error("Number of iterations must be at least 1");
+    if (Status st = computeFacts(run); !st) return st;
+    ParentageData& shape = run.shape;
+    const auto used = shape.locusUsed;
+    if (allLoci)
+        for (int l = 0; l < shape.locusCount; ++l) shape.locusUsed[l] = 1;
+    auto d = newRunTable(shape);
+    Status st = loadSetUpPool(run, *d);
+    AlleleCatalogue catalogue;
+    if (st) st = countCatalogue(*d, 0, d->individualCount, catalogue);
+    if (st) {
+        sortCatalogue(catalogue, d->locusCount);
+        st = buildAlleleLadder(*d, catalogue);
+    }
+    if (st) st = prepareSamples(run);
+    shape.locusUsed = used;
+    if (!st) return st;
+    std::array<int, 4> pools{};
+    if (run.parental) {
+        pools[0] = static_cast<int>(run.facts.sizeCM);
+        pools[1] = static_cast<int>(run.facts.sizeCF);
+    } else {
+        pools[0] = generatedCount(run.facts.sizeCM);
+        pools[1] = generatedCount(run.facts.sizeCF);
+    }
+    if (run.generatesUncollectedMales()) pools[2] = generatedCount(run.facts.sizeUM);
+    if (run.generatesUncollectedFemales()) pools[3] = generatedCount(run.facts.sizeUF);
+    if (Status pst = checkSexedPools(run.facts.classCounts, pools); !pst) return pst;
+    const long long records =
+        static_cast<long long>(pools[0]) + pools[1] + pools[2] + pools[3] + run.facts.produced();
+    if (records > MaxIndividuals)
+        return Status::error("An iteration would hold " + std::to_string(records) +
+                             " parents and pseudo-offspring; at most " + std::to_string(MaxIndividuals) +
+                             " records can be held");
+    return {};
+}
+
+// Loads the set-up pool, keeps its catalogue with counts for the report of the input genotypes and
+// checks the stepping condition of the loci in use. Cumulative runs also build the run's ladder.
+Status steppingSetUp(SexedRun& run) {
+    auto d = newRunTable(run.shape);
+    if (Status st = loadSetUpPool(run, *d); !st) return st;
+    if (run.cumulative) {
+        AlleleCatalogue values;
+        if (Status st = countCatalogue(*d, 0, d->individualCount, values); !st) return st;
+        sortCatalogue(values, d->locusCount);
+        if (Status st = buildAlleleLadder(*d, values); !st) return st;
+        if (run.settings.writeServiceFile) {
+            TextWriter& service = run.files[SexedOutputFiles::Service];
+            for (int l = 0; l < d->locusCount; ++l)
+                writeLadderTrace(service, values.alleleValues[l], d->alleleLadder[l]);
+        }
+        if (Status st = assignPositions(*d, d->alleleLadder, "allele ladder"); !st) return st;
+        run.shape.alleleLadder = d->alleleLadder;
+        for (int l = 0; l < d->locusCount; ++l)
+            run.shape.unitDistances[l] = unitDistanceOf(d->alleleLadder[l]);
+    }
+    if (Status st = countCatalogue(*d, 0, d->individualCount, run.inputCatalogue); !st) return st;
+    sortCatalogue(run.inputCatalogue, d->locusCount);
+    checkStepping(run.shape, run.inputCatalogue.alleleValues, run.files[SexedOutputFiles::SteppingError]);
+    return {};
+}
+
+void writeAlleleReports(SexedRun& run, const LociSetOutcome& outcome) {
+    TextWriter& out = run.files[SexedOutputFiles::Matrices];
+    reportCatalogue(out, run.shape, run.inputCatalogue, InputCatalogueTitle);
+    AlleleCatalogue offspring;
+    const ParentageData& last = *outcome.lastTable;
+    (void)countCatalogue(last, last.uncollectedFemaleEnd, outcome.classEnd[SexedClassCount - 1], offspring);
+    sortCatalogue(offspring, last.locusCount);
+    reportCatalogue(out, run.shape, offspring, OffspringCatalogueTitle);
+}
+
+void writeLociSetSummaries(SexedRun& run, const LociSetOutcome& outcome) {
+    const SexedSimulationSettings& s = run.settings;
+    for (int k = 0; k < SexedClassCount; ++k)
+        if (s.keepPartial[k])
+            writePartialSummaryRows(run.files.partial(k), static_cast<SexedClass>(k),
+                                    outcome.statistics.partial[k]);
+    writeGlobalSummaryRows(run.files[SexedOutputFiles::Global], outcome.statistics.weighted);
+}
+
+SimulationOutcome committed(SexedRun& run, const std::vector<SexedOutputFiles::Id>& dropped,
+                            SimulationOutcome outcome) {
+    if (Status st = run.files.commit(dropped); !st) return {SimulationResult::Error, st.message()};
+    return outcome;
+}
+
+// The results of a run over one loci set (or of the last step of a cumulative run).
+void writeRunResults(SexedRun& run, const LociSetOutcome& outcome) {
+    writeSummaryResults(run.files[SexedOutputFiles::Summary], outcome.statistics.decisions, outcome.estimates,
+                        run.facts);
+    writeLociSetSummaries(run, outcome);
+    if (run.settings.keepTransmission) writeAlleleReports(run, outcome);
+}
+
+// Every result file of a run ended by a stepping error goes, except the stepping error file.
+// Subsets runs start by removing every file of the run, the generated ones included.
+SimulationOutcome endWithSteppingError(SexedRun& run, bool subsets = false) {
+    std::vector<SexedOutputFiles::Id> dropped;
+    for (int id = SexedOutputFiles::Global; id <= SexedOutputFiles::Matrices; ++id)
+        if (id != SexedOutputFiles::Sequence || run.cumulative)
+            dropped.push_back(static_cast<SexedOutputFiles::Id>(id));
+    if (subsets)
+        for (int id = SexedOutputFiles::PseudoCollectedMales; id <= SexedOutputFiles::PseudoOffspring; ++id)
+            dropped.push_back(static_cast<SexedOutputFiles::Id>(id));
+    return committed(run, dropped, {SimulationResult::SteppingWarning, SteppingWarningMessage});
+}
+
+// Nothing the run wrote reaches its path; the files of an earlier run stay as they were.
+SimulationOutcome endWithError(SexedRun&, const Status& st) {
+    return {SimulationResult::Error, st.message()};
+}
+
+SimulationOutcome endCompleted(SexedRun& run, bool dropUngeneratedFiles, bool subsets = false) {
+    const SexedSimulationSettings& s = run.settings;
+    std::vector<SexedOutputFiles::Id> dropped{SexedOutputFiles::SteppingError};
+    for (int k = 0; k < SexedClassCount; ++k)
+        if (!s.keepPartial[k])
+            dropped.push_back(static_cast<SexedOutputFiles::Id>(SexedOutputFiles::Partial0 + k));
+    if (!s.keepTransmission) dropped.push_back(SexedOutputFiles::Matrices);
+    if (!s.writeServiceFile) dropped.push_back(SexedOutputFiles::Service);
+    if (dropUngeneratedFiles) {
+        if (!run.generatesUncollectedMales()) dropped.push_back(SexedOutputFiles::UncollectedMales);
+        if (!run.generatesUncollectedFemales()) dropped.push_back(SexedOutputFiles::UncollectedFemales);
+    }
+    if (subsets) {
+        dropped.push_back(SexedOutputFiles::Detailed);
+        for (int id = SexedOutputFiles::PseudoCollectedMales; id <= SexedOutputFiles::PseudoOffspring; ++id)
+            if (!run.files.generated(static_cast<SexedOutputFiles::Id>(id)))
+                dropped.push_back(static_cast<SexedOutputFiles::Id>(id));
+    }
+    return committed(run, dropped, {SimulationResult::Completed, CompletedMessage});
+}
+
+SimulationOutcome runChosenLoci(SexedRun& run) {
+    const SexedSimulationSettings& s = run.settings;
+    writeGlobalHeader(run.files[SexedOutputFiles::Global], s, run.facts, run.shape, false);
+    for (int k = 0; k < SexedClassCount; ++k)
+        if (s.keepPartial[k]) writePartialHeader(run.files.partial(k), static_cast<SexedClass>(k), false);
+    run.files.create(SexedOutputFiles::Detailed);
+    run.files.create(SexedOutputFiles::Summary);
+    if (s.writeServiceFile) run.files.create(SexedOutputFiles::Service);
+    if (s.keepTransmission) run.files.create(SexedOutputFiles::Matrices);
+    if (Status st = steppingSetUp(run); !st) return endWithError(run, st);
+    if (run.shape.steppingError) return endWithSteppingError(run);
+
+    LociSetWrites writes;
+    writes.iterationLines = true;
+    writes.detailedBlocks = true;
+    writes.chosenLociHeaders = true;
+    LociSetOutcome outcome;
+    if (Status st = runLociSet(run, writes, outcome); !st) return endWithError(run, st);
+    writeRunResults(run, outcome);
+    return endCompleted(run, true);
+}
+
+SimulationOutcome runCumulative(SexedRun& run) {
+    const SexedSimulationSettings& s = run.settings;
+    ParentageData& shape = run.shape;
+    for (int l = 0; l < shape.locusCount; ++l) shape.locusUsed[l] = 1;
+    if (s.writeServiceFile) run.files.create(SexedOutputFiles::Service);
+    if (Status st = steppingSetUp(run); !st) return endWithError(run, st);
+    if (shape.steppingError) return endWithSteppingError(run);
+    for (int l = 0; l < shape.locusCount; ++l) shape.locusUsed[l] = 0;
+    writeGlobalHeader(run.files[SexedOutputFiles::Global], s, run.facts, shape, true);
+    for (int k = 0; k < SexedClassCount; ++k)
+        if (s.keepPartial[k]) writePartialHeader(run.files.partial(k), static_cast<SexedClass>(k), true);
+    if (s.keepTransmission) run.files.create(SexedOutputFiles::Matrices);
+    for (auto id : {SexedOutputFiles::Detailed, SexedOutputFiles::Summary}) {
+        TextWriter& out = run.files[id];
+        writeParameterBlock(
+            out, s, run.facts,
+            id == SexedOutputFiles::Detailed ? ParameterFile::Detailed : ParameterFile::Summary, true);
+        writeAllLociJoined(out, shape);
+    }
+    TextWriter& sequence = run.files[SexedOutputFiles::Sequence];
+    writeSequenceHeader(sequence, s, run.facts);
+
+    std::vector<SequenceRow> table;
+    run.lociSetCount = static_cast<std::uint64_t>(shape.locusCount);
+    for (int step = 1; step <= shape.locusCount; ++step) {
+        run.lociSet = static_cast<std::uint64_t>(step);
+        writeSequenceStepLine(sequence, shape, s.loci, step);
+        sequenceStepLoci(shape, s.loci.sequenceIndices, step);
+        if (Status st = prepareSamples(run); !st) return endWithError(run, st);
+        const bool last = step == shape.locusCount;
+        LociSetWrites writes;
+        writes.iterationLines = last;
+        writes.detailedBlocks = last;
+        writes.rebuildLadder = false;
+        LociSetOutcome outcome;
+        if (Status st = runLociSet(run, writes, outcome); !st) return endWithError(run, st);
+        table.push_back(sequenceRow(outcome.statistics.decisions, outcome.estimates));
+        if (last) writeRunResults(run, outcome);
+    }
+    writeSequenceTable(sequence, table);
+    return endCompleted(run, false);
+}
+
+SimulationOutcome runSubsets(SexedRun& run) {
+    const SexedSimulationSettings& s = run.settings;
+    ParentageData& shape = run.shape;
+    const bool minimal = s.strategy == LociStrategy::MinimalSubsets;
+    writeGlobalSubsetsHeader(run.files[SexedOutputFiles::Global], s, run.facts);
+    TextWriter& summary = run.files[SexedOutputFiles::Summary];
+    writeParameterBlock(summary, s, run.facts, ParameterFile::SubsetsSummary, false);
+    writeSubsetsSummaryLoci(summary, shape, minimal);
+    writeClassDistribution(summary, run.facts, ParameterFile::SubsetsSummary);
+    writeSubsetsSummaryDefinitions(summary, minimal, s.criterion);
+
+    for (int l = 0; l < MaxLoci; ++l) shape.locusUsed[l] = 1;
+    if (Status st = steppingSetUp(run); !st) return endWithError(run, st);
+    for (int l = 0; l < MaxLoci; ++l) shape.locusUsed[l] = 0;
+    if (shape.steppingError) return endWithSteppingError(run, true);
+
+    const int n = shape.locusCount;
+    run.lociSetCount = 0;
+    for (int k = std::max(s.startSize, 1); k <= n; ++k) run.lociSetCount += subsetCount(n, k);
+    run.lociSet = 0;
+    bool reached = false;
+    for (int k = s.startSize; k <= n && !(minimal && reached); ++k) {
+        LocusMask mask;
+        firstSubset(mask, k, n);
+        writeGlobalSizeBanner(run.files[SexedOutputFiles::Global], k);
+        for (int c = 0; c < SexedClassCount; ++c)
+            if (s.keepPartial[c]) writePartialSizeBanner(run.files.partial(c), k);
+        if (s.keepTransmission) writeMatricesSizeBanner(run.files[SexedOutputFiles::Matrices], k);
+        writeSubsetsSummarySizeBanner(summary, k);
+        do {
+            ++run.lociSet;
+            for (int l = 0; l < n; ++l) shape.locusUsed[l] = mask[l] == 1 ? 1 : 0;
+            shape.unitDistances.fill(0);
+            writeSubsetChoiceLine(run.files[SexedOutputFiles::Global], shape);
+            writeSubsetsSummaryChoiceLine(summary, shape);
+            for (int c = 0; c < SexedClassCount; ++c)
+                if (s.keepPartial[c]) writeSubsetChoiceLine(run.files.partial(c), shape);
+            if (s.keepTransmission) writeSubsetChoiceLine(run.files[SexedOutputFiles::Matrices], shape);
+            if (Status st = prepareSamples(run); !st) return endWithError(run, st);
+            LociSetWrites writes;
+            LociSetOutcome outcome;
+            if (Status st = runLociSet(run, writes, outcome); !st) return endWithError(run, st);
+            writeSubsetsSummaryRows(summary, outcome.statistics.decisions, outcome.estimates);
+            writeLociSetSummaries(run, outcome);
+            if (s.keepTransmission) {
+                TextWriter& matrices = run.files[SexedOutputFiles::Matrices];
+                AlleleCatalogue table;
+                const ParentageData& last = *outcome.lastTable;
+                (void)countCatalogue(last, 0, outcome.classEnd[SexedClassCount - 1], table);
+                sortCatalogue(table, last.locusCount);
+                matrices.endl();
+                reportCatalogue(matrices, shape, table, AllocationCatalogueTitle);
+                matrices.endl(2);
+            }
+            if (minimal &&
+                criterionReached(outcome.statistics.decisions.global[GlobalDecisionRows].mean, s.criterion))
+                reached = true;
+        } while (nextSubset(mask));
+        if (minimal && reached) writeSubsetsSuccessLine(summary, s.criterion, k);
+    }
+    return endCompleted(run, true, true);
+}
+
+}  // namespace
+
+SimulationOutcome runSexedSimulation(const SexedSimulationSettings& s) {
+    SexedRun run(s);
+    ParentageData& shape = run.shape;
+    shape.locusCount = std::min(static_cast<int>(s.locusNames.size()), MaxLoci);
+    for (int l = 0; l < shape.locusCount; ++l) shape.locusNames[l] = s.locusNames[l];
+    TokenCache cache;
+    if (run.parental) {
+        run.collectedMales = readInput(s.maleParentsFile, cache);
+        run.collectedFemales = readInput(s.femaleParentsFile, cache);
+    } else {
+        run.maleSample = readInput(s.maleSampleFile, cache);
+        run.femaleSample = readInput(s.femaleSampleFile, cache);
+    }
+    if (run.generatesUncollectedMales())
+        run.uncollectedMaleSample = readInput(s.uncollectedMaleSampleFile, cache);
+    if (run.generatesUncollectedFemales())
+        run.uncollectedFemaleSample = readInput(s.uncollectedFemaleSampleFile, cache);
+    const RecordSource& reference = run.parental ? run.collectedMales : run.maleSample;
+    const RecordSource& other = run.parental ? run.collectedFemales : run.femaleSample;
+    shape.alleleDigits = runAlleleDigitCount(
+        {&reference, &other, &run.uncollectedMaleSample, &run.uncollectedFemaleSample}, shape.locusCount);
+
+    const bool subsets = s.strategy == LociStrategy::AllSubsets || s.strategy == LociStrategy::MinimalSubsets;
+    if (!subsets && !run.cumulative) applyChoice(shape, s.loci);
+    if (Status st = checkBeforeRun(run, subsets || run.cumulative); !st)
+        return {SimulationResult::Error, st.message()};
+    if (subsets) return runSubsets(run);
+    if (run.cumulative) return runCumulative(run);
+    return runChosenLoci(run);
 }
 
 }  // namespace kivra

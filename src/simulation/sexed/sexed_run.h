@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "input/records.h"
+#include "model/parentage_data.h"
+#include "simulation/random_source.h"
+#include "simulation/sexed/sexed_output_files.h"
+#include "simulation/sexed/sexed_run_facts.h"
+#include "simulation/sexed/sexed_statistics.h"
+
+namespace kivra {
+
+// A sample file's cumulative allele frequencies over the loci in use, to generate parents from.
+struct GenerationSample {
+    std::string path;
+    AlleleCatalogue cumulative;
+};
+
+// What stays the same for the whole sexed simulation run: the settings, the loci, the inputs read
+// once, the random source, the result files and the figures of the current loci set.
+struct SexedRun {
+    const SexedSimulationSettings& settings;
+    ParentageData
+        shape;  // locusCount, locusNames, locusUsed, alleleDigits; the fixed ladder of a cumulative run
+    bool parental = false;
+    bool cumulative = false;
+    RandomSource random;
+    SexedOutputFiles files;
+    SexedRunFacts facts;
+    // Inputs: the collected files (parental) and the samples, read once.
+    RecordSource collectedMales, collectedFemales;
+    RecordSource maleSample, femaleSample, uncollectedMaleSample, uncollectedFemaleSample;
+    // Generation frequencies of the samples for the loci in use.
+    GenerationSample pseudoMales, pseudoFemales, uncollectedMales, uncollectedFemales;
+    AlleleCatalogue inputCatalogue;  // over the set-up pool, for the report of the input genotypes
+    std::uint64_t lociSet = 1, lociSetCount = 1;
+
+    SexedRun(const SexedSimulationSettings& s);
+    bool generatesUncollectedMales() const { return settings.estUncollectedMales != 0; }
+    bool generatesUncollectedFemales() const { return settings.estUncollectedFemales != 0; }
+};
+
+// What one loci set writes while its iterations run.
+struct LociSetWrites {
+    bool iterationLines = false;     // global and kept partial lines of every iteration
+    bool detailedBlocks = false;     // detailed file block of every iteration
+    bool chosenLociHeaders = false;  // detailed and summary headers at the first iteration
+    bool rebuildLadder = true;       // from every iteration's pool (otherwise the run's fixed ladder)
+};
+
+// The results of one loci set, with the last iteration's table for the allele reports.
+struct LociSetOutcome {
+    SexedLociSetStatistics statistics;
+    SexedCorrectnessEstimates estimates;
+    std::unique_ptr<ParentageData> lastTable;
+    std::array<int, SexedClassCount> classEnd{};
+};
+
+// Runs the iterations of the current loci set (run.shape.locusUsed): production in draw order,
+// allocation of iterations in parallel, scoring and writing in iteration order.
+Status runLociSet(SexedRun& run, const LociSetWrites& writes, LociSetOutcome& outcome);
+
+// Fresh table with the run's loci, digit count and ladder.
+std::unique_ptr<ParentageData> newRunTable(const ParentageData& shape);
+
+// Loads the collected males and females of the run (the parental files, or generated text).
+Status loadPool(SexedRun& run, ParentageData& data, const std::string* maleText,
+                const std::string* femaleText, const std::string* uncollectedMaleText,
+                const std::string* uncollectedFemaleText);
+
+// Loads a sample (loci not in use give undefined cells), counts its alleles (sorted with their
+// counts) and turns the counts into cumulative frequencies.
+Status prepareGenerationSample(const ParentageData& shape, RecordSource sample, GenerationSample& out);
+
+// The text of ceil(count) parents generated from a sample.
+std::string generateParentsText(const GenerationSample& sample, double count, const ParentageData& shape,
+                                RandomSource& random);
+
+}  // namespace kivra
