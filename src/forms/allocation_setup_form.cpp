@@ -49,6 +49,8 @@ std::string finalMessage(const AllocationOutcome& outcome, const std::vector<std
     if (outcome.result == RunResult::Cancelled || outcome.result == RunResult::Failed) return text;
     for (const std::string& w : warnings) text += "\n\n" + w;
     if (outcome.result == RunResult::Completed) text += "\n\nThe results are in the folder " + resultsFolder;
+    if (outcome.result == RunResult::SteppingError)
+        text += "\n\nThe stepping error file is in the folder " + resultsFolder;
     return text;
 }
 
@@ -231,7 +233,7 @@ void AllocationSetupForm::engineFinished(const AllocationOutcome& outcome) {
     ended_ = true;
     const std::string folder = projectFolderPath(projectName_);
     const std::string text = finalMessage(outcome, warnings_, folder);
-    if (outcome.result == RunResult::Completed) {
+    if (outcome.result == RunResult::Completed || outcome.result == RunResult::SteppingError) {
         if (platform().messageOffering(*this, text, OpenFolderLabel)) platform().openFolder(folder);
     } else {
         platform().message(*this, text);

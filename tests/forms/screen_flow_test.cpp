@@ -329,6 +329,22 @@ std::map<std::string, std::string> folderFiles(const std::filesystem::path& fold
     return files;
 }
 
+TEST(ScreenFlowEnd, TheSteppingWarningSaysWhereItsFileIs) {
+    FormsFixture f;
+    f.dir().write("loci.txt", "L1\nL2\n");
+    f.dir().write("parents.txt", "P1 150153 200202\nP2 153157 200204\nP3 150157 202204\n");
+    f.dir().write("offspring.txt", "O1 150153 200202\nO2 153157 202204\n");
+    f.reachChoice();
+    f.choice().setTick("allLoci", true);
+    f.choice().press("ok");
+    EXPECT_EQ(
+        f.platform.log.back(),
+        line("message", SetupName,
+             std::string(": ") + SteppingWarningMessage + "\n\nThe stepping error file is in the folder " +
+                 (std::filesystem::current_path() / "P").string() + " [Open folder]"));
+    EXPECT_TRUE(std::filesystem::exists(f.dir().path() / "P" / "Stepping error file.xls"));
+}
+
 TEST(ScreenFlowEnd, CancelStopsTheRunAndLeavesTheFilesOfTheEarlierRun) {
     for (const bool cumulative : {false, true}) {
         SCOPED_TRACE(cumulative ? "cumulative sequence" : "single run");
