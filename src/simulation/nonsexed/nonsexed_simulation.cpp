@@ -1,9 +1,591 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <vector>
+
+#include "alleles/catalogue.h"
+#include "alleles/unit_distance.h"
+#include "allocation/allocation_passes.h"
+#include "input/records.h"
+#include "model/result_file.h"
+#include "simulation/allele_ladder.h"
+#include "simulation/loci_subsets.h"
+#include "simulation/nonsexed/nonsexed_drawing.h"
+#include "simulation/nonsexed/nonsexed_iteration.h"
+#include "simulation/nonsexed/nonsexed_result_writers.h"
 #include "simulation/nonsexed/nonsexed_simulation_settings.h"
+#include "simulation/nonsexed/nonsexed_subset_writers.h"
+#include "simulation/pseudo_offspring.h"
 
 namespace kivra {
+namespace {
 
-SimulationOutcome runNonSexedSimulation(const NonSexedSimulationSettings&) {
-    return {SimulationResult::Error, "The non-sexed simulation is not available in this build"};
+constexpr const char* SteppingMessage =
+    "Some allelic distances not in step with the smallest difference. Please read the stepping error file !";
+
+// A result file of the run, created (under its temporary name) when first written to: the subset
+// strategies write a file only once it has something to hold.
+class RunFile {
+  public:
+    void setPath(std::string path) { path_ = std::move(path); }
+    TextWriter& out() {
+        if (!file_.opened()) file_.open(path_);
+        return file_.writer();
+    }
+    bool opened() const { return file_.opened(); }
+    ResultFile* file() { return &file_; }
+
+  private:
+    ResultFile file_;
+    std::string path_;
+};
+
+// The loci sets of a run in order, with the size boundaries the minimal subsets stop at.
+class LociSetSource {
+  public:
+    virtual ~LociSetSource() = default;
+    // The next set, or false at the end.
+    virtual bool next(LociSet& set) = 0;
+    // Whether the set returned by the next call starts a new size (the run must wait for the
+    // results of the sizes before it).
+    virtual bool sizeBoundaryAhead() const { return false; }
+    virtual bool lastOfSize(const LociSet&) const { return true; }
+};
+
+class SingleSet : public LociSetSource {
+  public:
+    explicit SingleSet(const LociSet& set) : set_(set) {}
+    bool next(LociSet& set) override {
+        if (done_) return false;
+        set = set_;
+        done_ = true;
+        return true;
+    }
+
+  private:
+    LociSet set_;
+    bool done_ = false;
+};
+
+class SequenceSteps : public LociSetSource {
+  public:
+    SequenceSteps(const LociChoice& choice, int locusCount) : choice_(choice), locusCount_(locusCount) {}
+    bool next(LociSet& set) override {
+        if (step_ >= locusCount_) return false;
+        ++step_;
+        set = LociSet{};
+        for (int l = 0; l < locusCount_; ++l) {
+            const int position = choice_.sequenceIndices[l];
+            set.used[l] = position >= 1 && position <= step_ ? 1 : 0;
+        }
+        set.ordinal = static_cast<std::uint64_t>(step_ - 1);
+        set.size = step_;
+        return true;
+    }
+
+  private:
+    const LociChoice& choice_;
+    int locusCount_;
+    int step_ = 0;
+};
+
+class Subsets : public LociSetSource {
+  public:
+    Subsets(int startSize, int locusCount, const bool& stop)
+        : size_(startSize), locusCount_(locusCount), stop_(stop) {}
+    bool next(LociSet& set) override {
+        if (size_ > locusCount_) return false;
+        if (fresh_) {
+            if (stop_) return false;
+            firstSubset(mask_, size_, locusCount_);
+            fresh_ = false;
+            index_ = 0;
+        } else if (!nextSubset(mask_)) {
+            ++size_;
+            fresh_ = true;
+            return next(set);
+        }
+        set = LociSet{};
+        for (int l = 0; l < locusCount_; ++l) set.used[l] = mask_[l] == 1 ? 1 : 0;
+        set.ordinal = ordinal_++;
+        set.size = size_;
+        ++index_;
+        last_ = index_ == subsetCount(locusCount_, size_);
+        if (last_) {
+            ++size_;
+            fresh_ = true;
+        }
+        return true;
+    }
+    bool sizeBoundaryAhead() const override { return fresh_; }
+    bool lastOfSize(const LociSet&) const override { return last_; }
+
+  private:
+    int size_;
+    int locusCount_;
+    const bool& stop_;
+    LocusMask mask_{};
+    bool fresh_ = true;
+    bool last_ = false;
+    std::uint64_t index_ = 0;
+    std::uint64_t ordinal_ = 0;
+};
+
+// Iterations drawn ahead, in run order, waiting to be allocated and merged.
+struct Batch {
+    std::vector<IterationJob> jobs;
+    std::vector<LociSet> sets;
+    std::vector<char> lastOfSize;
+    bool finished = false;    // no loci set follows
+    bool atBoundary = false;  // the next loci set starts a new size
+    Status status;
+};
+
+// The drawing stage's place in the run: the loci set being drawn and its next iteration.
+struct DrawingCursor {
+    LociSetSource& sets;
+    LociSet current;
+    bool haveSet = false;
+    bool currentLastOfSize = false;
+    int nextIteration = 0;
+};
+
+class NonSexedEngine {
+  public:
+    explicit NonSexedEngine(const NonSexedSimulationSettings& s) : s_(s) {}
+    SimulationOutcome run();
+
+  private:
+    Status derive();
+    Status checkPools() const;
+    Status loadSetup(const std::array<int, MaxLoci>& used, ParentageData& table);
+    std::vector<UsedLocus> usedLoci(const std::array<int, MaxLoci>& used, const AlleleTable& ladder) const;
+    void setPaths();
+    Status commitFiles();
+    Status runChoiceOrSequence();
+    Status runSubsets();
+    Status runIterations(LociSetSource& sets);
+    Batch drawBatch(DrawingCursor& cursor, std::size_t capacity, bool stopAtSizes);
+    void mergeIteration(const IterationJob& job, const IterationResult& result, const LociSet& set);
+
+    const NonSexedSimulationSettings& s_;
+    int locusCount_ = 0;
+    int digits_ = 0;
+    NonSexedRunFacts facts_;
+    std::unique_ptr<NonSexedDrawing> drawing_;
+    AlleleCatalogue inputCatalogue_;
+    AlleleTable ladder_{};
+    bool stepping_ = false;
+    bool criterionMet_ = false;  // minimal subsets: at the size being run
+
+    RunFile global_, partial_[OriginClassCount], summary_, detailed_, service_, matrices_, sequence_,
+        steppingFile_, pseudoCollectedFile_, uncollectedFile_, pseudoOffspringFile_;
+    bool keep_[OriginClassCount] = {true, true, true};
+
+    // State of the loci set being merged.
+    std::vector<IterationValues> iterations_;
+    std::vector<UsedLocus> setLoci_;
+    std::vector<SequenceRow> sequenceRows_;
+    std::string lastPseudoCollected_, lastUncollected_, lastPseudoOffspring_;
+    bool iterated_ = false;
+    AlleleCatalogue lastOffspringCatalogue_;
+    std::uint64_t setTotal_ = 1;
+    int bannerSize_ = 0;  // subsets: the size whose banners are written
+};
+
+Status NonSexedEngine::loadSetup(const std::array<int, MaxLoci>& used, ParentageData& t) {
+    t.locusCount = locusCount_;
+    for (int l = 0; l < locusCount_; ++l) t.locusNames[l] = s_.locusNames[l];
+    t.locusUsed = used;
+    t.alleleDigits = digits_;
+    TokenCache files;
+    int slot = 0;
+    std::vector<std::string> paths;
+    paths.push_back(s_.parental ? s_.parentsFile : s_.pseudoCollectedSampleFile);
+    if (s_.uncollectedEstimate != 0) paths.push_back(s_.uncollectedSampleFile);
+    for (const std::string& path : paths) {
+        RecordSource source;
+        if (Status st = openRecordSource(path, true, source, files); !st) return st;
+        if (Status st = appendRecords(t, source, RecordKind::Parental, slot); !st) return st;
+    }
+    t.parentEnd = t.femaleEnd = t.uncollectedEnd = t.offspringEnd = t.individualCount = slot;
+    return {};
+}
+
+Status NonSexedEngine::derive() {
+    locusCount_ = static_cast<int>(s_.locusNames.size());
+    TokenCache files;
+    std::vector<RecordSource> sources;
+    for (const std::string* path : {s_.parental ? &s_.parentsFile : &s_.pseudoCollectedSampleFile,
+                                    s_.uncollectedEstimate != 0 ? &s_.uncollectedSampleFile : nullptr}) {
+        if (!path) continue;
+        RecordSource source;
+        if (Status st = openRecordSource(*path, true, source, files); !st) return st;
+        sources.push_back(source);
+    }
+    std::vector<const RecordSource*> order;
+    for (const RecordSource& r : sources) order.push_back(&r);
+    digits_ = runAlleleDigitCount(order, locusCount_);
+
+    facts_.settings = &s_;
+    double collected = 0, total = 0;
+    if (s_.parental) {
+        ParentageData parents;
+        parents.locusCount = locusCount_;
+        parents.locusUsed.fill(0);
+        parents.alleleDigits = digits_;
+        int slot = 0;
+        RecordSource source = sources[0];
+        if (Status st = appendRecords(parents, source, RecordKind::Parental, slot); !st) return st;
+        facts_.collectedCount = slot;
+        facts_.collectedParentsFile = s_.parentsFile;
+        collected = slot;
+        total = slot + s_.uncollectedEstimate;
+        facts_.p = total != 0 ? collected / total : 0;
+    } else {
+        facts_.collectedCount = static_cast<int>(std::floor(s_.pseudoCollectedEstimate));
+        facts_.collectedParentsFile = s_.paths.pseudoCollectedParents;
+        collected = facts_.collectedCount;
+        total = s_.pseudoCollectedEstimate + s_.uncollectedEstimate;
+        facts_.p = total != 0 ? s_.pseudoCollectedEstimate / total : 0;
+    }
+    facts_.counts = pseudoOffspringClassCounts(s_.offspringCount, collected, s_.uncollectedEstimate, total);
+    facts_.adjusted = adjustedClassCounts(facts_.counts, s_.offspringCount);
+    facts_.lastCombinationOnly = s_.strategy == LociStrategy::CumulativeSequence;
+    keep_[0] = s_.keepTwoCollected;
+    keep_[1] = s_.keepOneCollected;
+    keep_[2] = s_.keepNoCollected;
+    return checkPools();
+}
+
+Status NonSexedEngine::checkPools() const {
+    const bool subsets =
+        s_.strategy == LociStrategy::AllSubsets || s_.strategy == LociStrategy::MinimalSubsets;
+    const int collected = s_.parental ? facts_.collectedCount : std::max(facts_.collectedCount, 2);
+    int uncollected = 0;
+    if (s_.uncollectedEstimate > 0) {
+        const double size = subsets ? std::max(s_.uncollectedEstimate, 2.0) : s_.uncollectedEstimate;
+        uncollected = static_cast<int>(std::ceil(size));
+    }
+    return checkNonSexedPools(collected, uncollected, facts_.counts.cc, facts_.counts.cu, facts_.counts.uu);
+}
+
+std::vector<UsedLocus> NonSexedEngine::usedLoci(const std::array<int, MaxLoci>& used,
+                                                const AlleleTable& ladder) const {
+    std::vector<UsedLocus> loci;
+    for (int l = 0; l < locusCount_; ++l)
+        if (used[l] == 1) loci.push_back({s_.locusNames[l], unitDistanceOf(ladder[l])});
+    return loci;
+}
+
+void NonSexedEngine::setPaths() {
+    const NonSexedSimulationPaths& p = s_.paths;
+    global_.setPath(p.globalResults);
+    partial_[0].setPath(p.partialTwoCollected);
+    partial_[1].setPath(p.partialOneCollected);
+    partial_[2].setPath(p.partialNoCollected);
+    summary_.setPath(p.summary);
+    detailed_.setPath(p.detailedSummary);
+    service_.setPath(p.service);
+    matrices_.setPath(p.matrices);
+    sequence_.setPath(p.sequenceResults);
+    steppingFile_.setPath(p.steppingError);
+    pseudoCollectedFile_.setPath(p.pseudoCollectedParents);
+    uncollectedFile_.setPath(p.uncollectedParents);
+    pseudoOffspringFile_.setPath(p.pseudoOffspring);
+}
+
+// Moves the files of the run into place, leaving out (and removing any earlier copy of) the ones the
+// end of the run deletes.
+Status NonSexedEngine::commitFiles() {
+    RunFile* results[] = {&global_,   &partial_[0], &partial_[1], &partial_[2], &summary_,
+                          &detailed_, &service_,    &matrices_,   &sequence_,   &steppingFile_};
+    std::vector<ResultFile*> files;
+    std::vector<const ResultFile*> dropped;
+    for (RunFile* f : results)
+        if (f->opened()) files.push_back(f->file());
+    if (stepping_) {
+        for (RunFile* f : results)
+            if (f != &steppingFile_ && f->opened()) dropped.push_back(f->file());
+    } else {
+        for (int c = 0; c < OriginClassCount; ++c)
+            if (!keep_[c] && partial_[c].opened()) dropped.push_back(partial_[c].file());
+        if (!s_.keepMatrices && matrices_.opened()) dropped.push_back(matrices_.file());
+        if (!s_.writeServiceFile && service_.opened()) dropped.push_back(service_.file());
+        if (steppingFile_.opened()) dropped.push_back(steppingFile_.file());
+        if (iterated_) {
+            // The generated files keep the last iteration's parents and pseudo-offspring.
+            if (!s_.parental) pseudoCollectedFile_.out().text(lastPseudoCollected_);
+            if (s_.uncollectedEstimate != 0) uncollectedFile_.out().text(lastUncollected_);
+            pseudoOffspringFile_.out().text(lastPseudoOffspring_);
+            for (RunFile* f : {&pseudoCollectedFile_, &uncollectedFile_, &pseudoOffspringFile_})
+                if (f->opened()) files.push_back(f->file());
+        }
+    }
+    return commitResultFiles(files, dropped);
+}
+
+SimulationOutcome NonSexedEngine::run() {
+    Status status = derive();
+    if (status) {
+        const bool subsets =
+            s_.strategy == LociStrategy::AllSubsets || s_.strategy == LociStrategy::MinimalSubsets;
+        drawing_ = std::make_unique<NonSexedDrawing>(s_, digits_, facts_.counts, facts_.collectedCount);
+        status = subsets ? runSubsets() : runChoiceOrSequence();
+    }
+    if (status) status = commitFiles();
+    if (!status) return {SimulationResult::Error, status.message()};
+    if (stepping_) return {SimulationResult::SteppingWarning, SteppingMessage};
+    return {SimulationResult::Completed, NonSexedSimulationCompletedMessage};
+}
+
+Status NonSexedEngine::runChoiceOrSequence() {
+    const bool sequence = s_.strategy == LociStrategy::CumulativeSequence;
+    LociSet setup;
+    for (int l = 0; l < locusCount_; ++l)
+        setup.used[l] = sequence || s_.loci.allLoci || s_.loci.lociChecked[l] ? 1 : 0;
+
+    if (Status st = drawing_->prepare(setup); !st) return st;
+    // The ladder, from the files the run draws from; the stepping check on the same records.
+    auto table = std::make_unique<ParentageData>();
+    if (Status st = loadSetup(setup.used, *table); !st) return st;
+    if (Status st = countCatalogue(*table, 0, table->individualCount, inputCatalogue_); !st) return st;
+    sortCatalogue(inputCatalogue_, locusCount_);
+    if (Status st = buildAlleleLadder(*table, inputCatalogue_); !st) return st;
+    ladder_ = table->alleleLadder;
+    drawing_->setLadder(ladder_);
+
+    setPaths();
+    for (int c = 0; c < OriginClassCount; ++c) partial_[c].out();
+    global_.out();
+    detailed_.out();
+    service_.out();
+    matrices_.out();
+    const std::vector<UsedLocus> loci = usedLoci(setup.used, ladder_);
+    writeGlobalResultsHeader(global_.out(), facts_, loci);
+    for (int c = 0; c < OriginClassCount; ++c)
+        if (keep_[c]) writePartialResultsHeader(partial_[c].out(), facts_, static_cast<OriginClass>(c));
+    writeDetailedSummaryHeader(detailed_.out(), facts_, loci);
+    summary_.out();
+    if (s_.writeServiceFile)
+        writeServiceHeader(service_.out(), inputCatalogue_.alleleValues, ladder_, locusCount_);
+    if (s_.keepMatrices) matrices_.out();
+    if (sequence) writeSequenceHeader(sequence_.out(), facts_);
+
+    checkStepping(*table, inputCatalogue_.alleleValues, steppingFile_.out());
+    if (table->steppingError) {
+        stepping_ = true;
+        return {};
+    }
+
+    if (sequence) {
+        setTotal_ = static_cast<std::uint64_t>(locusCount_);
+        SequenceSteps steps(s_.loci, locusCount_);
+        if (Status st = runIterations(steps); !st) return st;
+        writeSequenceTable(sequence_.out(), sequenceRows_);
+    } else {
+        SingleSet single(setup);
+        if (Status st = runIterations(single); !st) return st;
+    }
+    if (s_.keepMatrices && iterated_) {
+        reportCatalogue(matrices_.out(), *table, inputCatalogue_, InputCatalogueTitle);
+        ParentageData last = ParentageData();
+        last.locusCount = locusCount_;
+        for (int l = 0; l < locusCount_; ++l) last.locusNames[l] = s_.locusNames[l];
+        last.locusUsed = table->locusUsed;
+        matrices_.out().endl(2);
+        reportCatalogue(matrices_.out(), last, lastOffspringCatalogue_, OffspringCatalogueTitle);
+    }
+    return {};
+}
+
+Status NonSexedEngine::runSubsets() {
+    const NonSexedSimulationPaths& p = s_.paths;
+    for (const std::string* path :
+         {&p.globalResults, &p.partialTwoCollected, &p.partialOneCollected, &p.partialNoCollected, &p.summary,
+          &p.detailedSummary, &p.service, &p.matrices, &p.pseudoCollectedParents, &p.pseudoOffspring,
+          &p.uncollectedParents})
+        std::remove(path->c_str());
+    setPaths();
+    writeSubsetGlobalHeader(global_.out(), facts_);
+    writeSubsetSummaryHeader(summary_.out(), facts_);
+
+    LociSet all;
+    for (int l = 0; l < locusCount_; ++l) all.used[l] = 1;
+    if (Status st = drawing_->prepare(all); !st) return st;
+    auto table = std::make_unique<ParentageData>();
+    if (Status st = loadSetup(all.used, *table); !st) return st;
+    if (Status st = countCatalogue(*table, 0, table->individualCount, inputCatalogue_); !st) return st;
+    sortCatalogue(inputCatalogue_, locusCount_);
+    checkStepping(*table, inputCatalogue_.alleleValues, steppingFile_.out());
+    if (table->steppingError) {
+        stepping_ = true;
+        return {};
+    }
+    setTotal_ = 0;
+    for (int k = std::max(s_.startSize, 1); k <= locusCount_; ++k) setTotal_ += subsetCount(locusCount_, k);
+    Subsets subsets(s_.startSize, locusCount_, criterionMet_);
+    return runIterations(subsets);
+}
+
+Batch NonSexedEngine::drawBatch(DrawingCursor& cursor, std::size_t capacity, bool stopAtSizes) {
+    const bool subsets =
+        s_.strategy == LociStrategy::AllSubsets || s_.strategy == LociStrategy::MinimalSubsets;
+    Batch batch;
+    while (batch.jobs.size() < capacity) {
+        if (!cursor.haveSet || cursor.nextIteration == s_.iterations) {
+            if (stopAtSizes && cursor.sets.sizeBoundaryAhead() && !batch.jobs.empty()) break;
+            if (!cursor.sets.next(cursor.current)) {
+                batch.finished = true;
+                break;
+            }
+            cursor.currentLastOfSize = cursor.sets.lastOfSize(cursor.current);
+            cursor.haveSet = true;
+            cursor.nextIteration = 0;
+        }
+        IterationJob job;
+        job.firstOfSet = cursor.nextIteration == 0;
+        job.lastOfSet = cursor.nextIteration == s_.iterations - 1;
+        job.printMatrices = job.firstOfSet && s_.keepMatrices;
+        batch.status = drawing_->draw(cursor.current, cursor.nextIteration, subsets, job);
+        if (!batch.status) return batch;
+        batch.jobs.push_back(std::move(job));
+        batch.sets.push_back(cursor.current);
+        batch.lastOfSize.push_back(cursor.currentLastOfSize ? 1 : 0);
+        ++cursor.nextIteration;
+    }
+    batch.atBoundary = cursor.nextIteration == s_.iterations && cursor.sets.sizeBoundaryAhead();
+    return batch;
+}
+
+// Three stages: the drawing of the next batch (one thread, in draw order) runs while the workers
+// allocate the current batch, each iteration on its own table; then the merge scores and writes the
+// batch in iteration order. Minimal subsets draw nothing past a size until its results are merged.
+Status NonSexedEngine::runIterations(LociSetSource& sets) {
+    const int threads = effectiveThreadCount(s_.threads);
+    const std::size_t capacity = static_cast<std::size_t>(std::max(2 * threads, 2));
+    const bool minimal = s_.strategy == LociStrategy::MinimalSubsets;
+    const int tokenLength = 2 * digits_;
+    DrawingCursor cursor{sets};
+    Batch batch = drawBatch(cursor, capacity, minimal);
+    while (true) {
+        if (!batch.status) return batch.status;
+        if (batch.jobs.empty()) return {};
+        std::future<Batch> ahead;
+        const bool drawAhead = !batch.finished && !(minimal && batch.atBoundary);
+        if (drawAhead)
+            ahead = std::async(std::launch::async, [&] { return drawBatch(cursor, capacity, minimal); });
+
+        const int jobs = static_cast<int>(batch.jobs.size());
+        std::vector<IterationResult> results(batch.jobs.size());
+        if (jobs >= threads) {
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+            for (int k = 0; k < jobs; ++k)
+                results[k] = allocateIteration(batch.jobs[k], s_.maxOffsetTolerance, tokenLength,
+                                               s_.writeServiceFile, 1);
+        } else {
+            for (int k = 0; k < jobs; ++k)
+                results[k] = allocateIteration(batch.jobs[k], s_.maxOffsetTolerance, tokenLength,
+                                               s_.writeServiceFile, threads);
+        }
+        for (int k = 0; k < jobs; ++k) {
+            const LociSet& set = batch.sets[k];
+            mergeIteration(batch.jobs[k], results[k], set);
+            if (minimal && batch.jobs[k].lastOfSet && batch.lastOfSize[k] && criterionMet_)
+                writeSuccessLine(summary_.out(), s_.criterion, set.size);
+            batch.jobs[k].table.reset();
+        }
+        if (drawAhead)
+            batch = ahead.get();
+        else if (batch.finished)
+            return {};
+        else
+            batch = drawBatch(cursor, capacity, minimal);
+    }
+}
+
+void NonSexedEngine::mergeIteration(const IterationJob& job, const IterationResult& r, const LociSet& set) {
+    const bool subsets =
+        s_.strategy == LociStrategy::AllSubsets || s_.strategy == LociStrategy::MinimalSubsets;
+    const bool sequence = s_.strategy == LociStrategy::CumulativeSequence;
+    const bool describedSet = !subsets && (!sequence || set.size == locusCount_);
+    if (job.firstOfSet) {
+        iterations_.clear();
+        setLoci_ = usedLoci(set.used, job.table->alleleLadder);
+        if (subsets) {
+            if (set.size != bannerSize_) {
+                bannerSize_ = set.size;
+                writeSizeBanner(global_.out(), BannerFile::Results, set.size);
+                for (int c = 0; c < OriginClassCount; ++c)
+                    if (keep_[c]) writeSizeBanner(partial_[c].out(), BannerFile::Results, set.size);
+                if (s_.keepMatrices) writeSizeBanner(matrices_.out(), BannerFile::Matrices, set.size);
+                writeSizeBanner(summary_.out(), BannerFile::Summary, set.size);
+            }
+            writeChoiceOfLociLine(global_.out(), setLoci_);
+            for (int c = 0; c < OriginClassCount; ++c)
+                if (keep_[c]) writeChoiceOfLociLine(partial_[c].out(), setLoci_);
+            if (s_.keepMatrices) writeChoiceOfLociLine(matrices_.out(), setLoci_);
+            writeSummaryChoiceOfLoci(summary_.out(), setLoci_);
+        }
+        if (sequence) {
+            std::vector<UsedLocus> ordered;
+            for (int position = 1; position <= set.size; ++position)
+                for (int l = 0; l < locusCount_; ++l)
+                    if (s_.loci.sequenceIndices[l] == position) ordered.push_back({s_.locusNames[l], 0});
+            writeSequenceStep(sequence_.out(), set.size, ordered);
+        }
+    }
+    if (job.printMatrices) matrices_.out().text(job.productionMatrices).text(r.allocationMatrices);
+    if (s_.writeServiceFile) service_.out().text(r.traces);
+
+    const IterationValues v = scoreIteration(r, facts_.counts, facts_.p);
+    iterations_.push_back(v);
+    const int number = job.iteration + 1;
+    if (describedSet) {
+        writeGlobalResultsIteration(global_.out(), number, v.globalPairs);
+        for (int c = 0; c < OriginClassCount; ++c)
+            if (keep_[c])
+                writePartialResultsIteration(partial_[c].out(), number, static_cast<OriginClass>(c),
+                                             v.pairs[c]);
+        writeDetailedSummaryIteration(detailed_.out(), number, facts_.counts, v);
+    }
+    lastPseudoCollected_ = job.pseudoCollectedText;
+    lastUncollected_ = job.uncollectedText;
+    lastPseudoOffspring_ = job.pseudoOffspringText;
+    iterated_ = true;
+
+    if (job.lastOfSet) {
+        lastOffspringCatalogue_ = job.offspringCatalogue;
+        const DecisionSummary decisions = summarizeDecisions(iterations_, facts_.counts);
+        const PairSummary pairs = summarizePairOutcomes(iterations_);
+        if (subsets || describedSet) {
+            for (int c = 0; c < OriginClassCount; ++c)
+                if (keep_[c]) writePartialResultsEnd(partial_[c].out(), static_cast<OriginClass>(c), pairs);
+            writeGlobalResultsEnd(global_.out(), pairs);
+        }
+        if (subsets) {
+            writeSubsetSummaryRows(summary_.out(), decisions);
+            if (s_.keepMatrices)
+                reportCatalogue(matrices_.out(), *job.table, job.tableCatalogue, AllocationCatalogueTitle);
+            if (s_.strategy == LociStrategy::MinimalSubsets &&
+                criterionReached(decisions.anyCorrect, s_.criterion))
+                criterionMet_ = true;
+        } else if (describedSet) {
+            writeSummary(summary_.out(), facts_, setLoci_, iterations_, decisions);
+        }
+        if (sequence) sequenceRows_.push_back(sequenceRow(decisions));
+    }
+    if (s_.progress) s_.progress({set.ordinal + 1, setTotal_, number, s_.iterations});
+}
+
+}  // namespace
+
+SimulationOutcome runNonSexedSimulation(const NonSexedSimulationSettings& settings) {
+    NonSexedEngine engine(settings);
+    return engine.run();
 }
 
 }  // namespace kivra

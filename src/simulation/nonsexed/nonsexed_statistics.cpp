@@ -1,7 +1,8 @@
 #include "simulation/nonsexed/nonsexed_statistics.h"
 
-#include <cmath>
 #include <cstddef>
+
+#include "simulation/series_statistics.h"
 
 namespace kivra {
 namespace {

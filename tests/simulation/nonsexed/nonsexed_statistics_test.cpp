@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "simulation/series_statistics.h"
+
 namespace kivra {
 namespace {
 

@@ -1,0 +1,139 @@
+#include "simulation/nonsexed/nonsexed_drawing.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "alleles/catalogue.h"
+#include "alleles/unit_distance.h"
+#include "allocation/transmission_matrices.h"
+#include "simulation/allele_ladder.h"
+#include "simulation/pseudo_offspring.h"
+
+namespace kivra {
+
+NonSexedDrawing::NonSexedDrawing(const NonSexedSimulationSettings& settings, int digits,
+                                 const ClassCounts& counts, int collectedCount)
+    : settings_(settings),
+      digits_(digits),
+      counts_(counts),
+      collectedCount_(collectedCount),
+      random_(settings.seed) {}
+
+std::unique_ptr<ParentageData> NonSexedDrawing::emptyTable(const LociSet& set) const {
+    auto t = std::make_unique<ParentageData>();
+    t->locusCount = static_cast<int>(settings_.locusNames.size());
+    for (int l = 0; l < t->locusCount; ++l) t->locusNames[l] = settings_.locusNames[l];
+    t->locusUsed = set.used;
+    t->alleleDigits = digits_;
+    return t;
+}
+
+Status NonSexedDrawing::loadFrequencies(const LociSet& usable, const std::string& path,
+                                        AlleleCatalogue& cumulative) {
+    const auto sample = emptyTable(usable);
+    TokenCache files;
+    RecordSource source;
+    if (Status s = openRecordSource(path, true, source, files); !s) return s;
+    if (Status s = loadSample(*sample, source, 2 * digits_); !s) return s;
+    if (Status s = countCatalogue(*sample, 0, sample->individualCount, cumulative); !s) return s;
+    return cumulativeFrequencies(*sample, cumulative, path);
+}
+
+Status NonSexedDrawing::prepare(const LociSet& usable) {
+    if (settings_.parental) {
+        TokenCache files;
+        RecordSource source;
+        if (Status s = openRecordSource(settings_.parentsFile, true, source, files); !s) return s;
+        collectedParents_ = source;
+    } else if (Status s =
+                   loadFrequencies(usable, settings_.pseudoCollectedSampleFile, pseudoCollectedSample_);
+               !s) {
+        return s;
+    }
+    if (settings_.uncollectedEstimate != 0)
+        return loadFrequencies(usable, settings_.uncollectedSampleFile, uncollectedSample_);
+    return {};
+}
+
+std::string NonSexedDrawing::generate(const AlleleCatalogue& cumulative, double count,
+                                      const ParentageData& table) {
+    std::ostringstream text;
+    TextWriter out(text);
+    generateIndividuals(count, table, cumulative, 2 * digits_, random_, out);
+    return std::move(text).str();
+}
+
+Status NonSexedDrawing::draw(const LociSet& set, int iteration, bool rebuildLadder, IterationJob& job) {
+    const NonSexedSimulationSettings& s = settings_;
+    job.table = emptyTable(set);
+    ParentageData& t = *job.table;
+    job.lociSet = set.ordinal;
+    job.iteration = iteration;
+    job.counts = counts_;
+
+    // Parents: the real or generated (pseudo-)collected parents, then the uncollected parents.
+    if (!s.parental)
+        job.pseudoCollectedText = generate(pseudoCollectedSample_, std::max(collectedCount_, 2), t);
+    const bool uncollected = s.uncollectedEstimate != 0;
+    if (uncollected) {
+        const double size = rebuildLadder ? std::max(s.uncollectedEstimate, 2.0) : s.uncollectedEstimate;
+        job.uncollectedText = generate(uncollectedSample_, size, t);
+    }
+    int slot = 0;
+    RecordSource collected =
+        s.parental ? *collectedParents_
+                   : textRecordSource(s.paths.pseudoCollectedParents, job.pseudoCollectedText, true);
+    collected.position = 0;
+    if (Status st = appendRecords(t, collected, RecordKind::Parental, slot); !st) return st;
+    t.parentEnd = t.femaleEnd = slot;
+    if (uncollected) {
+        RecordSource u = textRecordSource(s.paths.uncollectedParents, job.uncollectedText, true);
+        if (Status st = appendRecords(t, u, RecordKind::Parental, slot); !st) return st;
+    }
+    t.uncollectedEnd = t.offspringEnd = t.individualCount = slot;
+
+    // The ladder and the parents' places on it.
+    if (rebuildLadder) {
+        AlleleCatalogue parents;
+        if (Status st = countCatalogue(t, 0, slot, parents); !st) return st;
+        sortCatalogue(parents, t.locusCount);
+        if (Status st = buildAlleleLadder(t, parents); !st) return st;
+    } else {
+        t.alleleLadder = ladder_;
+    }
+    if (Status st = assignPositions(t, t.alleleLadder, "allele ladder"); !st) return st;
+    for (int l = 0; l < t.locusCount; ++l)
+        t.unitDistances[l] = t.locusUsed[l] == 1 ? unitDistanceOf(t.alleleLadder[l]) : 0;
+
+    // Production matrices, then the pseudo-offspring of the three classes.
+    const ErrorModel production = ErrorModel::nonUniform(s.pMinus2, s.pMinus1, s.pFocal, s.pPlus1, s.pPlus2);
+    if (job.printMatrices) {
+        std::ostringstream text;
+        TextWriter out(text);
+        out.text("PSEUDO-OFFSPRING PRODUCTION").endl(2);
+        buildAndPrintLocusModels(t, t.alleleLadder, production, out);
+        job.productionMatrices = std::move(text).str();
+    } else {
+        buildLocusModels(t, t.alleleLadder, production);
+    }
+    std::ostringstream offspring;
+    TextWriter offspringOut(offspring);
+    produceCxC(counts_.cc, t, 2 * digits_, random_, offspringOut);
+    produceCxU(counts_.cu, t, 2 * digits_, random_, offspringOut);
+    produceUxU(counts_.uu, t, 2 * digits_, random_, offspringOut);
+    job.pseudoOffspringText = std::move(offspring).str();
+    RecordSource pseudoOffspring = textRecordSource(s.paths.pseudoOffspring, job.pseudoOffspringText, false);
+    if (Status st = readPseudoOffspring(t, pseudoOffspring, 2 * digits_); !st) return st;
+    t.offspringEnd = t.individualCount;
+    if (Status st = assignPositions(t, t.alleleLadder, "allele ladder"); !st) return st;
+    if (job.lastOfSet) {
+        if (Status st = countCatalogue(t, t.uncollectedEnd, t.offspringEnd, job.offspringCatalogue); !st)
+            return st;
+        sortCatalogue(job.offspringCatalogue, t.locusCount);
+        if (Status st = countCatalogue(t, 0, t.offspringEnd, job.tableCatalogue); !st) return st;
+        sortCatalogue(job.tableCatalogue, t.locusCount);
+    }
+    return {};
+}
+
+}  // namespace kivra

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "input/records.h"
+#include "model/capacities.h"
+#include "model/status.h"
+#include "simulation/nonsexed/nonsexed_iteration.h"
+#include "simulation/nonsexed/nonsexed_simulation_settings.h"
+#include "simulation/parent_generation.h"
+#include "simulation/random_source.h"
+
+namespace kivra {
+
+// A set of loci the iterations run on: one choice, a step of the sequence or a subset.
+struct LociSet {
+    std::array<int, MaxLoci> used{};
+    std::uint64_t ordinal = 0;  // from 0, in run order
+    int size = 0;               // number of loci of a subset; the step of a sequence
+};
+
+// The drawing stage of a non-sexed simulation: every random draw of the run, in the order the run
+// makes them (parents, then pseudo-offspring, iteration after iteration, loci set after loci set).
+// Nothing else draws, so the iterations it prepares can be allocated in any order.
+class NonSexedDrawing {
+  public:
+    NonSexedDrawing(const NonSexedSimulationSettings& settings, int digits, const ClassCounts& counts,
+                    int collectedCount);
+
+    // Reads the collected parents or the samples once, the samples' allele frequencies over the loci
+    // the run may use. Fails when a file cannot be read or a sample has no allele at a used locus.
+    Status prepare(const LociSet& usable);
+
+    // The allele ladder of the strategies that build it once, and that every iteration then uses.
+    void setLadder(const AlleleTable& ladder) { ladder_ = ladder; }
+
+    // Draws the parents and the pseudo-offspring of one iteration of a loci set. Subsets rebuild the
+    // ladder from each iteration's parents.
+    Status draw(const LociSet& set, int iteration, bool rebuildLadder, IterationJob& job);
+
+  private:
+    std::unique_ptr<ParentageData> emptyTable(const LociSet& set) const;
+    Status loadFrequencies(const LociSet& usable, const std::string& path, AlleleCatalogue& cumulative);
+    std::string generate(const AlleleCatalogue& cumulative, double count, const ParentageData& table);
+
+    const NonSexedSimulationSettings& settings_;
+    int digits_;
+    ClassCounts counts_;
+    int collectedCount_;
+    RandomSource random_;
+    std::optional<RecordSource> collectedParents_;               // parental procedure
+    AlleleCatalogue pseudoCollectedSample_, uncollectedSample_;  // cumulative frequencies
+    AlleleTable ladder_{};
+};
+
+}  // namespace kivra

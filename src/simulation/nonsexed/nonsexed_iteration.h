@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/parentage_data.h"
+#include "simulation/nonsexed/nonsexed_scoring.h"
+#include "simulation/nonsexed/nonsexed_statistics.h"
+
+namespace kivra {
+
+// Everything the drawing stage makes for one iteration: the table of its parents and pseudo-offspring,
+// placed on the allele ladder, and the texts that must reach the files.
+struct IterationJob {
+    std::uint64_t lociSet = 0;  // ordinal of the loci set (subset or sequence step), from 0
+    int iteration = 0;          // within the loci set, from 0
+    bool firstOfSet = false;
+    bool lastOfSet = false;
+    bool printMatrices = false;  // the first iteration of a loci set, when the matrices file is kept
+    std::unique_ptr<ParentageData> table;
+    ClassCounts counts;
+    std::string productionMatrices;  // printed production matrices (printMatrices)
+    // The generated texts (kept for the last iteration of a run: the files keep its contents).
+    std::string pseudoCollectedText, uncollectedText, pseudoOffspringText;
+    AlleleCatalogue offspringCatalogue;  // last iteration of a loci set: its pseudo-offspring
+    AlleleCatalogue tableCatalogue;      // last iteration of a loci set: parents and pseudo-offspring
+};
+
+// What allocating and evaluating an iteration gives.
+struct IterationResult {
+    std::vector<ScoredAllocation> allocations;  // per pseudo-offspring, in slot order
+    std::string traces;                         // the evaluation trace of every pseudo-offspring
+    std::string allocationMatrices;             // printed second-pass matrices (printMatrices)
+};
+
+// Both allocation passes and the evaluation of every pseudo-offspring of the job; touches only the
+// job's own table.
+IterationResult allocateIteration(IterationJob& job, int maxOffsetTolerance, int tokenLength, bool traces,
+                                  int threads);
+
+// Decision and pair-outcome scoring of an iteration, class by class.
+IterationValues scoreIteration(const IterationResult& result, const ClassCounts& counts, double p);
+
+}  // namespace kivra

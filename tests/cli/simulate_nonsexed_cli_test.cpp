@@ -1,0 +1,177 @@
+// kivra-cli simulate end to end at fixed seeds: every file of the project folder compared byte for
+// byte with the expected files under tests/data/cli/<fixture>/expected/<case>/ (KIVRA_UPDATE_EXPECTED=1
+// rewrites them); the checks of the setup chain and the usage errors.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "support/test_files.h"
+
+namespace fs = std::filesystem;
+using kivra::test::readBytes;
+using kivra::test::TempDir;
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+CliRun runCli(const TempDir& dir, const std::string& fixture, const std::string& args) {
+    for (const auto& entry : fs::directory_iterator(fs::path(KIVRA_CLI_DATA) / fixture))
+        if (entry.is_regular_file())
+            fs::copy_file(entry.path(), dir.path() / entry.path().filename(),
+                          fs::copy_options::overwrite_existing);
+    const std::string command = "cd '" + dir.path().string() + "' && KIVRA_THREADS=2 '" KIVRA_CLI_PATH "' " +
+                                args + " >stdout.txt 2>stderr.txt </dev/null";
+    const int status = std::system(command.c_str());
+    CliRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readBytes(dir.file("stdout.txt"));
+    run.err = readBytes(dir.file("stderr.txt"));
+    return run;
+}
+
+std::set<std::string> fileNames(const fs::path& folder) {
+    std::set<std::string> names;
+    if (fs::is_directory(folder))
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::string parentalRun(int iterations) {
+    return "simulate --parents parents.txt --uncollected 4 --uncollected-sample uncollected.txt --loci "
+           "loci.txt "
+           "--project run --offspring-count 12 --iterations " +
+           std::to_string(iterations) + " --error-model 0.002,0.008,0.98,0.008,0.002 --seed 11";
+}
+const std::string parental = parentalRun(3);
+const std::string preParental =
+    "simulate --sample sample.txt --collected 6.5 --loci loci.txt --project run --offspring-count 8 "
+    "--iterations 2 --error-model 0,0.01,0.98,0.01,0 --tolerance 1 --seed 5";
+constexpr const char* Completed = "calculations completed!\n";
+
+struct GoldenCase {
+    const char* name;
+    const char* fixture;
+    std::string args;
+    int exitCode;
+    const char* message;
+};
+
+const GoldenCase goldenCases[] = {
+    {"choice_parental", "simulation", parental, 0, Completed},
+    {"choice_chosen_loci", "simulation", parental + " --use Ma1,Mc3", 0, Completed},
+    {"choice_preparental_no_uncollected_nothing_kept", "simulation",
+     preParental + " --no-partial 2,1,0 --no-matrices", 0, Completed},
+    {"sequence", "simulation", parental + " --sequence Mc3,Ma1,Mb2", 0, Completed},
+    {"all_subsets", "simulation", parental + " --strategy all-subsets --start-size 2", 0, Completed},
+    {"minimal_subsets", "simulation", parental + " --strategy minimal-subsets --criterion 0.5", 0, Completed},
+    {"subsets_start_beyond_loci", "simulation", parental + " --strategy all-subsets --start-size 4", 0,
+     Completed},
+    {"stepping", "simulation_stepping",
+     "simulate --parents parents.txt --loci loci.txt --project run --offspring-count 5 "
+     "--error-model 0,0,1,0,0 --seed 1",
+     3,
+     "Some allelic distances not in step with the smallest difference. Please read the stepping error file "
+     "!\n"},
+};
+
+class SimulateGolden : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(SimulateGolden, WritesTheExpectedFiles) {
+    const GoldenCase& c = GetParam();
+    TempDir dir;
+    const CliRun run = runCli(dir, c.fixture, c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_EQ(run.out, c.message);
+    EXPECT_EQ(run.err, "");
+
+    const fs::path produced = dir.path() / "run";
+    const fs::path expected = fs::path(KIVRA_CLI_DATA) / c.fixture / "expected" / c.name;
+    if (std::getenv("KIVRA_UPDATE_EXPECTED")) {
+        fs::remove_all(expected);
+        fs::create_directories(expected);
+        for (const auto& name : fileNames(produced)) fs::copy_file(produced / name, expected / name);
+    }
+    const std::set<std::string> wanted = fileNames(expected);
+    ASSERT_EQ(fileNames(produced), wanted);
+    for (const auto& name : wanted)
+        EXPECT_TRUE(readBytes((produced / name).string()) == readBytes((expected / name).string()))
+            << name << " differs from " << (expected / name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Simulate, SimulateGolden, ::testing::ValuesIn(goldenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SimulateCli, SameFilesWhateverTheThreadCount) {
+    for (const std::string& strategy : {std::string(), std::string(" --strategy all-subsets")}) {
+        TempDir one, many;
+        const std::string args = parentalRun(9) + strategy + " --threads ";
+        ASSERT_EQ(runCli(one, "simulation", args + "1").exitCode, 0);
+        ASSERT_EQ(runCli(many, "simulation", args + "7").exitCode, 0);
+        const auto names = fileNames(one.path() / "run");
+        EXPECT_EQ(names, fileNames(many.path() / "run"));
+        for (const auto& name : names)
+            EXPECT_TRUE(readBytes((one.path() / "run" / name).string()) ==
+                        readBytes((many.path() / "run" / name).string()))
+                << strategy << ": " << name << " differs";
+    }
+}
+
+// Usage errors (exit 2) come before any check of the forms; the form checks (exit 1) follow the chain
+// of forms. Neither writes a project folder.
+TEST(SimulateCli, RefusesBadOptionsAndInputsBeforeWritingAnything) {
+    const std::string base = "simulate --loci loci.txt --project run --offspring-count 12 ";
+    const std::string model = "--error-model 0.002,0.008,0.98,0.008,0.002";
+    struct Case {
+        std::string args;
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        {base + model, 2, "--parents FILE or --sample FILE is required\n"},
+        {base + model + " --parents parents.txt --sample sample.txt", 2,
+         "--parents and --sample exclude each other\n"},
+        {base + "--parents parents.txt --error-model 0,0,1,0", 2,
+         "--error-model takes five probabilities: P-2,P-1,P0,P+1,P+2\n"},
+        {base + model + " --parents parents.txt --iterations many", 2,
+         "--iterations: 'many' is not an integer\n"},
+        {base + model + " --parents parents.txt --uncollected 3", 2,
+         "--uncollected-sample FILE is required when --uncollected is not 0\n"},
+        {base + model + " --parents parents.txt --strategy best", 2,
+         "--strategy: 'best' is not one of choice, sequence, all-subsets, minimal-subsets\n"},
+        {base + model + " --parents parents.txt --use Ma1,Zz9", 2,
+         "--use: unknown locus name 'Zz9' (not in loci.txt; its loci are Ma1, Mb2, Mc3)\n"},
+        {base + model + " --parents parents.txt --iterations 1000", 1,
+         "Number of iterations must be inferior to 1000\n"},
+        {base + model + " --parents parents.txt --iterations 0", 1,
+         "Number of iterations must be at least 1\n"},
+        {base + model + " --sample sample.txt --collected -2", 1,
+         "Estimated numbers of parents must not be negative\n"},
+        {base + model + " --parents missing.txt", 1, "Cannot open file: missing.txt\n"},
+        {"simulate --loci loci.txt --project run --parents parents.txt " + model, 1,
+         "Number of pseudo-offspring must be at least 1\n"},
+        {base + "--parents parents.txt --error-model 0,0,0.89,0.11,0", 1,
+         "Focal allele must be between 0.9 and 1.0\n"},
+        {base + "--parents parents.txt --error-model 0,0.1,0.95,0,0", 1, "Sum of probabilities must be 1\n"},
+        {base + model + " --parents parents.txt --criterion 1.5", 1, "Enter number between 0 and 1\n"},
+        {base + model + " --parents parents.txt --start-size 0", 1,
+         "The minimum number of loci to start with is 1\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const CliRun run = runCli(dir, "simulation", c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args;
+        EXPECT_EQ(run.err, c.message) << c.args;
+        EXPECT_EQ(run.out, "") << c.args;
+        EXPECT_FALSE(fs::exists(dir.path() / "run")) << c.args;
+    }
+}
+
+}  // namespace
