@@ -329,6 +329,10 @@ Status NonSexedEngine::commitFiles() {
 }
 
 SimulationOutcome NonSexedEngine::run() {
+    // The setup chain refuses these; a caller that skips it gets a message, not an endless run.
+    if (s_.iterations < 1) return {SimulationResult::Error, "Number of iterations must be at least 1"};
+    if (s_.locusNames.empty() || s_.locusNames.size() > static_cast<std::size_t>(MaxLoci))
+        return {SimulationResult::Error, "A simulation needs 1 to 50 loci"};
     Status status = derive();
     if (status) {
         const bool subsets =
