@@ -175,3 +175,21 @@ TEST(SimulateCli, RefusesBadOptionsAndInputsBeforeWritingAnything) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the checks of the forms cannot see stops the run before its first iteration, with no result
+// file: a pool that cannot give a class its two different parents.
+TEST(SimulateCli, APoolThatCannotServeItsClassStopsTheRunWithoutResults) {
+    TempDir dir;
+    dir.write("one.txt", "P01 120124 200208 150152\n");
+    const CliRun run = runCli(dir, "simulation",
+                              "simulate --parents one.txt --loci loci.txt --project run --offspring-count 4 "
+                              "--error-model 0,0,1,0,0 --seed 3");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("C X C"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(fileNames(dir.path() / "run").empty());
+}
+
+}  // namespace
