@@ -6,6 +6,7 @@
 #include "cli/allocate.h"
 #include "cli/option_values.h"
 #include "cli/simulate.h"
+#include "simulation/loci_subsets.h"
 
 namespace kivra::cli {
 
@@ -44,9 +45,9 @@ std::string parseSeed(const SimulateOptions& o, std::uint32_t& seed) {
 }
 
 std::string strategyFormMessage(double criterion, int startSize) {
-    if (!(criterion >= 0 && criterion <= 1)) return "Enter number between 0 and 1";
-    if (startSize < 1) return "The minimum number of loci to start with is 1";
-    return {};
+    // The command line always has a strategy (choice by default).
+    const Status check = checkStrategyForm(true, criterion, startSize);
+    return check ? std::string() : check.message();
 }
 
 std::string lociChoiceOfStrategy(const SimulateOptions& o, LociStrategy strategy, const ParentageData& names,

@@ -473,7 +473,7 @@ Status NonSexedEngine::runIterations(LociSetSource& sets) {
     const std::size_t capacity = static_cast<std::size_t>(std::max(2 * threads, 2));
     const bool minimal = s_.strategy == LociStrategy::MinimalSubsets;
     const int tokenLength = 2 * digits_;
-    DrawingCursor cursor{sets};
+    DrawingCursor cursor{sets, LociSet{}, false, false, 0};
     Batch batch = drawBatch(cursor, capacity, minimal);
     while (true) {
         if (!batch.status) return batch.status;
