@@ -71,16 +71,8 @@ void checkStepping(ParentageData& data, const AlleleTable& rows, TextWriter& out
         if (data.locusUsed[l] != 1) continue;
         const AlleleRow& row = rows[l];
         const int n = definedSizes(row);
-        if (n < 2) continue;  // a single size (or none) has no distance to test
-        std::vector<int> distances;
-        for (int j = 1; j < n; ++j) distances.push_back(std::abs(row[j] - row[j - 1]));
-        int smallest = distances[0];
-        for (int d : distances)
-            if (d < smallest) smallest = d;
-        bool fails = false;
-        for (int d : distances)
-            if (d == 1 || smallest == 0 || d % smallest != 0) fails = true;
-        if (!fails) continue;
+        if (sizesInStep(row.data(), n)) continue;
+        const std::vector<int> distances = allelicDistances(row.data(), n);
         data.steppingError = 1;
         out.text("Locus ").text(data.locusNames[l]).text(" :").endl();
         out.tab().text("Alleles : ");
@@ -100,7 +92,7 @@ std::vector<int> allelicDistances(const int* sizes, int count) {
 }
 
 bool sizesInStep(const int* sizes, int count) {
-    if (count < 2) return true;
+    if (count < 2) return true;  // a single size (or none) has no distance to test
     const std::vector<int> distances = allelicDistances(sizes, count);
     int smallest = distances[0];
     for (int d : distances)

@@ -12,9 +12,9 @@ struct OutputFile {
     std::string content;
 };
 
-// Writes every file into dir (created when missing), each first under a temporary name, and moves
-// them into place only when all are written; on failure none of them is left behind. written
-// receives the paths.
+// Writes every file into dir (created when missing) as result files: under temporary names, moved
+// into place only when all are written; on failure none of them is left behind. written receives
+// the paths.
 Status writeOutputFiles(const std::string& dir, const std::vector<OutputFile>& files,
                         std::vector<std::string>& written);
 
