@@ -70,7 +70,10 @@ from the collected parents file, within the same group.
 of a parent for that parent still to count as collected (default 2; a negative number is refused).
 
 The ticks before the result files say which files are kept at the end of the run; the paths are those
-of the project folder.
+of the project folder. **Pedigree table** (not ticked at first) also writes "Pedigree table.tsv": one
+tab-separated row per offspring with its parents, the decision and the loci with an assumed error for
+each, the pass that found the pair, the number of equally likely pairs, the log likelihood of the pair
+and delta, its distance to the best other pair (0 for a tie), for scripts and spreadsheets.
 
 **OK** checks the files and then shows the choice of loci. A file that breaks the format is refused
 with a message that names the file, the record, the locus and the line at fault. What you typed here
