@@ -83,6 +83,7 @@ void sortCatalogue(ParentageData& data) {
 
 Status assignPositions(ParentageData& data, const AlleleTable& rows, const char* rowsName) {
     const std::size_t count = static_cast<std::size_t>(data.individualCount);
+    data.positionCount = 0;
     data.cellIndex1.assign(count * data.locusCount, 0);
     data.cellIndex2.assign(count * data.locusCount, 0);
     for (int l = 0; l < data.locusCount; ++l) {
@@ -101,6 +102,7 @@ Status assignPositions(ParentageData& data, const AlleleTable& rows, const char*
             data.cellIndex2[l * count + i] = static_cast<std::uint8_t>(cell.index2);
         }
     }
+    data.positionCount = data.individualCount;
     return {};
 }
 

@@ -284,7 +284,11 @@ void computeTransmissions(const ParentageData& data, const Individual& offspring
         std::max<std::size_t>(1, s.loci.size() * static_cast<std::size_t>(s.parentCount));
     s.sum1.resize(size);
     s.sum2.resize(size);
-    const std::size_t count = static_cast<std::size_t>(data.individualCount);
+    // Parents loaded after the positions were written have none yet: they read as position 0
+    // rather than past the store.
+    const std::size_t count = static_cast<std::size_t>(data.positionCount);
+    const int positioned =
+        std::clamp(std::min(parentEnd, data.positionCount) - parentBegin, 0, s.parentCount);
     for (std::size_t k = 0; k < s.loci.size(); ++k) {
         const int l = s.loci[k];
         const LocusModel& m = *data.locusModels[l];
@@ -299,9 +303,13 @@ void computeTransmissions(const ParentageData& data, const Individual& offspring
         }
         const std::uint8_t* first = data.cellIndex1.data() + l * count + parentBegin;
         const std::uint8_t* second = data.cellIndex2.data() + l * count + parentBegin;
-        for (int p = 0; p < s.parentCount; ++p) {
+        for (int p = 0; p < positioned; ++p) {
             t1[p] = column1[second[p]] + column1[first[p]];
             t2[p] = column2[second[p]] + column2[first[p]];
+        }
+        for (int p = positioned; p < s.parentCount; ++p) {
+            t1[p] = column1[0] + column1[0];
+            t2[p] = column2[0] + column2[0];
         }
     }
 }

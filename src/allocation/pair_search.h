@@ -22,7 +22,7 @@ struct TransmissionSums {
 };
 
 // Fills the sums of parents [parentBegin, parentEnd) for one offspring from the current locusModels
-// and the positions written by assignPositions.
+// and the positions written by assignPositions (which must have run after the parents were loaded).
 void computeTransmissions(const ParentageData& data, const Individual& offspring, int parentBegin,
                           int parentEnd, TransmissionSums& sums);
 

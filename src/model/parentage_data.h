@@ -71,9 +71,10 @@ struct ParentageData {
     char steppingError = 0;
     std::array<std::unique_ptr<LocusModel>, MaxLoci> locusModels{};
     std::array<int, MaxLoci> unitDistances{};
-    // Positions of every loaded cell, contiguous per locus ([locus * individualCount + slot]), written
-    // with index1/index2 by assignPositions for the pair search.
+    // Positions of every cell of the records loaded when they were written, contiguous per locus
+    // ([locus * positionCount + slot]), written with index1/index2 by assignPositions for the pair search.
     std::vector<std::uint8_t> cellIndex1, cellIndex2;
+    int positionCount = 0;
 
     Individual& at(int slot) { return *individuals[slot]; }
     const Individual& at(int slot) const { return *individuals[slot]; }

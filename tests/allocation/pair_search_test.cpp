@@ -338,6 +338,23 @@ TEST(TwoPassAllocation, OverTheRowsGivenWithTheLastPositionsWritten) {
               "LOCUS L1  (Di)\r\n0.98\t0.0025\t0.0025\t0.0025\t0.0025\t0.0025\t0.0025\t0.0025\t0.0025\t");
 }
 
+// A record loaded after the positions were written has none yet: the search reads it as position 0
+// and never past the store.
+TEST(AssignPositions, ARecordLoadedAfterwardsReadsAsPositionZero) {
+    LoadedRun run = load({{"A", {100100}}, {"B", {104104}}}, {}, {{"O", {100104}}});
+    ParentageData& d = *run.data;
+    auto late = std::make_unique<Individual>(d.at(1));
+    late->id = "C";
+    d.replaceIndividual(3, std::move(late));
+    d.individualCount = 4;
+    PairSearchScratch scratch;
+    const PairSearchResult r = searchPairsNonSexed(d, d.at(2), {{0, 2}, {3, 4}}, scratch);
+    EXPECT_EQ(describe(r), "(0,1)");
+    computeTransmissions(d, d.at(2), 0, 4, scratch.sums);
+    EXPECT_EQ(scratch.sums.row1(0)[3], 2.0) << "position 0 is allele 100 of the catalogue";
+    EXPECT_EQ(scratch.sums.row2(0)[3], 0.0);
+}
+
 TEST(AssignPositions, AnAlleleNotOnItsRowIsAnError) {
     LoadedRun run = load({{"A", {100104}}, {"B", {102102}}}, {}, {{"O", {100102}}});
     AlleleTable rows{};
