@@ -1,8 +1,14 @@
 // The whole allocation run on files and settings cut from one input, as the command line runs it:
 // mode, tolerance (up to the integer limits), all loci, chosen loci or a cumulative sequence, keep
 // choices and thread count from the first bytes; then the names of loci, the (male) parents, the
-// female parents and the offspring files.
+// female parents and the offspring files. With the thread bit set the run is made with one thread and
+// again with two, and the result files must be the same bytes.
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 
 #include "allocation/loci_choice.h"
@@ -13,6 +19,23 @@
 #include "input/tokens.h"
 
 using namespace kivra;
+
+namespace {
+
+// Every file of the project folder with its bytes; the folder is removed.
+std::map<std::string, std::string> takeProjectFiles() {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("run", ec)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::remove_all("run", ec);
+    return files;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::enterWorkingFolder();
@@ -40,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.keepResultsText = mode & 8;
     s.keepSpreadsheet = mode & 16;
     s.keepMatrices = mode & 32;
-    s.threads = mode & 64 ? 2 : 1;
+    s.threads = 1;
+    const bool compareThreads = mode & 64;
     s.paths = allocationOutputPaths("run");
 
     auto run = std::make_unique<ParentageData>();
@@ -66,6 +90,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)allocationSetupWarnings(s, files);
         if (!confirmAllocationSetup("run", s.lociFile, *run, files)) return 0;
     }
-    (void)runAllocation(*run, s);
+    const AllocationOutcome single = runAllocation(*run, s);
+    if (!compareThreads) return 0;
+    const auto singleFiles = takeProjectFiles();
+    s.threads = 2;
+    auto again = std::make_unique<ParentageData>();
+    {
+        TokenCache files;
+        if (!confirmAllocationSetup("run", s.lociFile, *again, files)) std::abort();
+    }
+    const AllocationOutcome parallel = runAllocation(*again, s);
+    if (parallel.result != single.result || parallel.message != single.message ||
+        takeProjectFiles() != singleFiles)
+        std::abort();  // the thread count changed the results
     return 0;
 }
