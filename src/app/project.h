@@ -10,7 +10,8 @@
 namespace kivra {
 
 inline constexpr const char* EmptyProjectNameMessage = "Please enter name of project!";
-inline constexpr const char* ProductTitle = "KIVRA 1.0";
+// "KIVRA" and the version of the CMake project, e.g. "KIVRA 1.0".
+inline constexpr const char* ProductTitle = KIVRA_VERSION_TEXT;
 
 enum class Mode { AllocationNonSexed, AllocationSexed, SimulationNonSexed, SimulationSexed };
 

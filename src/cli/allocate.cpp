@@ -10,6 +10,8 @@
 #include "allocation/loci_choice.h"
 #include "app/allocation_setup.h"
 #include "app/project.h"
+#include "cli/help_formatter.h"
+#include "cli/help_text.h"
 #include "cli/option_values.h"
 #include "cli/progress_line.h"
 #include "input/locus_names.h"
@@ -17,39 +19,57 @@
 
 namespace kivra::cli {
 
+namespace {
+
+constexpr std::string_view AllocateHelp =
+    "Non-sexed allocation: --parents FILE, pairs formed within it. Sexed allocation: --males FILE "
+    "--females FILE, pairs formed male x female. The results go to the folder --project NAME: \"Max like "
+    "pairs.txt\", \"Allocation results.xls\", \"Transmision matrices.xls\", \"Service file.xls\" and, "
+    "with --sequence, \"Sequence results.xls\".";
+
+}  // namespace
+
 CLI::App* addAllocateCommand(CLI::App& app, AllocateOptions& o) {
     CLI::App* cmd =
         app.add_subcommand("allocate", "Allocate offspring to their most likely pair of collected parents");
-    auto* parents = cmd->add_option("--parents", o.parents, "Collected parents file (non-sexed allocation)");
-    auto* males = cmd->add_option("--males", o.males, "Collected male parents file (sexed allocation)");
+    setSynopsis(*cmd,
+                {"(--parents FILE | --males FILE --females FILE) --offspring FILE --loci FILE --project NAME "
+                 "[--tolerance N] [--use NAMES | --sequence NAMES] [--no-text] [--no-spreadsheet] "
+                 "[--no-matrices] [--threads N] [--table FILE]"});
+    auto* parents = cmd->add_option("--parents", o.parents, "Collected parents file (non-sexed allocation)")
+                        ->type_name("FILE");
+    auto* males = cmd->add_option("--males", o.males, "Collected male parents file (sexed allocation)")
+                      ->type_name("FILE");
     auto* females =
-        cmd->add_option("--females", o.females, "Collected female parents file (sexed allocation)");
+        cmd->add_option("--females", o.females, "Collected female parents file (sexed allocation)")
+            ->type_name("FILE");
     parents->excludes(males)->excludes(females);
     males->needs(females);
     females->needs(males);
-    cmd->add_option("--offspring", o.offspring, "Offspring file")->required();
-    cmd->add_option("--loci", o.loci, "Names of loci file")->required();
-    cmd->add_option("--project", o.project, "Project folder, created in the current folder")->required();
-    cmd->add_option("--tolerance", o.tolerance, "Maximal offset tolerance in repeat units (default 2)");
-    auto* use = cmd->add_option("--use", o.use, "Loci to use, NAME[,NAME...] (default: all loci)");
+    cmd->add_option("--offspring", o.offspring, "Offspring file")->type_name("FILE")->required();
+    cmd->add_option("--loci", o.loci, "Names of loci file")->type_name("FILE")->required();
+    cmd->add_option("--project", o.project, "Project folder, created in the current folder")
+        ->type_name("NAME")
+        ->required();
+    cmd->add_option("--tolerance", o.tolerance, "Maximal offset tolerance in repeat units (default 2)")
+        ->type_name("N");
+    auto* use = cmd->add_option("--use", o.use, "Loci to use, NAME[,NAME...] (default: all loci)")
+                    ->type_name("NAMES");
     auto* sequence = cmd->add_option("--sequence", o.sequence,
-                                     "Cumulative sequence: every locus named once, NAME[,NAME...] in order");
+                                     "Cumulative sequence: every locus named once, NAME[,NAME...] in order")
+                         ->type_name("NAMES");
     use->excludes(sequence);
     cmd->add_flag("--no-text", o.noText, "Do not keep \"Max like pairs.txt\"");
     cmd->add_flag("--no-spreadsheet", o.noSpreadsheet, "Do not keep \"Allocation results.xls\"");
     cmd->add_flag("--no-matrices", o.noMatrices, "Do not keep \"Transmision matrices.xls\"");
-    cmd->add_option("--threads", o.threads, "Worker threads (default: KIVRA_THREADS or all cores)");
+    cmd->add_option("--threads", o.threads, "Worker threads (default: KIVRA_THREADS or all cores)")
+        ->type_name("N");
     cmd->add_option(
-        "--table", o.table,
-        "Also write a pedigree table: one tab-separated row per offspring with its parents, their "
-        "decisions and error loci, the pass, the log likelihood and delta to the best other pair");
-    cmd->footer(
-        "Input files are whitespace-separated tokens. Names of loci file: one name per locus.\n"
-        "Genotype files: records of an identifier followed by one genotype per locus; a genotype is the\n"
-        "two alleles written with the same number of digits, concatenated (152160 = 152 and 160; 000000 =\n"
-        "missing). A parental record \"*\" separates groups: pairs are formed within a group only.\n"
-        "Exit codes: 0 completed, 1 input error, 2 usage error, 3 allele sizes not in step (see\n"
-        "\"Stepping error file.xls\").");
+           "--table", o.table,
+           "Also write a pedigree table: one tab-separated row per offspring with its parents, their "
+           "decisions and error loci, the pass, the log likelihood and delta to the best other pair")
+        ->type_name("FILE");
+    cmd->footer(helpFooter({AllocateHelp, InputFilesHelp, GroupsHelp, ExitStatusHelp}));
     cmd->callback([&o, cmd] {
         if (o.parents.empty() && !cmd->count("--parents") && !cmd->count("--males"))
             throw CLI::RequiredError("--parents or --males/--females");

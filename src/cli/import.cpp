@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/allocate.h"
+#include "cli/help_formatter.h"
 
 namespace kivra::cli {
 namespace {
@@ -37,6 +38,9 @@ std::string parseUnits(const std::string& list, std::vector<std::pair<std::strin
 CLI::App* addImportCommand(CLI::App& app, ImportOptions& o) {
     CLI::App* cmd = app.add_subcommand(
         "import", "Turn a genotype table (CSV, semicolon, tab or blank separated) into KIVRA's input files");
+    setSynopsis(*cmd, {"TABLE --out FOLDER [--id-column NAME] [--role-column NAME] [--sex-column NAME] "
+                       "[--ignore-columns NAMES] [--bin [--unit LOCUS=U,...]] [--missing CODES] [--digits N] "
+                       "[--drop-locus NAMES] [--drop-incomplete-parents]"});
     cmd->add_option("TABLE", o.table, "Genotype table: a header row, then one row per individual")
         ->required();
     cmd->add_option("--out", o.out, "Folder for the files written (created when missing)")->required();

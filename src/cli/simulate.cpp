@@ -8,6 +8,8 @@
 #include "app/project.h"
 #include "app/simulation_checks.h"
 #include "cli/allocate.h"
+#include "cli/help_formatter.h"
+#include "cli/help_text.h"
 #include "cli/option_values.h"
 #include "cli/progress_line.h"
 #include "cli/simulate_common.h"
@@ -18,6 +20,19 @@
 
 namespace kivra::cli {
 namespace {
+
+constexpr std::string_view SimulateHelp =
+    "Parental procedure: --parents FILE holds the real collected parents. Pre-parental procedure: --sample "
+    "FILE --collected N generates N pseudo-collected parents at each iteration from the allele frequencies "
+    "of the sample. Uncollected parents are generated the same way from --uncollected-sample. Each "
+    "iteration produces pseudo-offspring of known parents, allocates them and scores the allocations; the "
+    "results go to the folder --project NAME (\"Summary.xls\" first).";
+
+constexpr std::string_view SimulateExample =
+    "Example:\n"
+    "  kivra-cli simulate --parents parents.txt --uncollected 50 --uncollected-sample sample.txt \\\n"
+    "    --loci loci.txt --project trial --offspring-count 100 --iterations 20 \\\n"
+    "    --error-model 0.002,0.008,0.98,0.008,0.002 --seed 7";
 
 // The option values once every number has been read.
 struct NonSexedValues {
@@ -126,6 +141,17 @@ NonSexedSimulationSettings nonSexedSettings(const SimulateOptions& o, const NonS
 CLI::App* addSimulateCommand(CLI::App& app, SimulateOptions& o) {
     CLI::App* cmd = app.add_subcommand(
         "simulate", "Simulate pseudo-offspring of known parents and measure how often allocation is correct");
+    setSynopsis(
+        *cmd,
+        {"(--parents FILE | --sample FILE --collected N) [--uncollected N --uncollected-sample FILE] "
+         "--loci FILE --project NAME --offspring-count N [--iterations N] --error-model P-2,P-1,P0,P+1,P+2 "
+         "[--tolerance N] [--strategy choice|sequence|all-subsets|minimal-subsets] "
+         "[--use NAMES | --sequence NAMES] [--start-size N] [--criterion X] [--no-matrices] "
+         "[--no-partial CLASSES] [--no-service-file] [--seed N] [--threads N]",
+         "(--males FILE --females FILE | --male-sample FILE --female-sample FILE --collected-males N "
+         "--collected-females N) [--uncollected-males N --uncollected-male-sample FILE] "
+         "[--uncollected-females N --uncollected-female-sample FILE] --loci FILE --project NAME "
+         "--offspring-count N --error-model P-2,P-1,P0,P+1,P+2 [OPTIONS]"});
     cmd->add_option("--parents", o.parents, "Collected parents file (parental procedure)");
     cmd->add_option("--sample", o.sample, "Sample file to generate pseudo-collected parents (pre-parental)");
     cmd->add_option("--collected", o.collected, "Estimated number of pseudo-collected parents (default 0)");
@@ -158,17 +184,7 @@ CLI::App* addSimulateCommand(CLI::App& app, SimulateOptions& o) {
     cmd->add_option("--seed", o.seed, "Seed of the random source (default: the clock in seconds)");
     cmd->add_option("--threads", o.threads, "Worker threads (default: KIVRA_THREADS or all cores)");
     addSexedSimulateOptions(*cmd, o.sexed);
-    cmd->footer(
-        "Parental procedure: --parents FILE holds the real collected parents. Pre-parental procedure:\n"
-        "--sample FILE --collected N generates N pseudo-collected parents at each iteration from the\n"
-        "allele frequencies of the sample. Uncollected parents are generated the same way from\n"
-        "--uncollected-sample. Each iteration produces pseudo-offspring of known parents, allocates them\n"
-        "and scores the allocations; the results go to the folder --project NAME (\"Summary.xls\" first).\n"
-        "Example:\n"
-        "  kivra-cli simulate --parents parents.txt --uncollected 50 --uncollected-sample sample.txt \\\n"
-        "    --loci loci.txt --project trial --offspring-count 100 --iterations 20 \\\n"
-        "    --error-model 0.002,0.008,0.98,0.008,0.002 --seed 7\n"
-        "Exit codes: 0 completed, 1 input error, 2 usage error, 3 allele sizes not in step.");
+    cmd->footer(helpFooter({SimulateHelp, SimulateExample, InputFilesHelp, ExitStatusHelp}));
     cmd->callback([&o, cmd] {
         if (cmd->count("--threads") && o.threads < 1)
             throw CLI::ValidationError("--threads must be at least 1");

@@ -1,0 +1,20 @@
+// Writes the manual page of kivra-cli to standard output; the build installs it as kivra-cli.1.
+// Usage: kivra-cli-manual-page EXAMPLES_FOLDER
+#include <iostream>
+
+#include "app/project.h"
+#include "cli/command_line.h"
+#include "cli/help_text.h"
+#include "cli/manual_page.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: kivra-cli-manual-page EXAMPLES_FOLDER\n";
+        return 2;
+    }
+    const kivra::cli::CommandLine commandLine;
+    kivra::cli::writeManualPage(commandLine.program(),
+                                {kivra::ProductTitle, std::string(kivra::cli::ProgramPurpose), argv[1]},
+                                std::cout);
+    return std::cout.good() ? 0 : 1;
+}
