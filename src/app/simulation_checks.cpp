@@ -7,6 +7,7 @@
 #include "input/records.h"
 #include "input/tokens.h"
 #include "model/parentage_data.h"
+#include "simulation/error_model.h"
 
 namespace kivra {
 namespace {
@@ -144,9 +145,11 @@ CheckOutcome checkSexedParentTotals(const SexedFirstForm& f, const std::string& 
     return CheckOutcome::pass();
 }
 
-CheckOutcome checkPseudoOffspringForm(int pseudoOffspringCount, const ErrorModelEntry& /*errorModel*/,
-                                      bool /*sexed*/) {
+CheckOutcome checkPseudoOffspringForm(int pseudoOffspringCount, const ErrorModelEntry& e, bool sexed) {
     if (pseudoOffspringCount < 1) return CheckOutcome::stay(TooFewPseudoOffspringMessage);
+    const Status model = validateErrorModel(e.pMinus2, e.pMinus1, e.pFocal, e.pPlus1, e.pPlus2,
+                                            sexed ? SimulationMode::Sexed : SimulationMode::NonSexed);
+    if (!model) return CheckOutcome::stay(model.message());
     return CheckOutcome::pass();
 }
 

@@ -73,11 +73,11 @@ Field pathField(const char* id, const char* label, int row) {
 }  // namespace
 
 AllocationSetupForm::AllocationSetupForm(Platform& platform, bool sexed, AllocationFollowOns& followOns)
-    : Form(platform, sexed ? "allocation-setup-sexed" : "allocation-setup-non-sexed",
-           sexed ? "ALLOCATION : SEXED" : "ALLOCATION : NON-SEXED"),
+    : ModeFirstForm(platform, sexed ? "allocation-setup-sexed" : "allocation-setup-non-sexed",
+                    sexed ? "ALLOCATION : SEXED" : "ALLOCATION : NON-SEXED",
+                    sexed ? Mode::AllocationSexed : Mode::AllocationNonSexed),
       sexed_(sexed),
-      followOns_(followOns),
-      data_(std::make_unique<ParentageData>()) {
+      followOns_(followOns) {
     addGroup({"inputFiles", "", 1, 0});
     addGroup({"outputFiles", "", 2, 0});
     addGroup({"buttons", "", 3, 0, 1, 1, false, true});
@@ -128,14 +128,12 @@ AllocationSetupForm::AllocationSetupForm(Platform& platform, bool sexed, Allocat
 
 AllocationSetupForm::~AllocationSetupForm() = default;
 
-void AllocationSetupForm::open(const std::string& projectName, EndedHandler ended) {
-    projectName_ = projectName;
-    endedHandler_ = std::move(ended);
-    paths_ = allocationOutputPaths(projectName);
+void AllocationSetupForm::opened() {
+    paths_ = allocationOutputPaths(projectName());
     mutableField("resultsTextFile").text = paths_.resultsText;
     mutableField("spreadsheetFile").text = paths_.spreadsheet;
     mutableField("matricesFile").text = paths_.matrices;
-    mutableField("pedigreeTableFile").text = projectName + "/" + PedigreeTableName;
+    mutableField("pedigreeTableFile").text = projectName() + "/" + PedigreeTableName;
     if (const FormEntries* kept = followOns_.setupEntries(sexed_)) restore(*kept);
 }
 
@@ -147,12 +145,13 @@ void AllocationSetupForm::onCommand(std::string_view id) {
     if (id == "ok") confirm();
 }
 
-void AllocationSetupForm::onClose() {
-    end();
+void AllocationSetupForm::hideFollowOns() {
+    followOns_.keepSetupEntries(sexed_, entries());
+    followOns_.hideAll(sexed_);
 }
 
 void AllocationSetupForm::confirm() {
-    if (ended_) return;
+    if (ended()) return;
     const std::optional<int> tolerance = parseIntegerField(text("maxOffsetTolerance"));
     if (!tolerance) {
         platform().message(*this, IntegerFieldMessage);
@@ -186,7 +185,7 @@ void AllocationSetupForm::confirm() {
         end();
         return;
     }
-    if (Status st = confirmAllocationSetup(projectName_, s.lociFile, *data_, setupFiles); !st) {
+    if (Status st = confirmAllocationSetup(projectName(), s.lociFile, *mutableData(), setupFiles); !st) {
         platform().message(*this, st.message());
         end();
         return;
@@ -197,8 +196,8 @@ void AllocationSetupForm::confirm() {
     followOns_.create(sexed_);
     ChoiceOfLociForm& choice = *followOns_.choice(sexed_);
     CumulativeSequenceForm& sequence = *followOns_.sequence(sexed_);
-    choice.fill(*data_);
-    sequence.fill(*data_, mode());
+    choice.fill(*data());
+    sequence.fill(*data(), mode());
     choice.setSetupForm(this);
     choice.setSequenceForm(&sequence);
     sequence.setSetupForm(this);
@@ -206,7 +205,7 @@ void AllocationSetupForm::confirm() {
 }
 
 void AllocationSetupForm::runEngine(const LociChoice& loci) {
-    if (ended_ || !data_) return;
+    if (ended()) return;
     RunSettings s = confirmed_;
     s.loci = loci;
     auto cancel = std::make_shared<std::atomic<bool>>(false);
@@ -215,7 +214,7 @@ void AllocationSetupForm::runEngine(const LociChoice& loci) {
     BusyTask task;
     task.caption = title();
     task.cancel = cancel;
-    task.work = [data = data_.get(), s, outcome](const BusyReport& report) mutable {
+    task.work = [data = mutableData(), s, outcome](const BusyReport& report) mutable {
         s.progress = [&report](const ProgressStep& step) {
             report(progressText(step), static_cast<int>(step.done), static_cast<int>(step.total));
         };
@@ -226,29 +225,15 @@ void AllocationSetupForm::runEngine(const LociChoice& loci) {
 }
 
 void AllocationSetupForm::engineFinished(const AllocationOutcome& outcome) {
-    followOns_.keepSetupEntries(sexed_, entries());
-    followOns_.hideAll(sexed_);
-    endModal();
-    data_.reset();
-    ended_ = true;
-    const std::string folder = projectFolderPath(projectName_);
-    const std::string text = finalMessage(outcome, warnings_, folder);
-    if (outcome.result == RunResult::Completed || outcome.result == RunResult::SteppingError) {
-        if (platform().messageOffering(*this, text, OpenFolderLabel)) platform().openFolder(folder);
-    } else {
-        platform().message(*this, text);
-    }
-    if (endedHandler_) endedHandler_(*this);
-}
-
-void AllocationSetupForm::end() {
-    if (ended_) return;
-    ended_ = true;
-    followOns_.keepSetupEntries(sexed_, entries());
-    followOns_.hideAll(sexed_);
-    endModal();
-    data_.reset();
-    if (endedHandler_) endedHandler_(*this);
+    end([this, outcome] {
+        const std::string folder = projectFolderPath(projectName());
+        const std::string text = finalMessage(outcome, warnings_, folder);
+        if (outcome.result == RunResult::Completed || outcome.result == RunResult::SteppingError) {
+            if (platform().messageOffering(*this, text, OpenFolderLabel)) platform().openFolder(folder);
+        } else {
+            platform().message(*this, text);
+        }
+    });
 }
 
 }  // namespace kivra::forms

@@ -9,7 +9,7 @@
 #include "allocation/allocation_engine.h"
 #include "allocation/run_settings.h"
 #include "app/project.h"
-#include "forms/form.h"
+#include "forms/mode_first_form.h"
 #include "model/parentage_data.h"
 
 namespace kivra::forms {
@@ -61,26 +61,14 @@ std::string finalMessage(const AllocationOutcome& outcome, const std::vector<std
 // The full path of the project folder, as the final message shows it.
 std::string projectFolderPath(const std::string& projectName);
 
-// The first form of an allocation mode ("ALLOCATION : NON-SEXED" or "ALLOCATION : SEXED"). Made anew
-// for each opening of the mode, with its own ParentageData; its fields start from their defaults.
-class AllocationSetupForm : public Form {
+// The first form of an allocation mode ("ALLOCATION : NON-SEXED" or "ALLOCATION : SEXED").
+class AllocationSetupForm : public ModeFirstForm {
   public:
-    using EndedHandler = std::function<void(AllocationSetupForm&)>;
-
     AllocationSetupForm(Platform& platform, bool sexed, AllocationFollowOns& followOns);
     ~AllocationSetupForm() override;
 
-    // Before the form is shown: the project name and the preset output paths; the entries of the
-    // mode's last opening come back.
-    void open(const std::string& projectName, EndedHandler ended);
-
     bool sexed() const { return sexed_; }
-    Mode mode() const { return sexed_ ? Mode::AllocationSexed : Mode::AllocationNonSexed; }
-    const std::string& projectName() const { return projectName_; }
     const AllocationOutputPaths& outputPaths() const { return paths_; }
-    // The run's data; null once the form has ended.
-    const ParentageData* data() const { return data_.get(); }
-    bool ended() const { return ended_; }
 
     // The allocation of the mode with the settings of the last successful confirmation and the given
     // loci; runs off the interface thread, then ends the mode and shows the final message.
@@ -89,23 +77,20 @@ class AllocationSetupForm : public Form {
     std::string helpText() const override;
 
   protected:
+    // The preset output paths; the entries of the mode's last opening come back.
+    void opened() override;
+    void hideFollowOns() override;
     void onCommand(std::string_view id) override;
-    void onClose() override;
 
   private:
     void confirm();
-    void end();
     void engineFinished(const AllocationOutcome& outcome);
 
     bool sexed_;
     AllocationFollowOns& followOns_;
-    std::unique_ptr<ParentageData> data_;
-    std::string projectName_;
     AllocationOutputPaths paths_;
     RunSettings confirmed_;
     std::vector<std::string> warnings_;  // about the input files of the last successful confirmation
-    EndedHandler endedHandler_;
-    bool ended_ = false;
 };
 
 }  // namespace kivra::forms

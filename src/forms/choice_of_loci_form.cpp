@@ -115,6 +115,10 @@ void ChoiceOfLociForm::updateSlotTicks() {
 
 void ChoiceOfLociForm::confirm() {
     if (!offersCumulativeSequence()) {
+        if (!choosesSomeLocus(choice(), locusCount_)) {
+            platform().message(*this, NoLocusChosenMessage);
+            return;
+        }
         hide();
         if (next_) next_->show();
         return;

@@ -110,6 +110,7 @@ void CumulativeSequenceForm::confirm() {
         platform().message(*this, message);
         return;
     }
+    confirmedIndices_ = loci.sequenceIndices;
     hide();
     if (isAllocation(servesMode_)) {
         if (setup_) setup_->runEngine(loci);

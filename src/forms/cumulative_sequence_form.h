@@ -32,8 +32,9 @@ class CumulativeSequenceForm : public Form {
 
     void setSetupForm(AllocationSetupForm* setup) { setup_ = setup; }
     AllocationSetupForm* setupForm() const { return setup_; }
-    // Simulation modes: the form that OK leads to.
+    // Simulation modes: the form that OK leads to, and the indices of the last successful OK.
     void setNextForm(Form* next) { next_ = next; }
+    const std::array<int, MaxLoci>& confirmedIndices() const { return confirmedIndices_; }
 
     std::string helpText() const override;
 
@@ -48,6 +49,7 @@ class CumulativeSequenceForm : public Form {
     int sequenceLocusCount_ = 0;
     AllocationSetupForm* setup_ = nullptr;
     Form* next_ = nullptr;
+    std::array<int, MaxLoci> confirmedIndices_{};
 };
 
 }  // namespace kivra::forms

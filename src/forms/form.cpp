@@ -1,7 +1,9 @@
 #include "forms/form.h"
 
 #include <cctype>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -27,6 +29,37 @@ std::optional<int> parseIntegerField(std::string_view text) {
     if (negative) value = -value;
     if (value > INT_MAX || value < INT_MIN) return std::nullopt;
     return static_cast<int>(value);
+}
+
+std::optional<double> parseDecimalField(std::string_view text) {
+    std::size_t begin = 0, end = text.size();
+    const auto blank = [&](std::size_t k) { return text[k] == ' ' || text[k] == '\t'; };
+    while (begin < end && blank(begin)) ++begin;
+    while (end > begin && blank(end - 1)) --end;
+    bool negative = false;
+    if (begin < end && (text[begin] == '+' || text[begin] == '-')) negative = text[begin++] == '-';
+    // Digits, a point and an exponent only: no second sign, no "inf", "nan" or hexadecimal forms.
+    const std::string_view body = text.substr(begin, end - begin);
+    const auto digit = [&](std::size_t k) { return std::isdigit(static_cast<unsigned char>(body[k])) != 0; };
+    bool digits = false;
+    std::size_t i = 0;
+    for (; i < body.size() && digit(i); ++i) digits = true;
+    if (i < body.size() && body[i] == '.')
+        for (++i; i < body.size() && digit(i); ++i) digits = true;
+    if (!digits) return std::nullopt;
+    if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
+        ++i;
+        if (i < body.size() && (body[i] == '+' || body[i] == '-')) ++i;
+        const std::size_t exponentStart = i;
+        while (i < body.size() && digit(i)) ++i;
+        if (i == exponentStart) return std::nullopt;
+    }
+    if (i != body.size()) return std::nullopt;
+    double value = 0;
+    const auto [rest, error] = std::from_chars(body.data(), body.data() + body.size(), value);
+    if (error != std::errc() || rest != body.data() + body.size() || !std::isfinite(value))
+        return std::nullopt;
+    return negative ? -value : value;
 }
 
 Field makeField(FieldKind kind, std::string id, std::string label, const Place& place) {
@@ -74,10 +107,10 @@ Field& Form::addField(Field f) {
 FormEntries Form::entries() const {
     FormEntries e;
     for (const Field& f : fields_) {
-        const bool box =
-            f.kind == FieldKind::Text || f.kind == FieldKind::Integer || f.kind == FieldKind::Path;
+        const bool box = f.kind == FieldKind::Text || f.kind == FieldKind::Integer ||
+                         f.kind == FieldKind::Decimal || f.kind == FieldKind::Path;
         if (box && !f.readOnly) e.texts[f.id] = f.text;
-        if (f.kind == FieldKind::Tick) e.ticks[f.id] = f.checked;
+        if (f.kind == FieldKind::Tick || f.kind == FieldKind::Radio) e.ticks[f.id] = f.checked;
     }
     return e;
 }
@@ -110,7 +143,7 @@ Field* Form::inputField(std::string_view id, FieldKind kind) {
 
 void Form::edit(std::string_view id, std::string text) {
     Field* f = nullptr;
-    for (FieldKind kind : {FieldKind::Text, FieldKind::Integer, FieldKind::Path})
+    for (FieldKind kind : {FieldKind::Text, FieldKind::Integer, FieldKind::Decimal, FieldKind::Path})
         if (!f) f = inputField(id, kind);
     if (f && !f->readOnly) f->text = std::move(text);
 }
@@ -120,6 +153,15 @@ void Form::setTick(std::string_view id, bool checked) {
     if (!f || f->checked == checked) return;
     f->checked = checked;
     onTicked(id);
+}
+
+void Form::choose(std::string_view radioId) {
+    Field* f = inputField(radioId, FieldKind::Radio);
+    if (!f) return;
+    for (Field& other : fields_)
+        if (other.kind == FieldKind::Radio && other.choiceGroup == f->choiceGroup) other.checked = false;
+    f->checked = true;
+    onTicked(radioId);
 }
 
 void Form::press(std::string_view id) {

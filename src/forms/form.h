@@ -16,8 +16,10 @@ enum class FieldKind {
     Picture,  // a picture drawn by the platform; `text` names it
     Text,     // one-line text box
     Integer,  // one-line text box that must hold a signed 32-bit integer
+    Decimal,  // one-line text box that must hold a decimal number
     Path,     // one-line text box with a browse button "..." after it
     Tick,     // tick box, its label after it
+    Radio,    // radio choice, its label after it; one of the choices sharing its `choiceGroup`
     Button,   // push button; pressing it runs the form's command of the same id
 };
 
@@ -36,6 +38,7 @@ struct Field {
     std::string toolTip;
     bool defaultButton = false;  // the button that Enter presses
     std::string group;           // id of the group the field sits in; empty = the form itself
+    std::string choiceGroup;     // Radio: the choices of which at most one is chosen
     int row = 0;
     int column = 0;
     int columnSpan = 1;
@@ -78,7 +81,7 @@ struct KeyCommand {
 };
 
 // What the user has typed and ticked on a form: the text of every editable box and the state of every
-// tick, by field id.
+// tick and radio choice, by field id.
 struct FormEntries {
     std::unordered_map<std::string, std::string> texts;
     std::unordered_map<std::string, bool> ticks;
@@ -90,6 +93,10 @@ inline constexpr const char* HelpButtonId = "help";
 // Reads an integer box: optional blanks, an optional sign, decimal digits, optional blanks, within
 // the signed 32-bit range.
 std::optional<int> parseIntegerField(std::string_view text);
+
+// Reads a decimal box: optional blanks, an optional sign, digits with an optional decimal point and an
+// optional exponent, optional blanks; the value must be finite.
+std::optional<double> parseDecimalField(std::string_view text);
 
 // A form: plain data (fields, groups, title) plus commands. The platform renders the data and reports
 // the user's input through the public input operations; the form reacts through the Platform.
@@ -119,6 +126,7 @@ class Form {
     // still shows its text).
     void edit(std::string_view id, std::string text);
     void setTick(std::string_view id, bool checked);
+    void choose(std::string_view radioId);  // a click on a radio choice
     void press(std::string_view id);
     void browse(std::string_view pathId);
     void runMenuCommand(std::string_view command);  // a system menu entry or a key command
@@ -151,6 +159,7 @@ class Form {
     void addHelpButton(std::string group, int row, int column);
 
     virtual void onCommand(std::string_view id) = 0;
+    // A tick changed, or a radio choice was clicked (also when it was chosen already).
     virtual void onTicked(std::string_view /*id*/) {}
     // The close command; by default the form is hidden.
     virtual void onClose();

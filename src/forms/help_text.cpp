@@ -38,7 +38,9 @@ one of the collected parents or an uncollected one.
    - **ALLOCATION : NON-SEXED**: one file of candidate parents; pairs are formed within it.
    - **ALLOCATION : SEXED**: a file of male and a file of female candidate parents; pairs are one male
      and one female.
-   - **SIMULATIONS**: not available yet.
+   - **SIMULATIONS : NON-SEXED** and **SIMULATIONS : SEXED**: estimate, before or after sampling, how
+     often allocations are correct, from pseudo-offspring of known parents (see the help of their
+     forms).
 3. Fill in the setup form, press **OK**, then choose the loci of the run (at least one). The entries
    of a mode's forms are kept until the program ends.
 4. At the end the message says where the results are and offers to open that folder.
@@ -119,6 +121,57 @@ used. The indices start as the order of the names of loci file.
 
 **OK** checks the indices and starts the run; **Back** returns to the choice of loci.
 )";
+}
+
+std::string simulationHelp(bool sexed) {
+    std::string text = sexed ? "# SIMULATIONS : SEXED\n" : "# SIMULATIONS : NON-SEXED\n";
+    text += sexed ? R"(
+A sexed simulation draws male and female parents, produces pseudo-offspring of known parents (one
+collected or uncollected male and one collected or uncollected female each), allocates them to their
+most likely pair of one collected male and one collected female, and counts how often the allocation
+is correct, over many iterations.
+)"
+                  : R"(
+A non-sexed simulation draws parents, produces pseudo-offspring of known parents (both parents
+collected, one collected, or none), allocates them to their most likely pair of collected parents,
+and counts how often the allocation is correct, over many iterations.
+)";
+    text += R"(
+The forms follow each other:
+
+1. **Choice of procedure**. *Parental*: the collected parents are real files. *Pre-parental* (also
+   when neither is chosen): pseudo-collected parents are drawn at every iteration from the allele
+   frequencies of a representative sample file, as many as the estimated number. Give the estimated
+   numbers of uncollected parents (0: none), the names of loci file and the number of iterations )";
+    text += sexed ? "(1 to 1000)." : "(1 to 999).";
+    text += R"( No estimate may be negative.
+2. **The parents files** (parental) or **the sample files** (pre-parental), then, for every estimated
+   number of uncollected parents that is not 0, the sample file from which they are drawn. The files
+   are checked as the allocation files are; no group separators.
+3. **Pseudo-offspring production and allocation**: the number of pseudo-offspring of each iteration
+   (at least 1), the error model that alters their alleles (the probabilities of an observed allele two
+   and one repeat units below the true one, on it, one and two above; the focal probability between 0.9
+   and 1.0, none negative, the five summing to 1, for instance 0.002 0.008 0.980 0.008 0.002), the
+   maximal offset tolerance of the allocation and whether to keep the transmission matrices.
+4. **Simulations run with :** your choice of loci (then the choice of loci form), a cumulative sequence
+   of loci (then the Cumulative Sequence form), all subsets of loci from a number of loci upward, or the
+   minimal subsets that reach a correctness criterion (between 0 and 1).
+5. **Output files**: the summary, the global results and the partial results of each class of
+   parents, with the weight of each class in the global results; untick a partial results file to leave
+   it out. **OK** starts the simulation: a window shows how far it has got and the time left, and the
+   message )";
+    text += sexed ? R"("Calculations completed!")" : R"("calculations completed!")";
+    text += R"( ends it. The results are in the project folder.
+
+**Back** returns to the form before. While the forms are open the program keeps the names of the loci
+in the file "SAUVLOCUSKIVRA.txt" of the current folder; it is deleted when the simulation starts.
+
+**Reproducible runs**: the random draws start from the clock in seconds ()";
+    text += sexed ? "when the simulation starts" : "when the first form is confirmed";
+    text += R"(). When the environment variable `KIVRA_SEED` holds a number (0 to 4294967295), that number
+is used instead, so that the same choices give the same result files.
+)";
+    return text;
 }
 
 }  // namespace kivra::forms

@@ -11,5 +11,7 @@ std::string mainHelp();
 std::string allocationSetupHelp(bool sexed);
 std::string choiceOfLociHelp(Mode mode);
 std::string cumulativeSequenceHelp();
+// Every form of a simulation chain.
+std::string simulationHelp(bool sexed);
 
 }  // namespace kivra::forms

@@ -58,7 +58,11 @@ void AboutForm::onClose() {
 }
 
 MainForm::MainForm(Platform& platform)
-    : Form(platform, "main", std::string("  ") + ProductTitle), followOns_(platform), about_(platform) {
+    : Form(platform, "main", std::string("  ") + ProductTitle),
+      followOns_(platform),
+      nonSexedForms_(platform),
+      sexedForms_(platform),
+      about_(platform) {
     addField(makeField(FieldKind::Heading, "heading", ProductTitle, {"", 0, 0, 2}));
     addField(makeField(FieldKind::Label, "description", ProductDescription, {"", 1, 0, 2}));
     addGroup({"project", "", 2, 0, 1, 2, false});
@@ -70,13 +74,8 @@ MainForm::MainForm(Platform& platform)
     addGroup({"simulations", "SIMULATIONS", 3, 1});
     addField(makeField(FieldKind::Button, "allocationNonSexed", "NON-SEXED", {"allocation", 0, 0}));
     addField(makeField(FieldKind::Button, "allocationSexed", "SEXED", {"allocation", 0, 1}));
-    for (const auto& [id, column] : {std::pair{"simulationNonSexed", 0}, std::pair{"simulationSexed", 1}}) {
-        Field b =
-            makeField(FieldKind::Button, id, column == 0 ? "NON-SEXED" : "SEXED", {"simulations", 0, column});
-        b.enabled = false;
-        b.toolTip = SimulationsNotAvailable;
-        addField(std::move(b));
-    }
+    addField(makeField(FieldKind::Button, "simulationNonSexed", "NON-SEXED", {"simulations", 0, 0}));
+    addField(makeField(FieldKind::Button, "simulationSexed", "SEXED", {"simulations", 0, 1}));
     addGroup({"buttons", "", 4, 0, 1, 2, false, true});
     addHelpButton("buttons", 0, 0);
 
@@ -88,8 +87,20 @@ MainForm::MainForm(Platform& platform)
 
 MainForm::~MainForm() = default;
 
+ModeFirstForm* MainForm::firstForm() const {
+    return first_ && !first_->ended() ? first_.get() : nullptr;
+}
+
 AllocationSetupForm* MainForm::setupForm() const {
-    return setup_ && !setup_->ended() ? setup_.get() : nullptr;
+    return dynamic_cast<AllocationSetupForm*>(firstForm());
+}
+
+NonSexedSimulationSetupForm* MainForm::nonSexedSimulationForm() const {
+    return dynamic_cast<NonSexedSimulationSetupForm*>(firstForm());
+}
+
+SexedSimulationSetupForm* MainForm::sexedSimulationForm() const {
+    return dynamic_cast<SexedSimulationSetupForm*>(firstForm());
 }
 
 std::string MainForm::helpText() const {
@@ -97,8 +108,10 @@ std::string MainForm::helpText() const {
 }
 
 void MainForm::onCommand(std::string_view id) {
-    if (id == "allocationNonSexed") openAllocation(false);
-    if (id == "allocationSexed") openAllocation(true);
+    if (id == "allocationNonSexed") openMode(Mode::AllocationNonSexed);
+    if (id == "allocationSexed") openMode(Mode::AllocationSexed);
+    if (id == "simulationNonSexed") openMode(Mode::SimulationNonSexed);
+    if (id == "simulationSexed") openMode(Mode::SimulationSexed);
     if (id == "about") about_.showModal(this);
     if (id == "quit") onClose();
 }
@@ -108,24 +121,37 @@ void MainForm::onClose() {
     platform().quit();
 }
 
-void MainForm::openAllocation(bool sexed) {
-    if (setupForm()) return;  // a mode is open; the main form takes no input meanwhile
+void MainForm::openMode(Mode mode) {
+    if (firstForm()) return;  // a mode is open; the main form takes no input meanwhile
     ended_.reset();
     const std::string projectName = text("projectName");
-    auto form = std::make_unique<AllocationSetupForm>(platform(), sexed, followOns_);
+    std::unique_ptr<ModeFirstForm> form;
+    switch (mode) {
+        case Mode::AllocationNonSexed:
+        case Mode::AllocationSexed:
+            form =
+                std::make_unique<AllocationSetupForm>(platform(), mode == Mode::AllocationSexed, followOns_);
+            break;
+        case Mode::SimulationNonSexed:
+            form = std::make_unique<NonSexedSimulationSetupForm>(platform(), nonSexedForms_);
+            break;
+        case Mode::SimulationSexed:
+            form = std::make_unique<SexedSimulationSetupForm>(platform(), sexedForms_);
+            break;
+    }
     if (const std::string message = checkProjectName(projectName); !message.empty()) {
         platform().message(*this, message);
         return;  // the form is discarded unshown
     }
-    form->open(projectName, [this](AllocationSetupForm& f) { modeEnded(f); });
-    setup_ = std::move(form);
-    setup_->showModal(this);
+    form->open(projectName, [this](ModeFirstForm& f) { modeEnded(f); });
+    first_ = std::move(form);
+    first_->showModal(this);
 }
 
-void MainForm::modeEnded(AllocationSetupForm& form) {
+void MainForm::modeEnded(ModeFirstForm& form) {
     // Called from inside the ending form: keep it alive until the next opening. Its ParentageData is
     // already gone, and its follow-on forms are hidden.
-    if (setup_.get() == &form) ended_ = std::move(setup_);
+    if (first_.get() == &form) ended_ = std::move(first_);
 }
 
 Application::Application(Platform& platform)

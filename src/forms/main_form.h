@@ -6,12 +6,13 @@
 
 #include "forms/allocation_setup_form.h"
 #include "forms/form.h"
+#include "forms/nonsexed_simulation_forms.h"
+#include "forms/sexed_simulation_forms.h"
 
 namespace kivra::forms {
 
 inline constexpr const char* ProductDescription =
     "Genetic parentage allocation with microsatellite genotypes";
-inline constexpr const char* SimulationsNotAvailable = "The simulation modes are not available yet.";
 
 // Shown once before the main form: product, description, authors and a picture; OK closes it.
 class CreditsForm : public Form {
@@ -44,9 +45,16 @@ class MainForm : public Form {
     explicit MainForm(Platform& platform);
     ~MainForm() override;
 
-    // The setup form of the open allocation mode, or null when no mode is open.
+    // The first form of the open mode, or null when no mode is open.
+    ModeFirstForm* firstForm() const;
+    // The same when the open mode is an allocation mode, or a simulation mode.
     AllocationSetupForm* setupForm() const;
+    NonSexedSimulationSetupForm* nonSexedSimulationForm() const;
+    SexedSimulationSetupForm* sexedSimulationForm() const;
+
     AllocationFollowOns& allocationForms() { return followOns_; }
+    NonSexedSimulationForms& nonSexedSimulationForms() { return nonSexedForms_; }
+    SexedSimulationForms& sexedSimulationForms() { return sexedForms_; }
     AboutForm& aboutForm() { return about_; }
 
     std::string helpText() const override;
@@ -56,13 +64,15 @@ class MainForm : public Form {
     void onClose() override;
 
   private:
-    void openAllocation(bool sexed);
-    void modeEnded(AllocationSetupForm& form);
+    void openMode(Mode mode);
+    void modeEnded(ModeFirstForm& form);
 
     AllocationFollowOns followOns_;
+    NonSexedSimulationForms nonSexedForms_;
+    SexedSimulationForms sexedForms_;
     AboutForm about_;
-    std::unique_ptr<AllocationSetupForm> setup_;
-    std::unique_ptr<AllocationSetupForm> ended_;  // the form of the last opening, kept until the next one
+    std::unique_ptr<ModeFirstForm> first_;
+    std::unique_ptr<ModeFirstForm> ended_;  // the form of the last opening, kept until the next one
 };
 
 // The program run: the credits form, then the main form until it closes.

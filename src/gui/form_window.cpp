@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShortcut>
 #include <QToolButton>
 #include <algorithm>
@@ -101,6 +102,7 @@ void FormWindow::build() {
                 break;
             case forms::FieldKind::Text:
             case forms::FieldKind::Integer:
+            case forms::FieldKind::Decimal:
             case forms::FieldKind::Path: {
                 if (!f.label.empty()) {
                     auto* label = new QLabel(qs(f.label));
@@ -131,6 +133,15 @@ void FormWindow::build() {
                 connect(tick, &QCheckBox::clicked, this,
                         [this, id](bool on) { input([&](forms::Form& form) { form.setTick(id, on); }); });
                 r.main = tick;
+                break;
+            }
+            case forms::FieldKind::Radio: {
+                // The form decides which choice of the group is chosen; the window only shows it.
+                auto* radio = new QRadioButton(qs(f.label));
+                radio->setAutoExclusive(false);
+                connect(radio, &QRadioButton::clicked, this,
+                        [this, id] { input([&](forms::Form& form) { form.choose(id); }); });
+                r.main = radio;
                 break;
             }
             case forms::FieldKind::Button: {
@@ -256,8 +267,9 @@ void FormWindow::sync() {
             }
             for (QWidget* w : r.companions)
                 if (qobject_cast<QToolButton*>(w)) w->setEnabled(f.enabled && !f.readOnly);
-        } else if (auto* tick = qobject_cast<QCheckBox*>(r.main)) {
-            if (tick->isChecked() != f.checked) tick->setChecked(f.checked);
+        } else if (f.kind == forms::FieldKind::Tick || f.kind == forms::FieldKind::Radio) {
+            auto* button = qobject_cast<QAbstractButton*>(r.main);
+            if (button->isChecked() != f.checked) button->setChecked(f.checked);
         }
     }
 }

@@ -215,12 +215,21 @@ TEST(SimulationParentTotals, SomeParentToDrawFrom) {
     }
 }
 
-TEST(SimulationPseudoOffspringForm, AtLeastOnePseudoOffspring) {
+TEST(SimulationPseudoOffspringForm, AtLeastOnePseudoOffspringThenTheErrorModel) {
     const ErrorModelEntry exact{0, 0, 1, 0, 0};
     for (bool sexed : {false, true}) {
         EXPECT_EQ(checkPseudoOffspringForm(0, exact, sexed).message, TooFewPseudoOffspringMessage);
         EXPECT_EQ(checkPseudoOffspringForm(-4, exact, sexed).status, CheckStatus::Stay);
         EXPECT_TRUE(checkPseudoOffspringForm(1, exact, sexed).passed());
+        // Then the error model, with the sum message of the mode.
+        EXPECT_EQ(checkPseudoOffspringForm(0, {0, 0, 0.5, 0, 0}, sexed).message,
+                  TooFewPseudoOffspringMessage);
+        EXPECT_EQ(checkPseudoOffspringForm(3, {0, 0, 0.5, 0, 0}, sexed).message,
+                  "Focal allele must be between 0.9 and 1.0");
+        const CheckOutcome sum = checkPseudoOffspringForm(3, {0.1, 0, 0.95, 0, 0}, sexed);
+        EXPECT_EQ(sum.status, CheckStatus::Stay);
+        EXPECT_EQ(sum.message, sexed ? "Sum of probabilities must be 1 !" : "Sum of probabilities must be 1");
+        EXPECT_TRUE(checkPseudoOffspringForm(3, {0.002, 0.008, 0.98, 0.008, 0.002}, sexed).passed());
     }
 }
 

@@ -531,15 +531,5 @@ TEST(MainForm, CtrlQQuits) {
     EXPECT_EQ(f.platform.log, (Log{"hide main", "quit"}));
 }
 
-TEST(MainForm, SimulationButtonsAreDisabledAndSaySo) {
-    FormsFixture f;
-    for (const char* id : {"simulationNonSexed", "simulationSexed"}) {
-        EXPECT_FALSE(f.main().field(id).enabled);
-        EXPECT_NE(f.main().field(id).toolTip, "");
-        f.main().press(id);
-    }
-    EXPECT_TRUE(f.platform.log.empty());
-}
-
 }  // namespace
 }  // namespace kivra::test

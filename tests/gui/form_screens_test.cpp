@@ -1,4 +1,4 @@
-// Every form of the allocation modes opened in its window, its texts checked against the form and a
+// Every form of the four modes opened in its window, its texts checked against the form and a
 // picture of it saved under screenshots/ in the build folder.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "forms/choice_of_loci_form.h"
 #include "forms/cumulative_sequence_form.h"
 #include "forms/main_form.h"
+#include "forms/simulation_forms.h"
 #include "gui_test_support.h"
 
 namespace kivra::test {
@@ -44,10 +45,13 @@ void expectRendered(gui::QtPlatform& p, const forms::Form& form) {
         using K = forms::FieldKind;
         if (f.kind == K::Heading || f.kind == K::Label) {
             EXPECT_EQ(qobject_cast<QLabel*>(shown)->text(), qs(f.label)) << f.id;
-        } else if (f.kind == K::Button || f.kind == K::Tick) {
+        } else if (f.kind == K::Button || f.kind == K::Tick || f.kind == K::Radio) {
             EXPECT_EQ(qobject_cast<QAbstractButton*>(shown)->text(), qs(f.label)) << f.id;
             EXPECT_EQ(shown->isEnabled(), f.enabled) << f.id;
-        } else if (f.kind == K::Text || f.kind == K::Integer || f.kind == K::Path) {
+            if (f.kind != K::Button) {
+                EXPECT_EQ(qobject_cast<QAbstractButton*>(shown)->isChecked(), f.checked) << f.id;
+            }
+        } else if (f.kind == K::Text || f.kind == K::Integer || f.kind == K::Decimal || f.kind == K::Path) {
             EXPECT_EQ(qobject_cast<QLineEdit*>(shown)->text(), qs(f.text)) << f.id;
             if (!f.label.empty()) {
                 auto* label = w->findChild<QLabel*>(qs("label:" + f.id));
@@ -135,13 +139,102 @@ TEST(FormScreens, EveryFormOfTheAllocationModes) {
     walkAllocationMode(p, main, false);
     walkAllocationMode(p, main, true);
 
-    for (Mode mode : {Mode::SimulationNonSexed, Mode::SimulationSexed}) {
-        forms::ChoiceOfLociForm simulation(p, mode);
-        simulation.show();
-        renderAndSave(p, simulation);
-        EXPECT_EQ(widget(p, simulation, "cumulativeSequence"), nullptr);
-    }
     EXPECT_TRUE(messages.texts.empty());
+}
+
+// Walks a simulation chain through its windows, picturing every form on the way: parental procedure
+// with uncollected parents, then the pre-parental form after Back.
+void walkSimulationMode(gui::QtPlatform& p, forms::MainForm& main, bool sexed) {
+    const std::string folder = sexed ? "sexed/" : "nonsexed/";
+    type(p, main, "projectName", sexed ? "Sexed simulation" : "Simulation");
+    click(p, main, sexed ? "simulationSexed" : "simulationNonSexed");
+    forms::ModeFirstForm* first = main.firstForm();
+    ASSERT_NE(first, nullptr);
+    click(p, *first, "parental");
+    for (const char* id : {"uncollected", "uncollectedMales", "uncollectedFemales"})
+        if (first->has(id)) type(p, *first, id, "20");
+    type(p, *first, "lociFile", folder + "loci.txt");
+    type(p, *first, "iterations", "10");
+    renderAndSave(p, *first);
+    EXPECT_FALSE(widget(p, *first, sexed ? "collectedMales" : "pseudoCollected")->isEnabled());
+    click(p, *first, "ok");
+
+    const std::string parents = folder + (sexed ? "males.txt" : "parents.txt");
+    std::vector<forms::Form*> fileForms;
+    if (sexed) {
+        forms::SexedSimulationForms& c = main.sexedSimulationForms();
+        type(p, *c.parental, "maleParentsFile", folder + "males.txt");
+        type(p, *c.parental, "femaleParentsFile", folder + "females.txt");
+        fileForms = {c.parental.get(), c.uncollectedMales.get(), c.uncollectedFemales.get()};
+    } else {
+        fileForms = {main.nonSexedSimulationForms().parental.get(),
+                     main.nonSexedSimulationForms().uncollected.get()};
+    }
+    for (forms::Form* f : fileForms) {
+        if (f->has("inputFile")) type(p, *f, "inputFile", parents);
+        renderAndSave(p, *f);
+        click(p, *f, "ok");
+    }
+
+    forms::ChainForm& pseudo = sexed ? *main.sexedSimulationForms().pseudoOffspring
+                                     : *main.nonSexedSimulationForms().pseudoOffspring;
+    type(p, pseudo, "pseudoOffspringCount", "100");
+    const char* const probabilities[] = {"0.002", "0.008", "0.980", "0.008", "0.002"};
+    for (int k = 0; k < 5; ++k) type(p, pseudo, forms::ErrorModelIds[k], probabilities[k]);
+    renderAndSave(p, pseudo);
+    click(p, pseudo, "ok");
+
+    forms::StrategyForm& strategy =
+        sexed ? *main.sexedSimulationForms().strategy : *main.nonSexedSimulationForms().strategy;
+    click(p, strategy, "minimalSubsets");
+    EXPECT_TRUE(widget(p, strategy, "criterion")->isVisible());
+    renderAndSave(p, strategy);
+    click(p, strategy, "cumulativeSequence");
+    EXPECT_FALSE(widget(p, strategy, "criterion")->isVisible());
+    click(p, strategy, "ok");
+    forms::CumulativeSequenceForm& sequence =
+        sexed ? *main.sexedSimulationForms().sequence : *main.nonSexedSimulationForms().sequence;
+    renderAndSave(p, sequence);
+    click(p, sequence, "back");
+    click(p, strategy, "yourChoice");
+    click(p, strategy, "ok");
+    forms::ChoiceOfLociForm& choice =
+        sexed ? *main.sexedSimulationForms().choice : *main.nonSexedSimulationForms().choice;
+    EXPECT_EQ(widget(p, choice, "cumulativeSequence"), nullptr);
+    click(p, choice, "allLoci");
+    renderAndSave(p, choice);
+    click(p, choice, "ok");
+    forms::ChainForm& outputs =
+        sexed ? *main.sexedSimulationForms().outputFiles : *main.nonSexedSimulationForms().outputFiles;
+    renderAndSave(p, outputs);
+
+    click(p, outputs, "back");
+    click(p, strategy, "back");
+    click(p, *first, "preParental");
+    click(p, *first, "ok");
+    forms::Form& preParental =
+        sexed ? *main.sexedSimulationForms().preParental : *main.nonSexedSimulationForms().preParental;
+    renderAndSave(p, preParental);
+
+    click(p, *first, forms::HelpButtonId);
+    ASSERT_NE(p.helpWindow(), nullptr);
+    EXPECT_TRUE(saveShot(p.helpWindow(), std::string("help-") + first->name()));
+    p.helpWindow()->close();
+    p.windowOf(*first)->close();
+    EXPECT_EQ(main.firstForm(), nullptr);
+    EXPECT_FALSE(p.windowOf(preParental)->isVisible());
+}
+
+TEST(FormScreens, EveryFormOfTheSimulationModes) {
+    ExampleFolder folder;
+    MessageBoxAnswerer messages;
+    gui::QtPlatform p;
+    forms::Application app(p);
+    app.start();
+    click(p, app.credits(), "ok");
+    walkSimulationMode(p, app.mainForm(), false);
+    walkSimulationMode(p, app.mainForm(), true);
+    EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
 }
 
 // The names of the widgets Tab visits in a window, from its focused widget round to it again.

@@ -1,0 +1,173 @@
+// Whole simulations of the example sample run through the forms at a fixed seed (KIVRA_SEED): the
+// project folder gets the same files, byte for byte, as `kivra-cli simulate --seed` makes with the same
+// choices, and the run ends with the same message.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "app/simulation_start.h"
+#include "cli/simulate.h"
+#include "forms/chain_form.h"
+#include "forms/simulation_form_builders.h"
+#include "forms/simulation_forms.h"
+#include "forms_fixture.h"
+#include "input/locus_names.h"
+
+namespace fs = std::filesystem;
+
+namespace kivra::test {
+namespace {
+
+std::map<std::string, std::string> folderContents(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    if (!fs::exists(folder)) return files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] = readBytes(entry.path().string());
+    return files;
+}
+
+void copySimulationExample(const fs::path& to) {
+    for (const char* name : {"loci.txt", "sample.txt"})
+        fs::copy_file(fs::path(KIVRA_EXAMPLES) / "simulation" / name, to / name,
+                      fs::copy_options::overwrite_existing);
+}
+
+const char* const ErrorModel[] = {"0.002", "0.008", "0.980", "0.008", "0.002"};
+
+// The first line of the message the forms showed last.
+std::string lastMessage(const FakePlatform& platform) {
+    for (auto it = platform.log.rbegin(); it != platform.log.rend(); ++it)
+        if (it->rfind("message ", 0) == 0) {
+            const std::string text = it->substr(it->find(": ") + 2);
+            return text.substr(0, text.find('\n'));
+        }
+    return "";
+}
+
+// The first line the command line wrote: its final message, or what refused the run.
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+struct SimulationRun {
+    std::map<std::string, std::string> files;
+    std::string message;
+};
+
+SimulationRun throughTheForms(bool sexed) {
+    FormsFixture f;
+    copySimulationExample(f.dir().path());
+    setenv(SeedVariable, "7", 1);
+    f.main().edit("projectName", "run");
+    f.main().press(sexed ? "simulationSexed" : "simulationNonSexed");
+    forms::ModeFirstForm& first = *f.main().firstForm();
+    first.choose("preParental");
+    if (sexed) {
+        for (const char* id : {"collectedMales", "collectedFemales"}) first.edit(id, "12");
+        for (const char* id : {"uncollectedMales", "uncollectedFemales"}) first.edit(id, "6");
+    } else {
+        first.edit("pseudoCollected", "12");
+        first.edit("uncollected", "6");
+    }
+    first.edit("lociFile", "loci.txt");
+    first.edit("iterations", "2");
+    first.press("ok");
+
+    std::vector<forms::Form*> fileForms;
+    forms::ChainForm* pseudo = nullptr;
+    forms::StrategyForm* strategy = nullptr;
+    forms::ChoiceOfLociForm* choice = nullptr;
+    forms::ChainForm* outputs = nullptr;
+    if (sexed) {
+        forms::SexedSimulationForms& c = f.main().sexedSimulationForms();
+        c.preParental->edit("maleSampleFile", "sample.txt");
+        c.preParental->edit("femaleSampleFile", "sample.txt");
+        fileForms = {c.preParental.get(), c.uncollectedMales.get(), c.uncollectedFemales.get()};
+        pseudo = c.pseudoOffspring.get();
+        strategy = c.strategy.get();
+        choice = c.choice.get();
+        outputs = c.outputFiles.get();
+    } else {
+        forms::NonSexedSimulationForms& c = f.main().nonSexedSimulationForms();
+        fileForms = {c.preParental.get(), c.uncollected.get()};
+        pseudo = c.pseudoOffspring.get();
+        strategy = c.strategy.get();
+        choice = c.choice.get();
+        outputs = c.outputFiles.get();
+    }
+    for (forms::Form* form : fileForms) {
+        if (form->has("inputFile")) form->edit("inputFile", "sample.txt");
+        form->press("ok");
+    }
+    pseudo->edit("pseudoOffspringCount", "15");
+    for (int k = 0; k < 5; ++k) pseudo->edit(forms::ErrorModelIds[k], ErrorModel[k]);
+    pseudo->press("ok");
+    strategy->choose("yourChoice");
+    strategy->press("ok");
+    for (int k : {0, 2, 3}) choice->setTick(forms::slotTickId(k), true);
+    choice->press("ok");
+    outputs->setTick(forms::keepPartialId(1), false);
+    EXPECT_TRUE(outputs->isShown());
+    outputs->press("ok");  // the sexed simulation is seeded when it starts
+    unsetenv(SeedVariable);
+    EXPECT_EQ(f.main().firstForm(), nullptr);
+    EXPECT_FALSE(fs::exists(f.dir().path() / LociScratchFileName));
+    return {folderContents(f.dir().path() / "run"), lastMessage(f.platform)};
+}
+
+SimulationRun onTheCommandLine(bool sexed) {
+    TempDir dir;
+    copySimulationExample(dir.path());
+    cli::SimulateOptions o;
+    if (sexed) {
+        o.sexed.maleSample = o.sexed.femaleSample = "sample.txt";
+        o.sexed.collectedMales = o.sexed.collectedFemales = "12";
+        o.sexed.uncollectedMales = o.sexed.uncollectedFemales = "6";
+        o.sexed.uncollectedMaleSample = o.sexed.uncollectedFemaleSample = "sample.txt";
+        o.noPartial = "mcfu";
+    } else {
+        o.sample = "sample.txt";
+        o.collected = "12";
+        o.uncollected = "6";
+        o.uncollectedSample = "sample.txt";
+        o.noPartial = "1";
+    }
+    o.loci = "loci.txt";
+    o.project = "run";
+    o.iterations = "2";
+    o.offspringCount = "15";
+    o.errorModel = "0.002,0.008,0.980,0.008,0.002";
+    o.strategy = "choice";
+    o.use = "Tm263,Tm251,Dm204";
+    o.seed = "7";
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir.path());
+    std::ostringstream out, err;
+    cli::runSimulate(o, out, err);
+    fs::current_path(previous);
+    return {folderContents(dir.path() / "run"), firstLine(out.str().empty() ? err.str() : out.str())};
+}
+
+TEST(SimulationThroughTheForms, GivesTheFilesOfTheCommandLine) {
+    for (bool sexed : {false, true}) {
+        SCOPED_TRACE(sexed ? "sexed" : "non-sexed");
+        const SimulationRun forms = throughTheForms(sexed);
+        const SimulationRun cli = onTheCommandLine(sexed);
+        EXPECT_EQ(forms.message, cli.message);
+        if (forms.message == "Calculations completed!" || forms.message == "calculations completed!") {
+            EXPECT_TRUE(forms.files.count("Summary.xls"));
+        }
+        ASSERT_EQ(forms.files.size(), cli.files.size());
+        for (const auto& [name, bytes] : cli.files) {
+            ASSERT_TRUE(forms.files.count(name)) << name;
+            EXPECT_TRUE(forms.files.at(name) == bytes) << name << " differs";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kivra::test
