@@ -4,9 +4,14 @@
 #include <unordered_map>
 
 #include "input/tokens.h"
+#include "model/capacities.h"
 
 namespace kivra {
 namespace {
+
+// A genotype token holds two alleles of equal width: no allele reaches this size.
+constexpr double AlleleSizeLimit = 1e4;
+static_assert(MaxGenotypeTokenDigits / 2 == 4, "AlleleSizeLimit follows the genotype token width");
 
 std::string lowered(const std::string& s) {
     std::string out = s;
@@ -96,6 +101,10 @@ class RowReader {
             return Status::error(place + " is neither an allele size nor a missing code (" +
                                  missing_.listed() + ")");
         }
+        if (*size >= AlleleSizeLimit)
+            return Status::error(cellPlace(table_, row, column) +
+                                 " is larger than any allele size a genotype can hold (" +
+                                 std::to_string(static_cast<int>(AlleleSizeLimit) - 1) + ")");
         allele = *size;
         return {};
     }

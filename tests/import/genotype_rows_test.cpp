@@ -59,6 +59,10 @@ TEST(GenotypeRows, RefusalsNameRowColumnAndCell) {
          "t.csv row 2, column 3 (L1b): '15x' is neither an allele size nor a missing code (0, -9, NA, ?, "
          "empty)"},
         {"ID,L1a,L1b\nP1,152,-4\n", "t.csv row 2, column 3 (L1b): '-4' is neither an allele size"},
+        {"ID,L1\nP1,110.3/10000000022.2\n",
+         "t.csv row 2, column 2 (L1): '110.3/10000000022.2' is larger than any allele size a genotype can "
+         "hold "
+         "(9999)"},
         {"ID,L1a,L1b\nP1,152,NA\n",
          "t.csv row 2, locus L1 (column 2 (L1a)): one of the two alleles is missing; a genotype has both "
          "alleles "

@@ -159,7 +159,8 @@ TEST(TableImport, RefusesWhatARunCannotHold) {
          " row 2: identifier ABCDEFGHIJKLMNOP is too long (at most 15"},
         {"ID,Locus_name_of_15\nA,150/152\n", 0, ": locus name Locus_name_of_15 is too long (at most 14"},
         {"ID,L1\nA,1500/152\n", 3, "--digits 3 is too few: size 1500 needs 4"},
-        {"ID,L1\nA,15000/152\n", 0, ": size 15000 has more than 4 digits"},
+        {"ID,L1\nA,15000/152\n", 0,
+         "row 2, column 2 (L1): '15000/152' is larger than any allele size a genotype can hold"},
         {"ID,L1,L1\nA,150/152,150/152\n", 0, ": locus L1 is named twice"},
     };
     for (const auto& c : cases) {
