@@ -18,7 +18,7 @@ void meanRow(TextWriter& out, const SampleAccumulator<N>& acc, int j) {
 
 template <int N>
 void sdRow(TextWriter& out, const SampleAccumulator<N>& acc, int j) {
-    if (acc.count == 1)
+    if (acc.count() == 1)
         out.text("0");
     else
         out.num(acc.sd(j));

@@ -66,13 +66,6 @@ SexedCorrectnessEstimates estimateCorrectness(const SexedDecisionSeries& series,
     return e;
 }
 
-double sampleDeviation(double sum, double squares, int n) {
-    if (n <= 1) return 0.0;
-    const double mean = sum / n;
-    const double radicand = (squares - n * mean * mean) / (n - 1);
-    return std::sqrt(radicand > 0 ? radicand : 0.0);
-}
-
 SequenceRow sequenceRow(const SexedDecisionSeries& series, const SexedCorrectnessEstimates& estimates) {
     auto g = [&](int row) { return series.global[row - 1].mean; };
     return {g(1) + g(2) + g(3) + g(4),

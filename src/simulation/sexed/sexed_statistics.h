@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "simulation/series_statistics.h"
 #include "simulation/sexed/sexed_scoring.h"
 
 namespace kivra {
@@ -50,27 +51,15 @@ SexedCorrectnessEstimates estimateCorrectness(const SexedDecisionSeries& series,
 // sample standard deviation (written 0 for a single iteration).
 template <int N>
 struct SampleAccumulator {
-    std::array<double, N> sum{};
-    std::array<double, N> squares{};
-    int count = 0;
+    std::array<SeriesSums, N> sums{};
 
     void add(const std::array<double, N>& v) {
-        for (int j = 0; j < N; ++j) {
-            sum[j] += v[j];
-            squares[j] += v[j] * v[j];
-        }
-        ++count;
+        for (int j = 0; j < N; ++j) sums[j].add(v[j]);
     }
-    double mean(int j) const { return count > 0 ? sum[j] / count : 0.0; }
-    double sd(int j) const;
+    int count() const { return sums[0].count; }
+    double mean(int j) const { return sums[j].mean(); }
+    double sd(int j) const { return sums[j].sampleSd(); }
 };
-
-double sampleDeviation(double sum, double squares, int n);
-
-template <int N>
-double SampleAccumulator<N>::sd(int j) const {
-    return sampleDeviation(sum[j], squares[j], count);
-}
 
 // One row of the cumulative sequence table: the ten values of a step.
 using SequenceRow = std::array<double, 10>;
