@@ -206,8 +206,7 @@ void writeManualPage(const CLI::App& program, const ManualPageInfo& info, std::o
 
     const std::string examples = roffEscape(info.examplesFolder);
     out << ".SH FILES\n.TP\n.I " << examples << '\n'
-        << "Example data sets: \\fInonsexed/\\fR (loci.txt, parents.txt, offspring.txt) and \\fIsexed/\\fR "
-           "(loci.txt, males.txt, females.txt, offspring.txt), with a README.\n";
+        << "Example data sets, each in a folder of its own, described in the README beside them.\n";
 
     out << ".SH EXAMPLES\n.PP\n"
         << "Allocate the non\\-sexed example data set; the results go to the folder \\fIdemo\\fR, created "
