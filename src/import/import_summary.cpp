@@ -29,20 +29,24 @@ std::string sizeList(const std::vector<int>& sizes) {
     return text;
 }
 
+std::string counted(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 }  // namespace
 
 std::string importSummary(const ImportSettings& s, const ImportReport& r) {
     const int individuals = r.parents + r.offspring + r.unknownRole;
     std::string text = "Read " + s.table + " (" + delimiterName(r.delimiter) +
-                       " separated): " + std::to_string(individuals) + " individuals";
+                       " separated): " + counted(individuals, "individual", "individuals");
     if (r.parents + r.offspring > 0) {
         text += " (" + std::to_string(r.parents) + " parents";
         if (r.males + r.females > 0)
-            text += ": " + std::to_string(r.males) + " males, " + std::to_string(r.females) + " females";
+            text += ": " + counted(r.males, "male", "males") + ", " + counted(r.females, "female", "females");
         if (r.offspring > 0) text += "; " + std::to_string(r.offspring) + " offspring";
         text += ")";
     }
-    text += ", " + std::to_string(r.loci.size()) + " loci\n";
+    text += ", " + counted(static_cast<int>(r.loci.size()), "locus", "loci") + "\n";
     text +=
         padded("locus", 16) + padded("missing", 9) + padded("sizes", 12) + padded("distinct", 9) + "unit\n";
     for (const ImportedLocus& l : r.loci) {
@@ -60,7 +64,7 @@ std::string importSummary(const ImportSettings& s, const ImportReport& r) {
     if (!r.droppedParents.empty())
         text += "Left out " + std::to_string(r.droppedParents.size()) +
                 " individuals lacking a genotype: " + joined(r.droppedParents) + "\n";
-    text += "Alleles written with " + std::to_string(r.digits) + " digits\n";
+    text += "Alleles written with " + counted(r.digits, "digit", "digits") + "\n";
     text += "Wrote " + joined(r.writtenFiles) + "\n";
     return text;
 }
@@ -81,11 +85,11 @@ std::vector<std::string> importWarnings(const ImportSettings& s, const ImportRep
         warnings.push_back(w);
     }
     if (r.incompleteUnknownRole > 0)
-        warnings.push_back("Note: " + std::to_string(r.incompleteUnknownRole) +
-                           " individuals lack a genotype at some locus: " + s.outDir + "/" +
-                           ImportedGenotypesFile +
-                           " can serve as an offspring file, not as a parents file "
-                           "(--drop-incomplete-parents leaves them out)");
+        warnings.push_back(
+            "Note: " + counted(r.incompleteUnknownRole, "individual lacks", "individuals lack") +
+            " a genotype at some locus: " + s.outDir + "/" + ImportedGenotypesFile +
+            " can serve as an offspring file, not as a parents file "
+            "(--drop-incomplete-parents leaves them out)");
     return warnings;
 }
 

@@ -219,6 +219,7 @@ Status importTable(const ImportSettings& s, ImportReport& report) {
     if (Status st = analyseHeader(table, s.layout, layout); !st) return st;
     GenotypeTable t;
     if (Status st = readGenotypeRows(table, layout, s.layout.missing, t); !st) return st;
+    if (t.individuals.empty()) return Status::error(s.table + ": the table has no row of an individual");
     for (const auto& [name, unit] : s.units) {
         if (locusIndex(t, name) < 0)
             return Status::error("--unit " + name +

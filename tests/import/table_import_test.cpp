@@ -88,7 +88,7 @@ TEST(TableImport, SexedFilesAndATableWithoutRoles) {
     EXPECT_EQ(readBytes(other.file("out/genotypes.txt")), "A 098102\nB 000000\n");
     const auto warnings = importWarnings(unknown.settings, unknown.report);
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("1 individuals lack a genotype"), std::string::npos);
+    EXPECT_NE(warnings[0].find("Note: 1 individual lacks a genotype at some locus"), std::string::npos);
 }
 
 TEST(TableImport, RawSizesAreBinnedOnlyWhenAsked) {
@@ -162,6 +162,7 @@ TEST(TableImport, RefusesWhatARunCannotHold) {
         {"ID,L1\nA,15000/152\n", 0,
          "row 2, column 2 (L1): '15000/152' is larger than any allele size a genotype can hold"},
         {"ID,L1,L1\nA,150/152,150/152\n", 0, ": locus L1 is named twice"},
+        {"ID,L1a,L1b\n", 0, ": the table has no row of an individual"},
     };
     for (const auto& c : cases) {
         TempDir dir;
