@@ -75,6 +75,10 @@ TEST(SimulateSexedCli, RefusedOptionsAndInputsStopBeforeAnyFolderIsMade) {
         {Parental + RunOptions + "--iterations 0", 1, "Number of iterations must be at least 1\n"},
         {Parental + "--offspring-count 0 --error-model 0,0,1,0,0", 1,
          "Number of pseudo-offspring must be at least 1\n"},
+        {Parental + "--offspring-count 5 --error-model 0,0.1,0.95,0,0", 1,
+         "Sum of probabilities must be 1 !\n"},
+        {Parental + "--offspring-count 5 --error-model 0,0.1,0.85,0,0.05", 1,
+         "Focal allele must be between 0.9 and 1.0\n"},
         {Parental + RunOptions + "--uncollected-males -1 --uncollected-male-sample sample.txt", 1,
          "Estimated numbers of parents must not be negative\n"},
         {"--male-sample sample.txt --female-sample sample.txt --loci loci.txt "
