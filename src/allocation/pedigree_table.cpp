@@ -19,7 +19,7 @@ ParentColumns parentColumns(const ParentageData& data, const Individual& o, int 
     p.id = data.at(o.candidatePairs[member]).id;
     p.collected = true;
     for (int l = 0; l < data.locusCount; ++l) {
-        if (data.locusUsed[l] != 1 || offsets[l] == 0) continue;
+        if (offsets[l] == 0) continue;  // as the spreadsheet counts the errors
         if (!p.errorLoci.empty()) p.errorLoci += ',';
         p.errorLoci += data.locusNames[l];
     }

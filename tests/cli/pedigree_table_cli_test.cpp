@@ -88,7 +88,10 @@ TEST(PedigreeTable, AgreesWithTheSpreadsheetAndTheResultsText) {
         const char* files;
     } runs[] = {
         {"nonsexed", "--parents parents.txt"},
+        {"nonsexed", "--parents parents.txt --use L1,L3 --tolerance 0"},
+        {"nonsexed", "--parents parents.txt --sequence L3,L1,L2 --tolerance 1"},
         {"sexed", "--males males.txt --females females.txt"},
+        {"sexed", "--males males.txt --females females.txt --tolerance 0"},
     };
     for (const auto& r : runs) {
         TempDir dir;
@@ -100,7 +103,7 @@ TEST(PedigreeTable, AgreesWithTheSpreadsheetAndTheResultsText) {
         const auto sheet = spreadsheetRows(readBytes(dir.file("run/Allocation results.xls")));
         const auto pairs = listedPairs(readBytes(dir.file("run/Max like pairs.txt")));
         const std::vector<std::string> table = lines(readBytes(dir.file("t.tsv")));
-        ASSERT_EQ(table.size(), sheet.size() + 2) << r.fixture;  // header, rows, and the final line end
+        ASSERT_EQ(table.size(), sheet.size() + 2) << r.files;  // header, rows, and the final line end
         EXPECT_EQ(table.back(), "");
         for (std::size_t k = 1; k + 1 < table.size(); ++k) {
             const auto cells = split(table[k], '\t');
