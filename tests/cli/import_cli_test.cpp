@@ -66,6 +66,27 @@ TEST(ImportCli, ImportedTableAllocatesToTheTrueParents) {
         EXPECT_NE(results.find(row), std::string::npos) << row << results;
 }
 
+TEST(ImportCli, SexedTableAllocatesToTheTrueMaleAndFemale) {
+    TempDir dir;
+    dir.write("table.txt",
+              "Sample;Role;Sex;L1;L2\n"
+              "M1;P;M;100/104;200/204\nM2;P;1;108/112;208/212\n"
+              "F1;P;F;102/106;202/206\nF2;P;2;110/114;210/214\n"
+              "O1;O;;100/102;200/202\nO2;O;;108/110;212/214\n");
+    const CliOutcome imported =
+        kivraCli(dir, "import table.txt --out data --role-column Role --sex-column Sex");
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(readBytes(dir.file("data/males.txt")), "M1 100104 200204\nM2 108112 208212\n");
+    const CliOutcome allocated =
+        kivraCli(dir,
+                 "allocate --males data/males.txt --females data/females.txt --offspring "
+                 "data/offspring.txt --loci data/loci.txt --project run");
+    ASSERT_EQ(allocated.exitCode, 0) << allocated.err;
+    const std::string results = readBytes(dir.file("run/Allocation results.xls"));
+    for (const char* row : {"O1\tM1\tF1\t[1,1]\t[0,0]\r\n", "O2\tM2\tF2\t[2,2]\t[0,0]\r\n"})
+        EXPECT_NE(results.find(row), std::string::npos) << row << results;
+}
+
 TEST(ImportCli, RefusalsAndUsageErrors) {
     const struct {
         const char* args;
