@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "alleles/catalogue.h"
@@ -486,10 +488,18 @@ Status NonSexedEngine::runIterations(LociSetSource& sets) {
         const int jobs = static_cast<int>(batch.jobs.size());
         std::vector<IterationResult> results(batch.jobs.size());
         if (jobs >= threads) {
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
-            for (int k = 0; k < jobs; ++k)
-                results[k] = allocateIteration(batch.jobs[k], s_.maxOffsetTolerance, tokenLength,
-                                               s_.writeServiceFile, 1);
+            // Plain threads that sleep when idle: spinning workers would take the cores the drawing
+            // and the merge need between batches.
+            std::atomic<int> next{0};
+            auto work = [&] {
+                for (int k = next++; k < jobs; k = next++)
+                    results[k] = allocateIteration(batch.jobs[k], s_.maxOffsetTolerance, tokenLength,
+                                                   s_.writeServiceFile, 1);
+            };
+            std::vector<std::thread> workers;
+            for (int w = 1; w < threads; ++w) workers.emplace_back(work);
+            work();
+            for (std::thread& w : workers) w.join();
         } else {
             for (int k = 0; k < jobs; ++k)
                 results[k] = allocateIteration(batch.jobs[k], s_.maxOffsetTolerance, tokenLength,
