@@ -230,6 +230,8 @@ void AllocationSetupForm::engineFinished(const AllocationOutcome& outcome) {
         const std::string text = finalMessage(outcome, warnings_, folder);
         if (outcome.result == RunResult::Completed || outcome.result == RunResult::SteppingError) {
             if (platform().messageOffering(*this, text, OpenFolderLabel)) platform().openFolder(folder);
+            if (outcome.result == RunResult::Completed)
+                platform().showResults(folder, sexed_ ? Mode::AllocationSexed : Mode::AllocationNonSexed);
         } else {
             platform().message(*this, text);
         }

@@ -3,6 +3,7 @@
 #include "app/project.h"
 #include "forms/help_text.h"
 #include "forms/platform.h"
+#include "forms/results_folder.h"
 
 namespace kivra::forms {
 
@@ -81,6 +82,7 @@ MainForm::MainForm(Platform& platform)
 
     addMenuEntry({"", ""});
     addMenuEntry({"About KIVRA...", "about"});
+    addMenuEntry({"Open results...", "openResults"});
     addKeyCommand({"Ctrl+Q", "quit"});
     setClosesOnEscape(false);
 }
@@ -113,6 +115,7 @@ void MainForm::onCommand(std::string_view id) {
     if (id == "simulationNonSexed") openMode(Mode::SimulationNonSexed);
     if (id == "simulationSexed") openMode(Mode::SimulationSexed);
     if (id == "about") about_.showModal(this);
+    if (id == "openResults") openResults();
     if (id == "quit") onClose();
 }
 
@@ -146,6 +149,15 @@ void MainForm::openMode(Mode mode) {
     form->open(projectName, [this](ModeFirstForm& f) { modeEnded(f); });
     first_ = std::move(form);
     first_->showModal(this);
+}
+
+void MainForm::openResults() {
+    const std::optional<std::string> folder = platform().chooseFolder(*this);
+    if (!folder) return;
+    if (const std::optional<Mode> mode = resultsModeOf(*folder))
+        platform().showResults(*folder, *mode);
+    else
+        platform().message(*this, NoResultsMessage + *folder);
 }
 
 void MainForm::modeEnded(ModeFirstForm& form) {

@@ -65,6 +65,7 @@ class MainForm : public Form {
 
   private:
     void openMode(Mode mode);
+    void openResults();
     void modeEnded(ModeFirstForm& form);
 
     AllocationFollowOns followOns_;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/project.h"
+
 namespace kivra::forms {
 
 class Form;
@@ -62,6 +64,17 @@ class Platform {
     }
     // Opens a folder in the desktop's file manager.
     virtual void openFolder(const std::string& path) { (void)path; }
+    // Shows the results window of a run of `mode` whose files are in `projectFolder`; it reads them
+    // itself and stays open beside the forms.
+    virtual void showResults(const std::string& projectFolder, Mode mode) {
+        (void)projectFolder;
+        (void)mode;
+    }
+    // A folder-choosing dialog owned by `owner`; the chosen folder, or nothing when cancelled.
+    virtual std::optional<std::string> chooseFolder(const Form& owner) {
+        (void)owner;
+        return std::nullopt;
+    }
 
     // A file-open dialog owned by `owner` offering the filters in order; the chosen file's full path,
     // or nothing when cancelled.

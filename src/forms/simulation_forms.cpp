@@ -4,6 +4,7 @@
 
 #include "forms/allocation_setup_form.h"
 #include "forms/platform.h"
+#include "forms/results_folder.h"
 #include "simulation/error_model.h"
 #include "simulation/loci_subsets.h"
 
@@ -179,6 +180,8 @@ void showSimulationEnd(Platform& platform, const Form& owner, const SimulationOu
     if (platform.messageOffering(owner, outcome.message + "\n\nThe results are in the folder " + folder,
                                  OpenFolderLabel))
         platform.openFolder(folder);
+    // The run's files are the newest of the folder: they tell its mode.
+    if (const std::optional<Mode> mode = resultsModeOf(folder)) platform.showResults(folder, *mode);
 }
 
 SimulationProgressText::SimulationProgressText(LociStrategy strategy)

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "app/project.h"
+#include "gui/results_window.h"
 
 namespace kivra::gui {
 namespace {
@@ -187,6 +188,18 @@ bool QtPlatform::messageOffering(const forms::Form& owner, const std::string& te
 
 void QtPlatform::openFolder(const std::string& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(qs(path)));
+}
+
+void QtPlatform::showResults(const std::string& projectFolder, Mode mode) {
+    auto* window = new ResultsWindow(projectFolder, mode);
+    window->show();
+    resultsWindow_ = window;
+}
+
+std::optional<std::string> QtPlatform::chooseFolder(const forms::Form& owner) {
+    const QString chosen = QFileDialog::getExistingDirectory(windowOf(owner), "Open results", QString());
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.toStdString();
 }
 
 std::optional<std::string> QtPlatform::chooseFile(const forms::Form& owner,

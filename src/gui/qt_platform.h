@@ -33,6 +33,8 @@ class QtPlatform : public forms::Platform {
     bool messageOffering(const forms::Form& owner, const std::string& text,
                          const std::string& action) override;
     void openFolder(const std::string& path) override;
+    void showResults(const std::string& projectFolder, Mode mode) override;
+    std::optional<std::string> chooseFolder(const forms::Form& owner) override;
     std::optional<std::string> chooseFile(const forms::Form& owner,
                                           const std::vector<forms::FileFilter>& filters) override;
     void runBusy(const forms::Form& owner, forms::BusyTask task) override;
@@ -48,6 +50,8 @@ class QtPlatform : public forms::Platform {
     // The progress window while a busy task runs, and the last help window (null when closed).
     QWidget* busyWindow() const { return busyWindow_; }
     QWidget* helpWindow() const { return helpWindow_; }
+    // The last results window (null when closed).
+    QWidget* resultsWindow() const { return resultsWindow_; }
 
   private:
     FormWindow* windowFor(forms::Form& form);
@@ -57,6 +61,7 @@ class QtPlatform : public forms::Platform {
     std::vector<QPointer<FormWindow>> modalStack_;
     QPointer<QDialog> busyWindow_;
     QPointer<QDialog> helpWindow_;
+    QPointer<QWidget> resultsWindow_;
     bool busy_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/allocate.h"
+#include "forms/allocation_results.h"
 #include "forms_fixture.h"
 
 namespace fs = std::filesystem;
@@ -118,6 +119,18 @@ TEST_P(AllocationThroughTheForms, GivesTheFilesOfTheCommandLine) {
         EXPECT_TRUE(fs::exists(f.dir().path() / "run" / "Max like pairs.txt"));
         EXPECT_EQ(fs::exists(f.dir().path() / "run" / "Pedigree table.tsv"),
                   std::string(c.name) == "NonSexedWithPedigreeTable");
+        const std::string folder = (fs::current_path() / "run").string();
+        EXPECT_EQ(f.platform.resultsShown,
+                  std::vector<std::string>{folder + " " +
+                                           std::to_string(static_cast<int>(
+                                               c.sexed ? Mode::AllocationSexed : Mode::AllocationNonSexed))});
+        // The results window can read what the run wrote, the pedigree table included.
+        if (fs::exists(f.dir().path() / "run" / "Allocation results.xls")) {
+            const forms::AllocationResultsReading reading = forms::readAllocationResults(folder);
+            EXPECT_EQ(reading.error, "");
+            EXPECT_EQ(reading.results.notes, std::vector<std::string>{});
+            EXPECT_EQ(reading.results.hasDelta, std::string(c.name) == "NonSexedWithPedigreeTable");
+        }
         viaForms = folderContents(f.dir().path() / "run");
     }
 

@@ -20,6 +20,8 @@ class FakePlatform : public forms::Platform {
     bool holdBusy = false;
     bool takeOffer = false;  // the answer to a message that offers an action
     bool quitRequested = false;
+    std::deque<std::optional<std::string>> folderAnswers;  // empty: the dialog is cancelled
+    std::vector<std::string> resultsShown;                 // "<folder> <mode number>" per results window
 
     void showModal(forms::Form& form, const forms::Form* owner) override {
         log.push_back("showModal " + form.name() + (owner ? " over " + owner->name() : ""));
@@ -37,6 +39,15 @@ class FakePlatform : public forms::Platform {
         return takeOffer;
     }
     void openFolder(const std::string& path) override { log.push_back("openFolder " + path); }
+    void showResults(const std::string& folder, Mode mode) override {
+        resultsShown.push_back(folder + " " + std::to_string(static_cast<int>(mode)));
+    }
+    std::optional<std::string> chooseFolder(const forms::Form&) override {
+        if (folderAnswers.empty()) return std::nullopt;
+        std::optional<std::string> answer = folderAnswers.front();
+        folderAnswers.pop_front();
+        return answer;
+    }
     std::optional<std::string> chooseFile(const forms::Form& owner,
                                           const std::vector<forms::FileFilter>& filters) override {
         std::string offered;

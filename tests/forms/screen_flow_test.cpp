@@ -514,13 +514,29 @@ INSTANTIATE_TEST_SUITE_P(Allocation, SequenceMessages, ::testing::ValuesIn(seque
 
 TEST(MainForm, AboutIsInTheSystemMenuAndClosingEndsTheProgram) {
     FormsFixture f;
-    ASSERT_EQ(f.main().systemMenu().size(), 2u);
+    ASSERT_EQ(f.main().systemMenu().size(), 3u);
     EXPECT_EQ(f.main().systemMenu()[0].label, "");  // separator
     f.main().runMenuCommand(f.main().systemMenu()[1].command);
     f.main().press("allocationNonSexed");  // under the About form: no input
     f.main().aboutForm().press("ok");
     f.main().requestClose();
     EXPECT_EQ(f.platform.log, (Log{"showModal about over main", "endModal about", "hide main", "quit"}));
+}
+
+TEST(MainForm, OpenResultsShowsTheResultsOfTheChosenFolder) {
+    FormsFixture f;
+    const std::string& openResults = f.main().systemMenu()[2].command;
+    EXPECT_EQ(f.main().systemMenu()[2].label, "Open results...");
+    f.dir().write("run/Allocation results.xls", "SEXED ALLOCATION RESULTS\r\n");
+    f.platform.folderAnswers = {std::nullopt, f.dir().file("run"), f.dir().file("nothing")};
+    f.main().runMenuCommand(openResults);  // cancelled
+    f.main().runMenuCommand(openResults);
+    f.main().runMenuCommand(openResults);
+    EXPECT_EQ(f.platform.resultsShown,
+              std::vector<std::string>{f.dir().file("run") + " " +
+                                       std::to_string(static_cast<int>(Mode::AllocationSexed))});
+    EXPECT_EQ(f.platform.log,
+              Log{"message main: This folder holds no results of KIVRA: " + f.dir().file("nothing")});
 }
 
 TEST(MainForm, CtrlQQuits) {

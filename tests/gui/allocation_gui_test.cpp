@@ -44,6 +44,10 @@ TEST(AllocationThroughTheWindows, NonSexedExampleWithAllLoci) {
     EXPECT_FALSE(p.windowOf(choice)->isVisible());
     for (const char* file : {"Max like pairs.txt", "Allocation results.xls", "Transmision matrices.xls"})
         EXPECT_TRUE(std::filesystem::exists(folder.path() / "run" / file)) << file;
+    // The results window of the run is open beside the main form.
+    ASSERT_NE(p.resultsWindow(), nullptr);
+    EXPECT_TRUE(p.resultsWindow()->isVisible());
+    p.resultsWindow()->close();
     // The main form is active again: the next opening works.
     click(p, main, "allocationNonSexed");
     EXPECT_NE(main.setupForm(), nullptr);

@@ -1,0 +1,315 @@
+#include "gui/results_window.h"
+
+#include <QAbstractTableModel>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QBoxPlotSeries>
+#include <QBoxSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QSortFilterProxyModel>
+#include <QSvgGenerator>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+
+#include "forms/allocation_results.h"
+#include "forms/simulation_results.h"
+
+namespace kivra::gui {
+
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+class AllocationTableModel : public QAbstractTableModel {
+  public:
+    explicit AllocationTableModel(forms::AllocationResults results, QObject* parent)
+        : QAbstractTableModel(parent),
+          results_(std::move(results)),
+          columns_(forms::allocationColumns(results_)) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(results_.rows.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid()) return {};
+        return qs(forms::allocationCell(row(index.row()), static_cast<std::size_t>(index.column())));
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
+        return qs(columns_.at(static_cast<std::size_t>(section)));
+    }
+    const forms::AllocationRow& row(int r) const { return results_.rows.at(static_cast<std::size_t>(r)); }
+
+  private:
+    forms::AllocationResults results_;
+    std::vector<std::string> columns_;
+};
+
+class AllocationFilterModel : public QSortFilterProxyModel {
+  public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void setRowFilter(forms::RowFilter filter) {
+        filter_ = filter;
+        invalidateFilter();
+    }
+
+  protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex&) const override {
+        const auto* model = static_cast<const AllocationTableModel*>(sourceModel());
+        return forms::rowMatches(model->row(sourceRow), filter_);
+    }
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
+        return forms::cellLess(left.data().toString().toStdString(), right.data().toString().toStdString());
+    }
+
+  private:
+    forms::RowFilter filter_ = forms::RowFilter::All;
+};
+
+QChartView* chartView(QChart* chart) {
+    chart->setAnimationOptions(QChart::NoAnimation);
+    auto* view = new QChartView(chart);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(560, 360);
+    return view;
+}
+
+QValueAxis* shareAxis(const QString& title) {
+    auto* axis = new QValueAxis;
+    axis->setRange(0.0, 1.0);
+    axis->setTitleText(title);
+    axis->setLabelFormat("%.2g");
+    return axis;
+}
+
+QChartView* classSharesChart(const forms::AllocationResults& results) {
+    auto* set = new QBarSet("Share of offspring");
+    QStringList labels;
+    for (const forms::ClassShare& c : results.classes) {
+        *set << c.share;
+        labels << qs(c.label);
+    }
+    auto* series = new QBarSeries;
+    series->append(set);
+    series->setLabelsVisible(true);
+    auto* chart = new QChart;
+    chart->setTitle("Allocation classes");
+    chart->addSeries(series);
+    auto* x = new QBarCategoryAxis;
+    x->append(labels);
+    chart->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(x);
+    auto* y = shareAxis("Share of offspring");
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(y);
+    chart->legend()->hide();
+    return chartView(chart);
+}
+
+QChartView* correctnessCurveChart(const forms::SimulationResults& results) {
+    auto* chart = new QChart;
+    chart->setTitle("Correctness against the number of loci");
+    auto* x = new QValueAxis;
+    x->setTitleText("Number of loci");
+    x->setLabelFormat("%d");
+    auto* y = shareAxis("Correct allocation decisions");
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    int lowest = 1;
+    int highest = 1;
+    for (const forms::CorrectnessCurve& curve : results.curves) {
+        auto* line = new QLineSeries;
+        line->setName(qs(curve.name));
+        line->setPointsVisible(true);
+        for (const forms::CorrectnessPoint& p : curve.points) {
+            line->append(p.loci, p.correctness);
+            highest = std::max(highest, p.loci);
+        }
+        chart->addSeries(line);
+        line->attachAxis(x);
+        line->attachAxis(y);
+    }
+    if (results.criterion) {
+        auto* line = new QLineSeries;
+        line->setName(QString("criterion %1").arg(*results.criterion));
+        line->append(lowest, *results.criterion);
+        line->append(highest, *results.criterion);
+        QPen pen(Qt::DashLine);
+        pen.setWidth(2);
+        pen.setColor(Qt::darkRed);
+        line->setPen(pen);
+        chart->addSeries(line);
+        line->attachAxis(x);
+        line->attachAxis(y);
+    }
+    x->setRange(lowest, std::max(highest, lowest + 1));
+    x->setTickCount(std::min(std::max(highest, lowest + 1) - lowest + 1, 11));
+    return chartView(chart);
+}
+
+// Each class as a box from mean - SD to mean + SD around the mean, whiskers at the lowest and highest
+// iteration.
+QChartView* classCorrectnessChart(const forms::SimulationResults& results) {
+    auto* series = new QBoxPlotSeries;
+    series->setName("correctness over iterations");
+    QStringList labels;
+    for (const forms::ClassCorrectness& c : results.classes) {
+        auto* box = new QBoxSet(qs(c.label));
+        box->setValue(QBoxSet::LowerExtreme, c.lowest);
+        box->setValue(QBoxSet::LowerQuartile, std::max(c.lowest, c.mean - c.sd));
+        box->setValue(QBoxSet::Median, c.mean);
+        box->setValue(QBoxSet::UpperQuartile, std::min(c.highest, c.mean + c.sd));
+        box->setValue(QBoxSet::UpperExtreme, c.highest);
+        series->append(box);
+        labels << qs(c.label);
+    }
+    auto* chart = new QChart;
+    chart->setTitle(
+        "Correctness per class of pseudo-offspring (mean, mean \u00b1 SD, range over iterations)");
+    chart->addSeries(series);
+    auto* x = new QBarCategoryAxis;
+    x->append(labels);
+    chart->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(x);
+    auto* y = shareAxis("Frequency correct");
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(y);
+    chart->legend()->hide();
+    return chartView(chart);
+}
+
+QString joined(const std::vector<std::string>& notes) {
+    QStringList lines;
+    for (const auto& n : notes) lines << qs(n);
+    return lines.join('\n');
+}
+
+}  // namespace
+
+ResultsWindow::ResultsWindow(const std::string& projectFolder, Mode mode, QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString("Results - %1").arg(qs(projectFolder)));
+    auto* layout = new QVBoxLayout(this);
+    message_ = new QLabel;
+    message_->setWordWrap(true);
+    message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(message_);
+    views_ = new QTabWidget;
+    layout->addWidget(views_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* save = new QPushButton("Save picture");
+    connect(save, &QPushButton::clicked, this, [this] { askAndSavePicture(); });
+    buttons->addWidget(save);
+    auto* close = new QPushButton("Close");
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+
+    if (mode == Mode::AllocationNonSexed || mode == Mode::AllocationSexed)
+        showAllocation(projectFolder);
+    else
+        showSimulation(projectFolder, mode == Mode::SimulationSexed);
+    message_->setVisible(!message_->text().isEmpty());
+    save->setEnabled(views_->count() > 0);
+    resize(900, 560);
+}
+
+void ResultsWindow::showAllocation(const std::string& folder) {
+    forms::AllocationResultsReading reading = forms::readAllocationResults(folder);
+    if (!reading.error.empty()) {
+        message_->setText(qs(reading.error));
+        return;
+    }
+    message_->setText(joined(reading.results.notes));
+
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel("Show"));
+    filter_ = new QComboBox;
+    for (const auto& [filter, label] : forms::rowFilters())
+        filter_->addItem(QString("%1 (%2)").arg(qs(label)).arg(forms::countMatching(reading.results, filter)),
+                         static_cast<int>(filter));
+    row->addWidget(filter_);
+    row->addStretch();
+    layout->addLayout(row);
+
+    views_->addTab(page, "Offspring");
+    views_->addTab(classSharesChart(reading.results), "Allocation classes");
+
+    auto* model = new AllocationTableModel(std::move(reading.results), page);
+    auto* proxy = new AllocationFilterModel(page);
+    proxy->setSourceModel(model);
+    table_ = new QTableView;
+    table_->setModel(proxy);
+    table_->setSortingEnabled(true);
+    table_->sortByColumn(-1, Qt::AscendingOrder);  // file order until the user sorts
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->verticalHeader()->hide();
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    layout->addWidget(table_, 1);
+    connect(filter_, &QComboBox::currentIndexChanged, proxy, [this, proxy](int) {
+        proxy->setRowFilter(static_cast<forms::RowFilter>(filter_->currentData().toInt()));
+    });
+}
+
+void ResultsWindow::showSimulation(const std::string& folder, bool sexed) {
+    const forms::SimulationResultsReading reading = forms::readSimulationResults(folder, sexed);
+    if (!reading.error.empty()) {
+        message_->setText(qs(reading.error));
+        return;
+    }
+    message_->setText(joined(reading.results.notes));
+    if (!reading.results.curves.empty())
+        views_->addTab(correctnessCurveChart(reading.results), "Correctness by number of loci");
+    if (!reading.results.classes.empty())
+        views_->addTab(classCorrectnessChart(reading.results), "Correctness per class");
+}
+
+bool ResultsWindow::savePicture(const QString& base) {
+    QWidget* view = views_->currentWidget();
+    if (!view) return false;
+    const bool png = view->grab().save(base + ".png", "PNG");
+    QSvgGenerator svg;
+    svg.setFileName(base + ".svg");
+    svg.setSize(view->size());
+    svg.setViewBox(QRect(QPoint(0, 0), view->size()));
+    svg.setTitle(views_->tabText(views_->currentIndex()));
+    QPainter painter;
+    if (!painter.begin(&svg)) return false;
+    view->render(&painter);
+    return painter.end() && png;
+}
+
+void ResultsWindow::askAndSavePicture() {
+    QString chosen =
+        QFileDialog::getSaveFileName(this, "Save picture", QString(), "PNG and SVG pictures (*.png *.svg)");
+    if (chosen.isEmpty()) return;
+    if (chosen.endsWith(".png", Qt::CaseInsensitive) || chosen.endsWith(".svg", Qt::CaseInsensitive))
+        chosen.chop(4);
+    message_->setText(savePicture(chosen) ? QString("Saved %1.png and %1.svg").arg(chosen)
+                                          : QString("Cannot write %1.png or %1.svg").arg(chosen));
+    message_->setVisible(true);
+}
+
+}  // namespace kivra::gui

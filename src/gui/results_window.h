@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+#include "app/project.h"
+
+class QComboBox;
+class QLabel;
+class QTabWidget;
+class QTableView;
+
+namespace kivra::gui {
+
+// The results of a run, read from the files it wrote in its project folder: for an allocation a
+// sortable, filterable table of offspring and a chart of the class shares; for a simulation the
+// correctness against the number of loci and the correctness per class. A missing or damaged file
+// is named in the window's message line.
+class ResultsWindow : public QWidget {
+  public:
+    ResultsWindow(const std::string& projectFolder, Mode mode, QWidget* parent = nullptr);
+
+    // Writes the picture of the view shown as `<base>.png` and `<base>.svg`; false when either fails.
+    bool savePicture(const QString& base);
+
+    QTabWidget* views() const { return views_; }
+    QTableView* table() const { return table_; }  // null outside allocation results
+    QComboBox* filter() const { return filter_; }
+    QLabel* messageLine() const { return message_; }
+
+  private:
+    void showAllocation(const std::string& folder);
+    void showSimulation(const std::string& folder, bool sexed);
+    void askAndSavePicture();
+
+    QTabWidget* views_ = nullptr;
+    QTableView* table_ = nullptr;
+    QComboBox* filter_ = nullptr;
+    QLabel* message_ = nullptr;
+};
+
+}  // namespace kivra::gui

@@ -1,0 +1,166 @@
+// The results window's reading of allocation result files: rows, filters and class shares from the
+// files of real runs, and a clear message for a folder whose files are missing or damaged.
+#include "forms/allocation_results.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/test_files.h"
+
+namespace fs = std::filesystem;
+using namespace kivra::forms;
+using kivra::test::TempDir;
+
+namespace {
+
+const std::string Expected = std::string(KIVRA_CLI_DATA) + "/";
+
+void copyRun(const TempDir& dir, const std::string& run) {
+    for (const auto& entry : fs::directory_iterator(Expected + run))
+        fs::copy_file(entry.path(), dir.path() / entry.path().filename());
+}
+
+std::string folder(const TempDir& dir) {
+    return dir.path().string();
+}
+
+}  // namespace
+
+TEST(AllocationResults, RowsFiltersAndSharesOfRealRuns) {
+    struct Case {
+        std::string run;
+        bool sexed;
+        std::size_t rows, uncollected, ties, withErrors;
+        std::vector<ClassShare> classes;
+    };
+    const std::vector<Case> cases{
+        {"nonsexed/expected/nonsexed_single",
+         false,
+         8,
+         1,
+         4,
+         1,
+         {{"2 C", 0.875}, {"C + UC", 0}, {"2 UC", 0.125}}},
+        {"sexed/expected/sexed_single",
+         true,
+         6,
+         1,
+         2,
+         0,
+         {{"CM + CF", 0.833333}, {"CM + UCF", 0}, {"UCM + CF", 0}, {"UCM + UCF", 0.166667}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.run);
+        const AllocationResultsReading reading = readAllocationResults(Expected + c.run);
+        ASSERT_EQ(reading.error, "");
+        const AllocationResults& r = reading.results;
+        EXPECT_EQ(r.sexed, c.sexed);
+        EXPECT_TRUE(r.hasTies);
+        EXPECT_FALSE(r.hasDelta);
+        EXPECT_EQ(r.rows.size(), c.rows);
+        EXPECT_EQ(countMatching(r, RowFilter::All), c.rows);
+        EXPECT_EQ(countMatching(r, RowFilter::Uncollected), c.uncollected);
+        EXPECT_EQ(countMatching(r, RowFilter::Ties), c.ties);
+        EXPECT_EQ(countMatching(r, RowFilter::WithErrors), c.withErrors);
+        ASSERT_EQ(r.classes.size(), c.classes.size());
+        for (std::size_t i = 0; i < c.classes.size(); ++i) {
+            EXPECT_EQ(r.classes[i].label, c.classes[i].label);
+            EXPECT_DOUBLE_EQ(r.classes[i].share, c.classes[i].share);
+        }
+        EXPECT_EQ(allocationColumns(r).size(), 8u);
+    }
+}
+
+TEST(AllocationResults, CellsOfAnUncollectedATiedAndAnErrorRow) {
+    const AllocationResults r = readAllocationResults(Expected + "nonsexed/expected/nonsexed_single").results;
+    ASSERT_EQ(r.rows.size(), 8u);
+    const auto cells = [&](std::size_t row) {
+        std::vector<std::string> out;
+        for (std::size_t c = 0; c < allocationColumns(r).size(); ++c)
+            out.push_back(allocationCell(r.rows[row], c));
+        return out;
+    };
+    EXPECT_EQ(cells(0),
+              (std::vector<std::string>{"O1", "PE", "PF", "collected", "collected", "0", "0", "2"}));
+    EXPECT_EQ(cells(2),
+              (std::vector<std::string>{"O3", "UC", "UC", "uncollected", "uncollected", "--", "--", ">5"}));
+    EXPECT_EQ(cells(7),
+              (std::vector<std::string>{"O8", "PA", "PB", "collected", "collected", "0", "1", "1"}));
+}
+
+TEST(AllocationResults, PedigreeTableGivesErrorLociAndDelta) {
+    TempDir dir;
+    copyRun(dir, "nonsexed/expected/nonsexed_single");
+    std::string table =
+        "offspring\tparent1\tparent2\tparent1_decision\tparent2_decision\tparent1_error_loci\tparent2_error_"
+        "loci\t"
+        "pass\tequally_likely_pairs\tlog_likelihood\tdelta\n";
+    for (int i = 1; i <= 8; ++i) {
+        const std::string id = "O" + std::to_string(i);
+        table += id + "\tP\tQ\tcollected\tcollected\t\t" + (i == 8 ? "L2" : "") + "\texact\t1\t-3.5\t" +
+                 (i == 4 ? "1.25" : "0") + "\n";
+    }
+    dir.write("Pedigree table.tsv", table);
+    const AllocationResults r = readAllocationResults(folder(dir)).results;
+    ASSERT_TRUE(r.hasDelta);
+    EXPECT_EQ(allocationColumns(r).back(), "Delta");
+    EXPECT_EQ(r.rows[7].errors2, "L2");
+    EXPECT_EQ(r.rows[2].errors1, "--");  // an uncollected parent keeps its mark
+    EXPECT_EQ(r.rows[3].delta, "1.25");
+    EXPECT_EQ(r.rows[0].tiedPairs, "2");  // the results text still counts the ties
+    EXPECT_EQ(countMatching(r, RowFilter::WithErrors), 1u);
+}
+
+TEST(AllocationResults, MissingOrDamagedFilesGiveAMessageNamingTheFile) {
+    struct Case {
+        std::string name;
+        std::string spreadsheet;  // empty: the file is not there
+        std::string error;
+    };
+    const std::string head =
+        "NON-SEXED ALLOCATION RESULTS\r\n\r\nOFFSPRING\tPARENT 1\tPARENT 2\tINDICES\t# Errors\r\n\r\n";
+    const std::string shares = "\r\n2 C\t1\r\nC + UC\t0\r\n2 UC\t0\r\n";
+    const std::vector<Case> cases{
+        {"missing", "", "\"Allocation results.xls\" is missing."},
+        {"heading only", "NON-SEXED ALLOCATION RESULTS\r\n\r\n", "holds no table of offspring"},
+        {"short row", head + "O1\tPA\t[1,2]\r\n" + shares, "Allocation results.xls, line 5: not a row"},
+        {"bad indices", head + "O1\tPA\tPB\t1,2\t[0,0]\r\n" + shares, "Allocation results.xls, line 5"},
+        {"no shares", head + "O1\tPA\tPB\t[1,2]\t[0,0]\r\n", "no share of the class \"2 C\""},
+        {"share not a number", head + "O1\tPA\tPB\t[1,2]\t[0,0]\r\n\r\n2 C\tx\r\n",
+         "line 7: the share of \"2 C\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        if (!c.spreadsheet.empty()) dir.write("Allocation results.xls", c.spreadsheet);
+        const AllocationResultsReading reading = readAllocationResults(folder(dir));
+        EXPECT_NE(reading.error.find(c.error), std::string::npos) << reading.error;
+        EXPECT_TRUE(reading.results.rows.empty());
+    }
+}
+
+TEST(AllocationResults, ResultsTextNotKeptOrOfAnotherRunLeavesTiesOut) {
+    for (const std::string other :
+         {"", "Offspring \r\nX1          \t100100 \r\nParents\r\nnone\r\n****\r\n"}) {
+        TempDir dir;
+        copyRun(dir, "nonsexed/expected/nonsexed_single");
+        fs::remove(dir.path() / "Max like pairs.txt");
+        if (!other.empty()) dir.write("Max like pairs.txt", other);
+        const AllocationResults r = readAllocationResults(folder(dir)).results;
+        EXPECT_FALSE(r.hasTies);
+        EXPECT_EQ(r.rows.size(), 8u);
+        EXPECT_EQ(countMatching(r, RowFilter::Ties), 0u);
+        ASSERT_EQ(r.notes.size(), 1u);
+        EXPECT_NE(r.notes[0].find("Max like pairs.txt"), std::string::npos);
+    }
+}
+
+TEST(AllocationResults, NumbersSortByValueBeforeTexts) {
+    EXPECT_TRUE(cellLess("2", "10"));
+    EXPECT_TRUE(cellLess("0.5", "1e3"));
+    EXPECT_TRUE(cellLess("10", "--"));
+    EXPECT_FALSE(cellLess(">5", "3"));
+    EXPECT_TRUE(cellLess("O10", "O2"));  // identifiers in byte order
+}

@@ -1,0 +1,203 @@
+// The results window's reading of simulation result files: the correctness curve of a cumulative
+// sequence and of subsets, the per-class correctness of a run, the mode of a results folder, and a
+// message for missing or damaged files.
+#include "forms/simulation_results.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "forms/results_folder.h"
+#include "support/test_files.h"
+
+using namespace kivra;
+using namespace kivra::forms;
+using kivra::test::TempDir;
+
+namespace {
+
+const std::string SexedRuns = std::string(KIVRA_CLI_DATA) + "/sexed_simulation/expected/";
+
+// The per-iteration correctness table of a non-sexed summary, without uncollected parents.
+const std::string NonSexedSummary =
+    "PARAMETERS\r\nType of simulations : non-sexed parental\r\n\r\n"
+    "DISTRIBUTION OF CORRECT ALLOCATION FREQUENCIES ACCORDING TO PARENTAL ORIGIN :\r\n"
+    "Iteration # :\t\tC X C\tC X U\tU X U\tGLOBAL\r\n"
+    "1\t\t0.8\tNA\tNA\t0.8\t\r\n\r\n"
+    "2\t\t0.6\tNA\tNA\t0.6\t\r\n\r\n"
+    "\tAverage :\t0.7\tNA\tNA\t0.7\r\n"
+    "\tSD    :\t0.1\tNA\tNA\t0.1\r\n";
+
+const std::string NonSexedMinimalSubsets =
+    "PARAMETERS\r\nSuccess criteria =\t0.9\r\n"
+    "*************************** 1 loci ***************************\r\n\r\n"
+    "Choice of loci :\tL1\r\n"
+    "\tNumber of collected parents allocated\t\t\t\tCorrectness of allocations\r\n"
+    "\t2 collect\t1 collect\t0 collect\t\tall\tcollected\tuncollected\r\n"
+    "Mean\t0.5\t0.3\t0.2\t\t0.6\t0.5\t0.9\r\n\r\n"
+    "Choice of loci :\tL2\r\n"
+    "\t2 collect\t1 collect\t0 collect\t\tall\tcollected\tuncollected\r\n"
+    "Mean\t0.5\t0.3\t0.2\t\t0.8\t0.5\t0.9\r\n\r\n"
+    "*************************** 2 loci ***************************\r\n\r\n"
+    "Choice of loci :\tL1\tL2\r\n"
+    "\t2 collect\t1 collect\t0 collect\t\tall\tcollected\tuncollected\r\n"
+    "Mean\t0.5\t0.3\t0.2\t\t0.95\t0.5\t0.9\r\n\r\n"
+    "Your success criteria (0.9) has been reached with 2 loci.\r\n";
+
+const std::string NonSexedSequence =
+    "NON-SEXED SIMULATION RESULTS FOR A CUMULATIVE SEQUENCE OF LOCI\r\n\r\n"
+    "Combinations of loci :\r\n#\r\n"
+    "1      ==>\tL3\t\r\n2      ==>\tL3\tL1\t\r\n\r\n"
+    "\tPROPORTIONS OF PAIR ALLOCATIONS\t\t\t\tPROPORTIONS OF SINGLE ALLOCATIONS\t\t\t\tESTIMATED CORRECTNESS "
+    "PROBABILITIES\r\n"
+    "Combin #\t2 coll\t1 coll 1 uncoll\t2 uncoll\t\tcollected\t\t\t\tany alloc\tto coll\tto uncoll\r\n"
+    "1      ==>\t0.5\t0.5\t0\t\t0.75\t\t\t\t0.4\t0.5\t0\t\r\n"
+    "2      ==>\t1\t0\t0\t\t1\t\t\t\t0.9\t0.9\t0\t\r\n\r\n\r\n";
+
+std::vector<std::pair<int, double>> points(const CorrectnessCurve& curve) {
+    std::vector<std::pair<int, double>> out;
+    for (const auto& p : curve.points) out.emplace_back(p.loci, p.correctness);
+    return out;
+}
+
+}  // namespace
+
+TEST(SimulationResults, CurvesOfTheSequenceAndTheSubsets) {
+    {
+        TempDir dir;
+        dir.write("Summary.xls", "(results for the last combination of loci only)\r\n" + NonSexedSummary);
+        dir.write("Sequence results.xls", NonSexedSequence);
+        const SimulationResultsReading r = readSimulationResults(dir.path().string(), false);
+        ASSERT_EQ(r.error, "");
+        EXPECT_EQ(r.results.strategy, SimulationStrategy::CumulativeSequence);
+        ASSERT_EQ(r.results.curves.size(), 1u);
+        EXPECT_EQ(points(r.results.curves[0]), (std::vector<std::pair<int, double>>{{1, 0.4}, {2, 0.9}}));
+    }
+    {
+        TempDir dir;
+        dir.write("Summary.xls", NonSexedMinimalSubsets);
+        const SimulationResultsReading r = readSimulationResults(dir.path().string(), false);
+        ASSERT_EQ(r.error, "");
+        EXPECT_EQ(r.results.strategy, SimulationStrategy::MinimalSubsets);
+        EXPECT_EQ(r.results.criterion, 0.9);
+        ASSERT_EQ(r.results.curves.size(), 2u);
+        EXPECT_EQ(r.results.curves[0].name, "best subset");
+        EXPECT_EQ(points(r.results.curves[0]), (std::vector<std::pair<int, double>>{{1, 0.8}, {2, 0.95}}));
+        EXPECT_EQ(r.results.curves[1].name, "mean subset");
+        EXPECT_EQ(points(r.results.curves[1]), (std::vector<std::pair<int, double>>{{1, 0.7}, {2, 0.95}}));
+        EXPECT_TRUE(r.results.classes.empty());
+    }
+    {
+        const SimulationResultsReading r = readSimulationResults(SexedRuns + "all_subsets_parental", true);
+        ASSERT_EQ(r.error, "");
+        EXPECT_EQ(r.results.strategy, SimulationStrategy::AllSubsets);
+        EXPECT_FALSE(r.results.criterion);
+        EXPECT_EQ(points(r.results.curves[0]),
+                  (std::vector<std::pair<int, double>>{{1, 0.333333}, {2, 0.375}}));
+        EXPECT_EQ(points(r.results.curves[1]),
+                  (std::vector<std::pair<int, double>>{{1, (0.25 + 0.333333) / 2}, {2, 0.375}}));
+    }
+}
+
+TEST(SimulationResults, ClassCorrectnessWithSpreadAndClassesWithoutOffspring) {
+    struct Case {
+        std::string name;
+        std::string folder;  // a sexed run, or empty for the non-sexed summary above
+        std::vector<std::string> labels;
+        ClassCorrectness global;
+        std::size_t notes;
+    };
+    const std::vector<Case> cases{
+        {"non-sexed, no uncollected", "", {"C X C", "GLOBAL"}, {"GLOBAL", 0.7, 0.1, 0.6, 0.8}, 2},
+        {"sexed chosen loci",
+         "chosen_loci_parental",
+         {"MC X FC", "MC X FU", "MU X FC", "MU X FU", "GLOBAL"},
+         {"GLOBAL", 0.469697, 0.0214275, 0.454545, 0.5},
+         0},
+        {"sexed, no uncollected males",
+         "chosen_locus_preparental_no_uncollected_males",
+         {"MC X FC", "MC X FU", "GLOBAL"},
+         {"GLOBAL", 0.583333, 0.0277778, 0.555556, 0.611111},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write("Summary.xls", NonSexedSummary);
+        const SimulationResultsReading r = readSimulationResults(
+            c.folder.empty() ? dir.path().string() : SexedRuns + c.folder, !c.folder.empty());
+        ASSERT_EQ(r.error, "");
+        EXPECT_EQ(r.results.strategy, SimulationStrategy::ChosenLoci);
+        EXPECT_TRUE(r.results.curves.empty());
+        std::vector<std::string> labels;
+        for (const auto& k : r.results.classes) labels.push_back(k.label);
+        EXPECT_EQ(labels, c.labels);
+        ASSERT_FALSE(r.results.classes.empty());
+        const ClassCorrectness& g = r.results.classes.back();
+        EXPECT_DOUBLE_EQ(g.mean, c.global.mean);
+        EXPECT_DOUBLE_EQ(g.sd, c.global.sd);
+        EXPECT_DOUBLE_EQ(g.lowest, c.global.lowest);
+        EXPECT_DOUBLE_EQ(g.highest, c.global.highest);
+        EXPECT_EQ(r.results.notes.size(), c.notes);
+    }
+}
+
+TEST(SimulationResults, MissingOrDamagedFilesGiveAMessage) {
+    struct Case {
+        std::string name;
+        std::string summary, sequence;  // empty: the file is not there
+        std::string error;              // empty: read, with a note
+    };
+    const std::string cumulative = "(results for the last combination of loci only)\r\n" + NonSexedSummary;
+    const std::vector<Case> cases{
+        {"no summary", "", "", "\"Summary.xls\" is missing."},
+        {"no correctness table", "PARAMETERS\r\n", "", "Summary.xls holds no correctness per class."},
+        {"short row", "Iteration # :\t\tC X C\tGLOBAL\r\n1\t\t0.5\r\n", "",
+         "Summary.xls, line 2: not a row of 2"},
+        {"no average", "Iteration # :\t\tC X C\tGLOBAL\r\n1\t\t0.5\t0.5\r\n", "", "holds no average and SD"},
+        {"subset without its correctness", "*** 1 loci ***\r\nMean\t1\r\n", "", "Summary.xls, line 2"},
+        {"criterion not a number", "Success criteria =\tx\r\n*** 1 loci ***\r\n", "", "Summary.xls, line 1"},
+        {"sequence missing", cumulative, "", ""},
+        {"sequence unfinished", cumulative, "Combinations of loci :\r\n#\r\n1      ==>\tL1\t\r\n",
+         "Sequence results.xls holds no proportions per step"},
+        {"sequence value not a number", cumulative,
+         "Combin #\t2 coll\t1 coll 1 uncoll\t2 uncoll\t\tcollected\t\t\t\tany alloc\r\n1      ==>\t1\r\n",
+         "Sequence results.xls, line 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        if (!c.summary.empty()) dir.write("Summary.xls", c.summary);
+        if (!c.sequence.empty()) dir.write("Sequence results.xls", c.sequence);
+        const SimulationResultsReading r = readSimulationResults(dir.path().string(), false);
+        if (c.error.empty()) {
+            EXPECT_EQ(r.error, "");
+            EXPECT_TRUE(r.results.curves.empty());
+            EXPECT_NE(r.results.notes.back().find("\"Sequence results.xls\" is missing"), std::string::npos);
+        } else {
+            EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+            EXPECT_TRUE(r.results.curves.empty() && r.results.classes.empty());
+        }
+    }
+}
+
+TEST(ResultsFolder, ModeOfTheNewestResults) {
+    TempDir dir;
+    const std::string folder = dir.path().string();
+    EXPECT_FALSE(resultsModeOf(folder));
+    EXPECT_FALSE(resultsModeOf(folder + "/none"));
+    dir.write("Allocation results.xls", "NON-SEXED ALLOCATION RESULTS\r\n");
+    EXPECT_EQ(resultsModeOf(folder), Mode::AllocationNonSexed);
+    dir.write("Allocation results.xls", "SEXED ALLOCATION RESULTS (for the last combination of loci)\r\n");
+    EXPECT_EQ(resultsModeOf(folder), Mode::AllocationSexed);
+    const std::string global = dir.write("Iterations-global results.xls", "GLOBAL\r\n");
+    std::filesystem::last_write_time(
+        global,
+        std::filesystem::last_write_time(folder + "/Allocation results.xls") + std::chrono::seconds(5));
+    EXPECT_EQ(resultsModeOf(folder), Mode::SimulationSexed);
+    const std::string nonSexed = dir.write("Iterations - global results.xls", "GLOBAL\r\n");
+    std::filesystem::last_write_time(nonSexed,
+                                     std::filesystem::last_write_time(global) + std::chrono::seconds(5));
+    EXPECT_EQ(resultsModeOf(folder), Mode::SimulationNonSexed);
+}

@@ -1,0 +1,166 @@
+// The results window fed with the result files of real runs: row and filter counts of the offspring
+// table, the values behind each chart, pictures of every view, and a message (no crash) for a folder
+// whose files are missing or damaged.
+#include "gui/results_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QBoxPlotSeries>
+#include <QBoxSet>
+#include <QChartView>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineSeries>
+#include <QTabWidget>
+#include <QTableView>
+#include <filesystem>
+
+#include "support/test_files.h"
+
+namespace kivra::test {
+namespace {
+
+const std::string Expected = std::string(KIVRA_CLI_DATA) + "/";
+
+void saveShot(gui::ResultsWindow& window, const QString& name) {
+    QDir().mkpath(KIVRA_SCREENSHOT_DIR);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.grab().save(QString(KIVRA_SCREENSHOT_DIR) + "/" + name + ".png"));
+}
+
+QChart* chartOfTab(gui::ResultsWindow& window, int tab) {
+    auto* view = qobject_cast<QChartView*>(window.views()->widget(tab));
+    return view ? view->chart() : nullptr;
+}
+
+std::vector<QPointF> linePoints(QChart* chart, const QString& name) {
+    for (QAbstractSeries* s : chart->series())
+        if (auto* line = qobject_cast<QLineSeries*>(s); line && line->name() == name) {
+            const QList<QPointF> points = line->points();
+            return {points.begin(), points.end()};
+        }
+    return {};
+}
+
+TEST(ResultsWindow, AllocationTableFiltersAndClassShares) {
+    gui::ResultsWindow window(Expected + "nonsexed/expected/nonsexed_single", Mode::AllocationNonSexed);
+    ASSERT_EQ(window.views()->count(), 2);
+    QTableView* table = window.table();
+    ASSERT_NE(table, nullptr);
+    QAbstractItemModel* rows = table->model();
+    EXPECT_EQ(rows->rowCount(), 8);
+    EXPECT_EQ(rows->columnCount(), 8);
+    EXPECT_EQ(rows->headerData(7, Qt::Horizontal).toString(), "Tied pairs");
+
+    const std::vector<std::pair<QString, int>> filters{
+        {"all (8)", 8}, {"uncollected (1)", 1}, {"ties (4)", 4}, {"with errors (1)", 1}};
+    ASSERT_EQ(window.filter()->count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        window.filter()->setCurrentIndex(i);
+        EXPECT_EQ(window.filter()->currentText(), filters[static_cast<std::size_t>(i)].first);
+        EXPECT_EQ(rows->rowCount(), filters[static_cast<std::size_t>(i)].second);
+    }
+    window.filter()->setCurrentIndex(1);
+    EXPECT_EQ(rows->index(0, 0).data().toString(), "O3");
+    window.filter()->setCurrentIndex(0);
+
+    table->sortByColumn(0, Qt::DescendingOrder);
+    EXPECT_EQ(rows->index(0, 0).data().toString(), "O8");
+    saveShot(window, "results-allocation-table");
+
+    window.views()->setCurrentIndex(1);
+    QChart* chart = chartOfTab(window, 1);
+    ASSERT_NE(chart, nullptr);
+    auto* bars = qobject_cast<QBarSeries*>(chart->series().value(0));
+    ASSERT_NE(bars, nullptr);
+    QBarSet* set = bars->barSets().value(0);
+    ASSERT_EQ(set->count(), 3);
+    EXPECT_DOUBLE_EQ(set->at(0), 0.875);
+    EXPECT_DOUBLE_EQ(set->at(1), 0.0);
+    EXPECT_DOUBLE_EQ(set->at(2), 0.125);
+    saveShot(window, "results-allocation-classes");
+
+    TempDir dir;
+    ASSERT_TRUE(window.savePicture(QString::fromStdString(dir.file("classes"))));
+    for (const char* file : {"classes.png", "classes.svg"}) {
+        EXPECT_TRUE(std::filesystem::file_size(dir.path() / file) > 0) << file;
+    }
+    EXPECT_NE(readBytes(dir.file("classes.svg")).find("<svg"), std::string::npos);
+}
+
+TEST(ResultsWindow, SexedAllocationHasFourClasses) {
+    gui::ResultsWindow window(Expected + "sexed/expected/sexed_single", Mode::AllocationSexed);
+    EXPECT_EQ(window.table()->model()->rowCount(), 6);
+    EXPECT_EQ(window.table()->model()->headerData(1, Qt::Horizontal).toString(), "Male");
+    auto* bars = qobject_cast<QBarSeries*>(chartOfTab(window, 1)->series().value(0));
+    ASSERT_NE(bars, nullptr);
+    EXPECT_EQ(bars->barSets().value(0)->count(), 4);
+}
+
+TEST(ResultsWindow, CumulativeSequenceCurveAndClassCorrectness) {
+    gui::ResultsWindow window(Expected + "sexed_simulation/expected/cumulative_preparental",
+                              Mode::SimulationSexed);
+    ASSERT_EQ(window.views()->count(), 2);
+    EXPECT_EQ(linePoints(chartOfTab(window, 0), "correct"),
+              (std::vector<QPointF>{{1, 0.15625}, {2, 0.40625}}));
+    saveShot(window, "results-simulation-sequence");
+
+    window.views()->setCurrentIndex(1);
+    auto* boxes = qobject_cast<QBoxPlotSeries*>(chartOfTab(window, 1)->series().value(0));
+    ASSERT_NE(boxes, nullptr);
+    ASSERT_EQ(boxes->count(), 5);
+    QBoxSet* global = boxes->boxSets().at(4);
+    EXPECT_EQ(global->label(), "GLOBAL");
+    EXPECT_DOUBLE_EQ(global->at(QBoxSet::Median), 0.40625);
+    EXPECT_DOUBLE_EQ(global->at(QBoxSet::LowerExtreme), 0.3125);
+    EXPECT_DOUBLE_EQ(global->at(QBoxSet::UpperExtreme), 0.5);
+    saveShot(window, "results-simulation-classes");
+}
+
+TEST(ResultsWindow, MinimalSubsetsBestMeanAndCriterion) {
+    gui::ResultsWindow window(Expected + "sexed_simulation/expected/minimal_subsets_nothing_kept",
+                              Mode::SimulationSexed);
+    ASSERT_EQ(window.views()->count(), 1);  // subsets have no per-class view
+    QChart* chart = chartOfTab(window, 0);
+    EXPECT_EQ(linePoints(chart, "best subset"), (std::vector<QPointF>{{1, 0.333333}}));
+    EXPECT_EQ(linePoints(chart, "mean subset"), (std::vector<QPointF>{{1, 0.333333}}));
+    const auto criterion = linePoints(chart, "criterion 0.1");
+    ASSERT_FALSE(criterion.empty());
+    EXPECT_DOUBLE_EQ(criterion.front().y(), 0.1);
+    saveShot(window, "results-simulation-subsets");
+}
+
+TEST(ResultsWindow, MissingOrDamagedFilesShowAMessage) {
+    TempDir empty;
+    TempDir damaged;
+    damaged.write("Allocation results.xls",
+                  "NON-SEXED ALLOCATION RESULTS\r\n\r\nOFFSPRING\tPARENT 1\tPARENT 2\tINDICES\t# "
+                  "Errors\r\n\r\nO1\tPA\r\n");
+    damaged.write("Summary.xls", "PARAMETERS\r\nIteration # :\t\tC X C\tGLOBAL\r\n1\t\t0.5\r\n");
+    const std::vector<std::pair<Mode, std::string>> cases{
+        {Mode::AllocationNonSexed, "\"Allocation results.xls\" is missing."},
+        {Mode::SimulationNonSexed, "\"Summary.xls\" is missing."},
+    };
+    for (const auto& [mode, text] : cases) {
+        gui::ResultsWindow window(empty.path().string(), mode);
+        EXPECT_EQ(window.views()->count(), 0);
+        EXPECT_TRUE(window.messageLine()->text().toStdString().find(text) != std::string::npos);
+    }
+    for (const auto& [mode, text] : std::vector<std::pair<Mode, std::string>>{
+             {Mode::AllocationNonSexed, "Allocation results.xls, line 5"},
+             {Mode::SimulationNonSexed, "Summary.xls, line 3"}}) {
+        gui::ResultsWindow window(damaged.path().string(), mode);
+        EXPECT_EQ(window.views()->count(), 0);
+        EXPECT_NE(window.messageLine()->text().toStdString().find(text), std::string::npos)
+            << window.messageLine()->text().toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace kivra::test
