@@ -43,6 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    (void)takeProjectFiles();  // an earlier input's results must not mix with this run's
     fuzz::FuzzInput input(data, size);
     const std::uint8_t mode = input.byte();
     const std::uint8_t toleranceChoice = input.byte();
