@@ -43,7 +43,7 @@ std::optional<std::size_t> columnOf(const std::vector<std::string>& cells, const
 }
 
 bool isSizeBanner(const std::string& line) {
-    return !line.empty() && line.front() == '*' && line.find(" loci") != std::string::npos &&
+    return !line.empty() && line.front() == '*' && line.find("loci") != std::string::npos &&
            line.find_first_of("0123456789") != std::string::npos;
 }
 

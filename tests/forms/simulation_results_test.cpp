@@ -18,6 +18,7 @@ using kivra::test::TempDir;
 namespace {
 
 const std::string SexedRuns = std::string(KIVRA_CLI_DATA) + "/sexed_simulation/expected/";
+const std::string NonSexedRuns = std::string(KIVRA_CLI_DATA) + "/simulation/expected/";
 
 // The per-iteration correctness table of a non-sexed summary, without uncollected parents.
 const std::string NonSexedSummary =
@@ -98,6 +99,41 @@ TEST(SimulationResults, CurvesOfTheSequenceAndTheSubsets) {
         EXPECT_EQ(points(r.results.curves[1]),
                   (std::vector<std::pair<int, double>>{{1, (0.25 + 0.333333) / 2}, {2, 0.375}}));
     }
+}
+
+TEST(SimulationResults, CurvesAndClassesOfNonSexedRuns) {
+    using Points = std::vector<std::pair<int, double>>;
+    const SimulationResultsReading sequence = readSimulationResults(NonSexedRuns + "sequence", false);
+    ASSERT_EQ(sequence.error, "");
+    EXPECT_EQ(sequence.results.strategy, SimulationStrategy::CumulativeSequence);
+    ASSERT_EQ(sequence.results.curves.size(), 1u);
+    EXPECT_EQ(points(sequence.results.curves[0]), (Points{{1, 0.333333}, {2, 0.515152}, {3, 0.606061}}));
+    EXPECT_EQ(sequence.results.classes.size(), 4u);
+
+    const SimulationResultsReading minimal = readSimulationResults(NonSexedRuns + "minimal_subsets", false);
+    ASSERT_EQ(minimal.error, "");
+    EXPECT_EQ(minimal.results.strategy, SimulationStrategy::MinimalSubsets);
+    EXPECT_EQ(minimal.results.criterion, 0.5);
+    ASSERT_EQ(minimal.results.curves.size(), 2u);
+    EXPECT_EQ(points(minimal.results.curves[0]), (Points{{1, 0.378788}, {2, 0.545455}}));
+    EXPECT_EQ(points(minimal.results.curves[1]),
+              (Points{{1, (0.378788 + 0.227273 + 0.272727) / 3}, {2, (0.515152 + 0.545455 + 0.5) / 3}}));
+
+    const SimulationResultsReading all = readSimulationResults(NonSexedRuns + "all_subsets", false);
+    ASSERT_EQ(all.error, "");
+    EXPECT_EQ(all.results.strategy, SimulationStrategy::AllSubsets);
+    EXPECT_EQ(points(all.results.curves[0]), (Points{{2, 0.515152}, {3, 0.636364}}));
+
+    const SimulationResultsReading chosen = readSimulationResults(NonSexedRuns + "choice_parental", false);
+    ASSERT_EQ(chosen.error, "");
+    EXPECT_EQ(chosen.results.strategy, SimulationStrategy::ChosenLoci);
+    ASSERT_EQ(chosen.results.classes.size(), 4u);
+    const ClassCorrectness& g = chosen.results.classes.back();
+    EXPECT_EQ(g.label, "GLOBAL");
+    EXPECT_DOUBLE_EQ(g.mean, 0.651515);
+    EXPECT_DOUBLE_EQ(g.sd, 0.0214275);
+    EXPECT_DOUBLE_EQ(g.lowest, 0.636364);
+    EXPECT_DOUBLE_EQ(g.highest, 0.681818);
 }
 
 TEST(SimulationResults, ClassCorrectnessWithSpreadAndClassesWithoutOffspring) {

@@ -124,15 +124,15 @@ TEST(ResultsWindow, CumulativeSequenceCurveAndClassCorrectness) {
 }
 
 TEST(ResultsWindow, MinimalSubsetsBestMeanAndCriterion) {
-    gui::ResultsWindow window(Expected + "sexed_simulation/expected/minimal_subsets_nothing_kept",
-                              Mode::SimulationSexed);
+    gui::ResultsWindow window(Expected + "simulation/expected/minimal_subsets", Mode::SimulationNonSexed);
     ASSERT_EQ(window.views()->count(), 1);  // subsets have no per-class view
     QChart* chart = chartOfTab(window, 0);
-    EXPECT_EQ(linePoints(chart, "best subset"), (std::vector<QPointF>{{1, 0.333333}}));
-    EXPECT_EQ(linePoints(chart, "mean subset"), (std::vector<QPointF>{{1, 0.333333}}));
-    const auto criterion = linePoints(chart, "criterion 0.1");
-    ASSERT_FALSE(criterion.empty());
-    EXPECT_DOUBLE_EQ(criterion.front().y(), 0.1);
+    EXPECT_EQ(linePoints(chart, "best subset"), (std::vector<QPointF>{{1, 0.378788}, {2, 0.545455}}));
+    EXPECT_EQ(linePoints(chart, "mean subset").size(), 2u);
+    const auto criterion = linePoints(chart, "criterion 0.5");
+    ASSERT_EQ(criterion.size(), 2u);
+    EXPECT_DOUBLE_EQ(criterion.front().y(), 0.5);
+    EXPECT_DOUBLE_EQ(criterion.back().x(), 2);
     saveShot(window, "results-simulation-subsets");
 }
 
