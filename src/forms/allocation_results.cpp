@@ -1,6 +1,8 @@
 #include "forms/allocation_results.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <map>
 
 #include "forms/result_text.h"
@@ -110,9 +112,23 @@ void addTies(const std::string& folder, AllocationResults& out) {
     out.hasTies = true;
 }
 
+// A run without the pedigree table leaves the table of an earlier run in place; the table of this
+// run was written just before the spreadsheet was finished.
+bool olderThanSpreadsheet(const std::string& folder) {
+    std::error_code ec1, ec2;
+    const auto table = std::filesystem::last_write_time(folder + PedigreeName, ec1);
+    const auto spreadsheet = std::filesystem::last_write_time(folder + SpreadsheetName, ec2);
+    return !ec1 && !ec2 && table + std::chrono::seconds(10) < spreadsheet;
+}
+
 void addPedigreeTable(const std::string& folder, AllocationResults& out) {
     const auto file = readResultText(folder + PedigreeName);
     if (!file || file->lines.empty()) return;
+    if (olderThanSpreadsheet(folder)) {
+        out.notes.push_back(
+            "\"Pedigree table.tsv\" is not used: it is older than the spreadsheet, from an earlier run.");
+        return;
+    }
     const auto header = splitCells(file->lines[0]);
     std::map<std::string, std::size_t> column;
     for (std::size_t c = 0; c < header.size(); ++c) column[header[c]] = c;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -111,6 +112,15 @@ TEST(AllocationResults, PedigreeTableGivesErrorLociAndDelta) {
     EXPECT_EQ(r.rows[3].delta, "1.25");
     EXPECT_EQ(r.rows[0].tiedPairs, "2");  // the results text still counts the ties
     EXPECT_EQ(countMatching(r, RowFilter::WithErrors), 1u);
+
+    // The table left by an earlier run is not taken for this run's.
+    fs::last_write_time(dir.path() / "Pedigree table.tsv",
+                        fs::last_write_time(dir.path() / "Allocation results.xls") - std::chrono::hours(1));
+    const AllocationResults earlier = readAllocationResults(folder(dir)).results;
+    EXPECT_FALSE(earlier.hasDelta);
+    EXPECT_EQ(earlier.rows[7].errors2, "1");
+    ASSERT_EQ(earlier.notes.size(), 1u);
+    EXPECT_NE(earlier.notes[0].find("earlier run"), std::string::npos);
 }
 
 TEST(AllocationResults, MissingOrDamagedFilesGiveAMessageNamingTheFile) {
