@@ -56,6 +56,7 @@ std::string firstLine(const std::string& text) {
 struct SimulationRun {
     std::map<std::string, std::string> files;
     std::string message;
+    std::vector<std::string> resultsShown;  // the results windows opened after the run
 };
 
 SimulationRun throughTheForms(bool sexed) {
@@ -116,7 +117,7 @@ SimulationRun throughTheForms(bool sexed) {
     unsetenv(SeedVariable);
     EXPECT_EQ(f.main().firstForm(), nullptr);
     EXPECT_FALSE(fs::exists(f.dir().path() / LociScratchFileName));
-    return {folderContents(f.dir().path() / "run"), lastMessage(f.platform)};
+    return {folderContents(f.dir().path() / "run"), lastMessage(f.platform), f.platform.resultsShown};
 }
 
 SimulationRun onTheCommandLine(bool sexed) {
@@ -160,6 +161,10 @@ TEST(SimulationThroughTheForms, GivesTheFilesOfTheCommandLine) {
         EXPECT_EQ(forms.message, cli.message);
         if (forms.message == "Calculations completed!" || forms.message == "calculations completed!") {
             EXPECT_TRUE(forms.files.count("Summary.xls"));
+            const Mode mode = sexed ? Mode::SimulationSexed : Mode::SimulationNonSexed;
+            ASSERT_EQ(forms.resultsShown.size(), 1u);
+            EXPECT_TRUE(forms.resultsShown[0].ends_with("run " + std::to_string(static_cast<int>(mode))))
+                << forms.resultsShown[0];
         }
         ASSERT_EQ(forms.files.size(), cli.files.size());
         for (const auto& [name, bytes] : cli.files) {
