@@ -43,9 +43,14 @@ one of the collected parents or an uncollected one.
      forms).
 3. Fill in the setup form, press **OK**, then choose the loci of the run (at least one). The entries
    of a mode's forms are kept until the program ends.
-4. At the end the message says where the results are and offers to open that folder.
+4. At the end the message says where the results are and offers to open that folder, and a results
+   window shows them: for an allocation a table of the offspring (sort by a column, show only the
+   uncollected, the ties or those with errors) and a chart of the allocation classes; for a simulation
+   the correctness against the number of loci and per class. **Save picture** writes the chart or
+   table shown as PNG and SVG.
 
-**Ctrl+Q** ends the program from the main form.
+**Open results...** in the menu of the main form (right click) shows the results window of an
+existing project folder. **Ctrl+Q** ends the program from the main form.
 
 Results: "Max like pairs.txt" (the most likely pairs of every offspring), "Allocation results.xls"
 (a table for a spreadsheet), "Transmision matrices.xls", "Service file.xls" and, for a cumulative
