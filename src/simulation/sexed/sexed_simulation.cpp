@@ -204,6 +204,7 @@ void writeAlleleReports(SexedRun& run, const LociSetOutcome& outcome) {
     const ParentageData& last = *outcome.lastTable;
     (void)countCatalogue(last, last.uncollectedFemaleEnd, outcome.classEnd[SexedClassCount - 1], offspring);
     sortCatalogue(offspring, last.locusCount);
+    out.endl(2);
     reportCatalogue(out, run.shape, offspring, OffspringCatalogueTitle);
 }
 
