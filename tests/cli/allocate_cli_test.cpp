@@ -11,45 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_run.h"
 #include "support/test_files.h"
 
 namespace fs = std::filesystem;
+using kivra::test::CliRun;
+using kivra::test::fileNames;
 using kivra::test::readBytes;
+using kivra::test::runCli;
 using kivra::test::TempDir;
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-// Runs kivra-cli in dir with the fixture's input files copied there (so paths in outputs are stable);
-// prepare may change them before the run.
-CliRun runCli(const TempDir& dir, const std::string& fixture, const std::string& args,
-              const std::function<void(const TempDir&)>& prepare = {}) {
-    for (const auto& entry : fs::directory_iterator(fs::path(KIVRA_CLI_DATA) / fixture))
-        if (entry.is_regular_file())
-            fs::copy_file(entry.path(), dir.path() / entry.path().filename(),
-                          fs::copy_options::overwrite_existing);
-    if (prepare) prepare(dir);
-    const std::string command = "cd '" + dir.path().string() + "' && KIVRA_THREADS=2 '" KIVRA_CLI_PATH "' " +
-                                args + " >stdout.txt 2>stderr.txt </dev/null";
-    const int status = std::system(command.c_str());
-    CliRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readBytes(dir.file("stdout.txt"));
-    run.err = readBytes(dir.file("stderr.txt"));
-    return run;
-}
-
-std::set<std::string> fileNames(const fs::path& folder) {
-    std::set<std::string> names;
-    if (fs::is_directory(folder))
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.insert(entry.path().filename().string());
-    return names;
-}
 
 struct GoldenCase {
     const char* name;

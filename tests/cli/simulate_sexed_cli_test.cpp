@@ -8,32 +8,20 @@
 #include <set>
 #include <string>
 
+#include "cli/cli_run.h"
 #include "support/test_files.h"
 
 namespace fs = std::filesystem;
+using kivra::test::CliRun;
+using kivra::test::fileNames;
 using kivra::test::readBytes;
+using kivra::test::runCli;
 using kivra::test::TempDir;
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    std::string out, err;
-};
-
 CliRun runSimulate(const TempDir& dir, const std::string& args) {
-    for (const auto& entry : fs::directory_iterator(fs::path(KIVRA_CLI_DATA) / "sexed_simulation"))
-        if (entry.is_regular_file())
-            fs::copy_file(entry.path(), dir.path() / entry.path().filename(),
-                          fs::copy_options::overwrite_existing);
-    const std::string command = "cd '" + dir.path().string() + "' && '" KIVRA_CLI_PATH "' simulate " + args +
-                                " >stdout.txt 2>stderr.txt </dev/null";
-    const int status = std::system(command.c_str());
-    CliRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readBytes(dir.file("stdout.txt"));
-    run.err = readBytes(dir.file("stderr.txt"));
-    return run;
+    return runCli(dir, "sexed_simulation", "simulate " + args);
 }
 
 const std::string Parental = "--males males.txt --females females.txt --loci loci.txt --project run ";
@@ -95,14 +83,6 @@ TEST(SimulateSexedCli, RefusedOptionsAndInputsStopBeforeAnyFolderIsMade) {
         EXPECT_TRUE(run.out.empty()) << c.args;
         EXPECT_FALSE(fs::exists(dir.path() / "run")) << c.args;
     }
-}
-
-std::set<std::string> fileNames(const fs::path& folder) {
-    std::set<std::string> names;
-    if (fs::is_directory(folder))
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.insert(entry.path().filename().string());
-    return names;
 }
 
 struct GoldenCase {
