@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "allocation/loci_choice.h"
+#include "app/project.h"
 #include "cli/allocate.h"
 #include "cli/option_values.h"
 #include "cli/simulate.h"
@@ -48,6 +49,30 @@ std::string strategyFormMessage(double criterion, int startSize) {
     // The command line always has a strategy (choice by default).
     const Status check = checkStrategyForm(true, criterion, startSize);
     return check ? std::string() : check.message();
+}
+
+int checkProductionAndStrategy(int offspringCount, const double (&errorModel)[5], double criterion,
+                               int startSize, bool sexed, std::ostream& err) {
+    const ErrorModelEntry entry{errorModel[0], errorModel[1], errorModel[2], errorModel[3], errorModel[4]};
+    if (failed(checkPseudoOffspringForm(offspringCount, entry, sexed), err)) return ExitInputError;
+    if (const std::string m = strategyFormMessage(criterion, startSize); !m.empty()) {
+        err << m << '\n';
+        return ExitInputError;
+    }
+    return 0;
+}
+
+int prepareRun(const SimulateOptions& o, LociStrategy strategy, const ParentageData& names,
+               LociChoice& choice, std::ostream& err) {
+    if (const std::string m = lociChoiceOfStrategy(o, strategy, names, choice); !m.empty()) {
+        err << m << '\n';
+        return m == NoLocusChosenMessage ? ExitInputError : ExitUsageError;
+    }
+    if (Status folder = createProjectFolder(o.project); !folder) {
+        err << folder.message() << '\n';
+        return ExitInputError;
+    }
+    return 0;
 }
 
 std::string lociChoiceOfStrategy(const SimulateOptions& o, LociStrategy strategy, const ParentageData& names,

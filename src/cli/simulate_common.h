@@ -26,6 +26,17 @@ std::string strategyFormMessage(double criterion, int startSize);
 std::string lociChoiceOfStrategy(const SimulateOptions& o, LociStrategy strategy, const ParentageData& names,
                                  LociChoice& choice);
 
+// The checks of the pseudo-offspring form (with the sexed or the non-sexed messages) and of the
+// strategy form, in that order. 0 when both pass; otherwise the message is on err and the exit code is
+// returned.
+int checkProductionAndStrategy(int offspringCount, const double (&errorModel)[5], double criterion,
+                               int startSize, bool sexed, std::ostream& err);
+
+// The last steps before a run: the loci choice of the strategy (into choice), then the project
+// folder. 0 when the run can start; otherwise the message is on err and the exit code is returned.
+int prepareRun(const SimulateOptions& o, LociStrategy strategy, const ParentageData& names,
+               LociChoice& choice, std::ostream& err);
+
 // Prints a failed check; true when it failed.
 bool failed(const CheckOutcome& check, std::ostream& err);
 

@@ -202,23 +202,12 @@ int runSexedSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& 
         failed(checkUncollectedFemalesForm(x.uncollectedFemaleSample.value_or(""), locusCount), err))
         return ExitInputError;
     if (failed(checkSexedParentTotals(first, males, females, locusCount), err)) return ExitInputError;
-    const ErrorModelEntry errorModel{v.errorModel[0], v.errorModel[1], v.errorModel[2], v.errorModel[3],
-                                     v.errorModel[4]};
-    if (failed(checkPseudoOffspringForm(v.offspringCount, errorModel, true), err)) return ExitInputError;
-    if (const std::string m = strategyFormMessage(v.criterion, v.startSize); !m.empty()) {
-        err << m << '\n';
-        return ExitInputError;
-    }
+    if (const int code =
+            checkProductionAndStrategy(v.offspringCount, v.errorModel, v.criterion, v.startSize, true, err))
+        return code;
 
     SexedSimulationSettings settings = sexedSettings(o, v, *names);
-    if (const std::string m = lociChoiceOfStrategy(o, v.strategy, *names, settings.loci); !m.empty()) {
-        err << m << '\n';
-        return m == NoLocusChosenMessage ? ExitInputError : ExitUsageError;
-    }
-    if (Status folder = createProjectFolder(o.project); !folder) {
-        err << folder.message() << '\n';
-        return ExitInputError;
-    }
+    if (const int code = prepareRun(o, v.strategy, *names, settings.loci, err)) return code;
     return reportOutcome(runSexedSimulation(settings), out, err);
 }
 
