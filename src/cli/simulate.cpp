@@ -192,8 +192,10 @@ CLI::App* addSimulateCommand(CLI::App& app, SimulateOptions& o) {
     return cmd;
 }
 
-int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
-    if (o.sexed.given()) return runSexedSimulate(o, out, err);
+int prepareSimulation(const SimulateOptions& o, SimulationRequest& request, ProjectFolder folder,
+                      std::ostream& err) {
+    request.sexed = o.sexed.given();
+    if (request.sexed) return prepareSexedSimulation(o, request.sexedSettings, folder, err);
     NonSexedValues v;
     if (const Usage u = parseNonSexed(o, v); !u.message.empty()) {
         err << u.message << '\n';
@@ -228,10 +230,19 @@ int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) 
             checkProductionAndStrategy(v.offspringCount, v.errorModel, v.criterion, v.startSize, false, err))
         return code;
 
-    NonSexedSimulationSettings settings = nonSexedSettings(o, v, *names);
-    if (const int code = prepareRun(o, v.strategy, *names, settings.loci, err)) return code;
+    request.nonSexed = nonSexedSettings(o, v, *names);
+    return prepareRun(o, v.strategy, *names, request.nonSexed.loci, folder, err);
+}
 
-    return reportOutcome(runNonSexedSimulation(settings), out, err);
+SimulationOutcome runSimulation(const SimulationRequest& request) {
+    return request.sexed ? runSexedSimulation(request.sexedSettings)
+                         : runNonSexedSimulation(request.nonSexed);
+}
+
+int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
+    SimulationRequest request;
+    if (const int code = prepareSimulation(o, request, ProjectFolder::Create, err)) return code;
+    return reportOutcome(runSimulation(request), out, err);
 }
 
 }  // namespace kivra::cli

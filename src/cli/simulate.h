@@ -5,6 +5,8 @@
 #include <string>
 
 #include "cli/simulate_sexed.h"
+#include "simulation/nonsexed/nonsexed_simulation_settings.h"
+#include "simulation/sexed/sexed_simulation_settings.h"
 
 namespace CLI {
 class App;
@@ -37,6 +39,22 @@ struct SimulateOptions {
 };
 
 CLI::App* addSimulateCommand(CLI::App& app, SimulateOptions& options);
+
+// A simulation whose options and setup chain passed their checks: the settings of the run, in the
+// sexed or the non-sexed form.
+struct SimulationRequest {
+    bool sexed = false;
+    NonSexedSimulationSettings nonSexed;
+    SexedSimulationSettings sexedSettings;
+};
+
+// Checks the options and the setup chain in order, into the settings of the run. 0 when the run can
+// start; otherwise the message is on err and the exit code is returned.
+int prepareSimulation(const SimulateOptions& options, SimulationRequest& request, ProjectFolder folder,
+                      std::ostream& err);
+
+// Runs the simulation of a prepared request and writes its files.
+SimulationOutcome runSimulation(const SimulationRequest& request);
 
 // Checks the options and the setup chain in order, then runs the simulation. Messages go to err,
 // the final message to out.

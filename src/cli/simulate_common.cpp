@@ -63,13 +63,14 @@ int checkProductionAndStrategy(int offspringCount, const double (&errorModel)[5]
 }
 
 int prepareRun(const SimulateOptions& o, LociStrategy strategy, const ParentageData& names,
-               LociChoice& choice, std::ostream& err) {
+               LociChoice& choice, ProjectFolder folder, std::ostream& err) {
     if (const std::string m = lociChoiceOfStrategy(o, strategy, names, choice); !m.empty()) {
         err << m << '\n';
         return m == NoLocusChosenMessage ? ExitInputError : ExitUsageError;
     }
-    if (Status folder = createProjectFolder(o.project); !folder) {
-        err << folder.message() << '\n';
+    if (folder == ProjectFolder::Leave) return 0;
+    if (Status created = createProjectFolder(o.project); !created) {
+        err << created.message() << '\n';
         return ExitInputError;
     }
     return 0;

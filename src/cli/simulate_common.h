@@ -32,10 +32,14 @@ std::string lociChoiceOfStrategy(const SimulateOptions& o, LociStrategy strategy
 int checkProductionAndStrategy(int offspringCount, const double (&errorModel)[5], double criterion,
                                int startSize, bool sexed, std::ostream& err);
 
+// Whether the checks end by creating the project folder (the process that writes the files) or leave
+// it alone (the processes of a cluster run that only work out iterations).
+enum class ProjectFolder { Create, Leave };
+
 // The last steps before a run: the loci choice of the strategy (into choice), then the project
 // folder. 0 when the run can start; otherwise the message is on err and the exit code is returned.
 int prepareRun(const SimulateOptions& o, LociStrategy strategy, const ParentageData& names,
-               LociChoice& choice, std::ostream& err);
+               LociChoice& choice, ProjectFolder folder, std::ostream& err);
 
 // Prints a failed check; true when it failed.
 bool failed(const CheckOutcome& check, std::ostream& err);

@@ -168,7 +168,8 @@ SexedSimulationSettings sexedSettings(const SimulateOptions& o, const SexedValue
 
 }  // namespace
 
-int runSexedSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
+int prepareSexedSimulation(const SimulateOptions& o, SexedSimulationSettings& settings, ProjectFolder folder,
+                           std::ostream& err) {
     SexedValues v;
     if (const std::string m = parseSexed(o, v); !m.empty()) {
         err << m << '\n';
@@ -206,9 +207,8 @@ int runSexedSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& 
             checkProductionAndStrategy(v.offspringCount, v.errorModel, v.criterion, v.startSize, true, err))
         return code;
 
-    SexedSimulationSettings settings = sexedSettings(o, v, *names);
-    if (const int code = prepareRun(o, v.strategy, *names, settings.loci, err)) return code;
-    return reportOutcome(runSexedSimulation(settings), out, err);
+    settings = sexedSettings(o, v, *names);
+    return prepareRun(o, v.strategy, *names, settings.loci, folder, err);
 }
 
 }  // namespace kivra::cli

@@ -4,6 +4,9 @@
 #include <ostream>
 #include <string>
 
+#include "cli/simulate_common.h"
+#include "simulation/sexed/sexed_simulation_settings.h"
+
 namespace CLI {
 class App;
 }
@@ -26,8 +29,10 @@ struct SexedSimulateOptions {
 
 void addSexedSimulateOptions(CLI::App& command, SexedSimulateOptions& options);
 
-// The sexed simulation from the options: usage checks, the checks of the sexed setup chain in order,
-// then the run. Non-sexed options among them are a usage error.
-int runSexedSimulate(const SimulateOptions& options, std::ostream& out, std::ostream& err);
+// The sexed simulation from the options: usage checks and the checks of the sexed setup chain in
+// order, into the settings of the run. Non-sexed options among them are a usage error. 0 when the run
+// can start; otherwise the message is on err and the exit code is returned.
+int prepareSexedSimulation(const SimulateOptions& options, SexedSimulationSettings& settings,
+                           ProjectFolder folder, std::ostream& err);
 
 }  // namespace kivra::cli

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "allocation/run_settings.h"
+#include "simulation/iteration_exchange.h"
 #include "simulation/simulation_run.h"
 
 namespace kivra {
@@ -59,11 +61,18 @@ struct NonSexedSimulationSettings {
     std::uint32_t seed = 0;  // the caller seeds from the clock when the user gives none
     int threads = 0;         // 0 = all cores
     SimulationProgressCallback progress;
+    // When set, the iterations are worked out by other processes and this run only merges and writes.
+    IterationExchange* exchange = nullptr;
 };
 
 // Runs the simulation and writes its result files. The inputs are expected to have passed the checks
 // of the setup chain; a problem found while running (a class that its pool cannot serve, an allele
 // outside the ladder) ends the run with an error outcome and no result files.
 SimulationOutcome runNonSexedSimulation(const NonSexedSimulationSettings& settings);
+
+// The working side of a run spread over processes: the same settings and seed as the merging side.
+// Fails (with the message the run would give) when the inputs cannot be read.
+std::unique_ptr<IterationWorker> makeNonSexedIterationWorker(const NonSexedSimulationSettings& settings,
+                                                             Status& status);
 
 }  // namespace kivra

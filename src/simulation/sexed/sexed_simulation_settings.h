@@ -3,10 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "allocation/run_settings.h"
+#include "simulation/iteration_exchange.h"
 #include "simulation/simulation_run.h"
 
 namespace kivra {
@@ -66,6 +68,8 @@ struct SexedSimulationSettings {
     std::uint32_t seed = 0;        // the caller seeds from the clock when the user gives none
     int threads = 0;               // 0 = all cores
     SimulationProgressCallback progress;
+    // When set, the iterations are worked out by other processes and this run only merges and writes.
+    IterationExchange* exchange = nullptr;
 };
 
 // The whole sexed simulation: pools, pseudo-offspring, allocation, scoring and every result file.
@@ -73,5 +77,10 @@ struct SexedSimulationSettings {
 // running (a class that its pools cannot serve, an allele outside the ladder) ends the run with an
 // error outcome before the first iteration.
 [[nodiscard]] SimulationOutcome runSexedSimulation(const SexedSimulationSettings& settings);
+
+// The working side of a run spread over processes: the same settings and seed as the merging side.
+// Fails (with the message the run would give) when the inputs cannot be read.
+std::unique_ptr<IterationWorker> makeSexedIterationWorker(const SexedSimulationSettings& settings,
+                                                          Status& status);
 
 }  // namespace kivra
