@@ -14,6 +14,8 @@ int drawSlot(const std::array<float, MaxAllelesPerLocus>& cumulative, double u) 
     return MaxAllelesPerLocus - 1;  // not reached: the last filled slot holds 1 and u is below 1
 }
 
+}  // namespace
+
 long long individualsFor(double count) {
     if (!(count > 0)) return 0;
     const double rounded = std::ceil(count);
@@ -21,7 +23,11 @@ long long individualsFor(double count) {
     return static_cast<long long>(rounded < most ? rounded : most);
 }
 
-}  // namespace
+void replayGeneratedIndividuals(double count, int locusCount, int tokenLength, RandomSource& random) {
+    const int digits = tokenLength / 2;
+    const long long draws = individualsFor(count) * locusCount * 2;
+    for (long long k = 0; k < draws; ++k) (void)random.randomFraction(digits);
+}
 
 Status loadSample(ParentageData& data, RecordSource& source, int tokenLength) {
     data.alleleDigits = tokenLength / 2;

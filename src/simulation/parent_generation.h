@@ -39,4 +39,11 @@ std::string sampleWithoutAlleleMessage(const std::string& samplePath, const std:
 void generateIndividuals(double count, const ParentageData& data, const AlleleCatalogue& cumulative,
                          int tokenLength, RandomSource& random, TextWriter& out);
 
+// The number of individuals generateIndividuals writes for count: ceil(count), 0 when count <= 0.
+long long individualsFor(double count);
+
+// Makes the draws of generateIndividuals over locusCount loci and nothing else: the random source
+// ends where generating would leave it.
+void replayGeneratedIndividuals(double count, int locusCount, int tokenLength, RandomSource& random);
+
 }  // namespace kivra

@@ -88,6 +88,39 @@ void produceUxU(int count, const ParentageData& data, int tokenLength, RandomSou
     }
 }
 
+void replayPseudoOffspring(int locusCount, int tokenLength, RandomSource& random) {
+    const int digits = tokenLength / 2;
+    for (int l = 0; l < locusCount; ++l) {
+        (void)random.randomBit();
+        (void)random.randomBit();
+        (void)random.randomFraction(digits);
+        (void)random.randomFraction(digits);
+    }
+}
+
+void replayNonSexedClass(OriginDraw draw, int count, int collected, int uncollected, int locusCount,
+                         int tokenLength, RandomSource& random) {
+    const bool twoCollected = draw == OriginDraw::TwoCollected,
+               twoUncollected = draw == OriginDraw::TwoUncollected;
+    if ((twoCollected && collected < 2) || (twoUncollected && uncollected < 2) ||
+        (draw == OriginDraw::CollectedUncollected && (collected < 1 || uncollected < 1)))
+        return;
+    for (int k = 0; k < count; ++k) {
+        if (draw == OriginDraw::CollectedUncollected) {
+            (void)random.randomIndex(collected);
+            (void)random.randomIndex(uncollected);
+        } else {
+            const int pool = twoCollected ? collected : uncollected;
+            int a = 0, b = 0;
+            do {
+                a = random.randomIndex(pool);
+                b = random.randomIndex(pool);
+            } while (a == b);
+        }
+        replayPseudoOffspring(locusCount, tokenLength, random);
+    }
+}
+
 Status checkNonSexedPools(int collected, int uncollected, int countCxC, int countCxU, int countUxU) {
     const std::string nC = std::to_string(collected), nU = std::to_string(uncollected);
     if (countCxC > 0 && collected < 2)

@@ -41,6 +41,12 @@ class NonSexedDrawing {
     // ladder from each iteration's parents.
     Status draw(const LociSet& set, int iteration, bool rebuildLadder, IterationJob& job);
 
+    // Makes the draws of draw() for one iteration and nothing else, for the processes of a run that
+    // work out only some of its iterations: the random source ends where draw() would leave it.
+    void replay(bool rebuildLadder);
+
+    std::uint32_t randomState() const { return random_.state(); }
+
   private:
     std::unique_ptr<ParentageData> emptyTable(const LociSet& set) const;
     Status loadFrequencies(const LociSet& usable, const std::string& path, AlleleCatalogue& cumulative);

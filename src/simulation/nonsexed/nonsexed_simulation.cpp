@@ -5,6 +5,7 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "simulation/loci_subsets.h"
 #include "simulation/nonsexed/nonsexed_drawing.h"
 #include "simulation/nonsexed/nonsexed_iteration.h"
+#include "simulation/nonsexed/nonsexed_iteration_payload.h"
+#include "simulation/nonsexed/nonsexed_loci_sets.h"
 #include "simulation/nonsexed/nonsexed_result_writers.h"
 #include "simulation/nonsexed/nonsexed_simulation_settings.h"
 #include "simulation/nonsexed/nonsexed_subset_writers.h"
@@ -45,97 +48,6 @@ class RunFile {
     std::string path_;
 };
 
-// The loci sets of a run in order, with the size boundaries the minimal subsets stop at.
-class LociSetSource {
-  public:
-    virtual ~LociSetSource() = default;
-    // The next set, or false at the end.
-    virtual bool next(LociSet& set) = 0;
-    // Whether the set returned by the next call starts a new size (the run must wait for the
-    // results of the sizes before it).
-    virtual bool sizeBoundaryAhead() const { return false; }
-    virtual bool lastOfSize(const LociSet&) const { return true; }
-};
-
-class SingleSet : public LociSetSource {
-  public:
-    explicit SingleSet(const LociSet& set) : set_(set) {}
-    bool next(LociSet& set) override {
-        if (done_) return false;
-        set = set_;
-        done_ = true;
-        return true;
-    }
-
-  private:
-    LociSet set_;
-    bool done_ = false;
-};
-
-class SequenceSteps : public LociSetSource {
-  public:
-    SequenceSteps(const LociChoice& choice, int locusCount) : choice_(choice), locusCount_(locusCount) {}
-    bool next(LociSet& set) override {
-        if (step_ >= locusCount_) return false;
-        ++step_;
-        set = LociSet{};
-        for (int l = 0; l < locusCount_; ++l) {
-            const int position = choice_.sequenceIndices[l];
-            set.used[l] = position >= 1 && position <= step_ ? 1 : 0;
-        }
-        set.ordinal = static_cast<std::uint64_t>(step_ - 1);
-        set.size = step_;
-        return true;
-    }
-
-  private:
-    const LociChoice& choice_;
-    int locusCount_;
-    int step_ = 0;
-};
-
-class Subsets : public LociSetSource {
-  public:
-    Subsets(int startSize, int locusCount, const bool& stop)
-        : size_(startSize), locusCount_(locusCount), stop_(stop) {}
-    bool next(LociSet& set) override {
-        if (size_ > locusCount_) return false;
-        if (fresh_) {
-            if (stop_) return false;
-            firstSubset(mask_, size_, locusCount_);
-            fresh_ = false;
-            index_ = 0;
-        } else if (!nextSubset(mask_)) {
-            ++size_;
-            fresh_ = true;
-            return next(set);
-        }
-        set = LociSet{};
-        for (int l = 0; l < locusCount_; ++l) set.used[l] = mask_[l] == 1 ? 1 : 0;
-        set.ordinal = ordinal_++;
-        set.size = size_;
-        ++index_;
-        last_ = index_ == subsetCount(locusCount_, size_);
-        if (last_) {
-            ++size_;
-            fresh_ = true;
-        }
-        return true;
-    }
-    bool sizeBoundaryAhead() const override { return fresh_; }
-    bool lastOfSize(const LociSet&) const override { return last_; }
-
-  private:
-    int size_;
-    int locusCount_;
-    const bool& stop_;
-    LocusMask mask_{};
-    bool fresh_ = true;
-    bool last_ = false;
-    std::uint64_t index_ = 0;
-    std::uint64_t ordinal_ = 0;
-};
-
 // Iterations drawn ahead, in run order, waiting to be allocated and merged.
 struct Batch {
     std::vector<IterationJob> jobs;
@@ -160,6 +72,10 @@ class NonSexedEngine {
     explicit NonSexedEngine(const NonSexedSimulationSettings& s) : s_(s) {}
     SimulationOutcome run();
 
+    // The working side of a run spread over processes.
+    Status prepareWorker();
+    Status work(std::uint64_t first, std::uint64_t count, std::vector<std::string>& results);
+
   private:
     Status derive();
     Status checkPools() const;
@@ -167,10 +83,15 @@ class NonSexedEngine {
     std::vector<UsedLocus> usedLoci(const std::array<int, MaxLoci>& used, const AlleleTable& ladder) const;
     void setPaths();
     Status commitFiles();
+    LociSet setupLoci() const;
+    Status prepareFixedLadder(const LociSet& setup, ParentageData& table);
+    std::unique_ptr<ParentageData> lociTable(const LociSet& set) const;
     Status runChoiceOrSequence();
     Status runSubsets();
     Status runIterations(LociSetSource& sets);
+    Status mergeExchanged(LociSetSource& sets);
     Batch drawBatch(DrawingCursor& cursor, std::size_t capacity, bool stopAtSizes);
+    std::vector<IterationResult> allocateBatch(std::vector<IterationJob>& jobs);
     void mergeIteration(const IterationJob& job, const IterationResult& result, const LociSet& set);
 
     const NonSexedSimulationSettings& s_;
@@ -196,6 +117,12 @@ class NonSexedEngine {
     AlleleCatalogue lastOffspringCatalogue_;
     std::uint64_t setTotal_ = 1;
     int bannerSize_ = 0;  // subsets: the size whose banners are written
+
+    // The working side: where its drawing stands in the run.
+    std::unique_ptr<LociSetSource> workerSets_;
+    bool neverStop_ = false;
+    std::optional<DrawingCursor> workerCursor_;
+    std::uint64_t workerJob_ = 0;  // the job the drawing makes next
 };
 
 Status NonSexedEngine::loadSetup(const std::array<int, MaxLoci>& used, ParentageData& t) {
@@ -348,21 +275,33 @@ SimulationOutcome NonSexedEngine::run() {
     return {SimulationResult::Completed, NonSexedSimulationCompletedMessage};
 }
 
-Status NonSexedEngine::runChoiceOrSequence() {
+LociSet NonSexedEngine::setupLoci() const {
     const bool sequence = s_.strategy == LociStrategy::CumulativeSequence;
     LociSet setup;
     for (int l = 0; l < locusCount_; ++l)
         setup.used[l] = sequence || s_.loci.allLoci || s_.loci.lociChecked[l] ? 1 : 0;
+    return setup;
+}
 
+// The drawing's inputs and the ladder every iteration of a choice or a sequence uses, built from the
+// files the run draws from.
+Status NonSexedEngine::prepareFixedLadder(const LociSet& setup, ParentageData& table) {
     if (Status st = drawing_->prepare(setup); !st) return st;
-    // The ladder, from the files the run draws from; the stepping check on the same records.
-    auto table = std::make_unique<ParentageData>();
-    if (Status st = loadSetup(setup.used, *table); !st) return st;
-    if (Status st = countCatalogue(*table, 0, table->individualCount, inputCatalogue_); !st) return st;
+    if (Status st = loadSetup(setup.used, table); !st) return st;
+    if (Status st = countCatalogue(table, 0, table.individualCount, inputCatalogue_); !st) return st;
     sortCatalogue(inputCatalogue_, locusCount_);
-    if (Status st = buildAlleleLadder(*table, inputCatalogue_); !st) return st;
-    ladder_ = table->alleleLadder;
+    if (Status st = buildAlleleLadder(table, inputCatalogue_); !st) return st;
+    ladder_ = table.alleleLadder;
     drawing_->setLadder(ladder_);
+    return {};
+}
+
+Status NonSexedEngine::runChoiceOrSequence() {
+    const bool sequence = s_.strategy == LociStrategy::CumulativeSequence;
+    const LociSet setup = setupLoci();
+    // The stepping check runs on the records the ladder is built from.
+    auto table = std::make_unique<ParentageData>();
+    if (Status st = prepareFixedLadder(setup, *table); !st) return st;
 
     setPaths();
     for (int c = 0; c < OriginClassCount; ++c) partial_[c].out();
@@ -467,14 +406,40 @@ Batch NonSexedEngine::drawBatch(DrawingCursor& cursor, std::size_t capacity, boo
     return batch;
 }
 
+std::vector<IterationResult> NonSexedEngine::allocateBatch(std::vector<IterationJob>& batch) {
+    const int threads = effectiveThreadCount(s_.threads);
+    const int tokenLength = 2 * digits_;
+    const int jobs = static_cast<int>(batch.size());
+    std::vector<IterationResult> results(batch.size());
+    if (jobs >= threads) {
+        // Plain threads that sleep when idle: spinning workers would take the cores the drawing
+        // and the merge need between batches.
+        std::atomic<int> next{0};
+        auto work = [&] {
+            for (int k = next++; k < jobs; k = next++)
+                results[k] =
+                    allocateIteration(batch[k], s_.maxOffsetTolerance, tokenLength, s_.writeServiceFile, 1);
+        };
+        std::vector<std::thread> workers;
+        for (int w = 1; w < threads; ++w) workers.emplace_back(work);
+        work();
+        for (std::thread& w : workers) w.join();
+    } else {
+        for (int k = 0; k < jobs; ++k)
+            results[k] =
+                allocateIteration(batch[k], s_.maxOffsetTolerance, tokenLength, s_.writeServiceFile, threads);
+    }
+    return results;
+}
+
 // Three stages: the drawing of the next batch (one thread, in draw order) runs while the workers
 // allocate the current batch, each iteration on its own table; then the merge scores and writes the
 // batch in iteration order. Minimal subsets draw nothing past a size until its results are merged.
 Status NonSexedEngine::runIterations(LociSetSource& sets) {
+    if (s_.exchange) return mergeExchanged(sets);
     const int threads = effectiveThreadCount(s_.threads);
     const std::size_t capacity = static_cast<std::size_t>(std::max(2 * threads, 2));
     const bool minimal = s_.strategy == LociStrategy::MinimalSubsets;
-    const int tokenLength = 2 * digits_;
     DrawingCursor cursor{sets, LociSet{}, false, false, 0};
     Batch batch = drawBatch(cursor, capacity, minimal);
     while (true) {
@@ -486,25 +451,7 @@ Status NonSexedEngine::runIterations(LociSetSource& sets) {
             ahead = std::async(std::launch::async, [&] { return drawBatch(cursor, capacity, minimal); });
 
         const int jobs = static_cast<int>(batch.jobs.size());
-        std::vector<IterationResult> results(batch.jobs.size());
-        if (jobs >= threads) {
-            // Plain threads that sleep when idle: spinning workers would take the cores the drawing
-            // and the merge need between batches.
-            std::atomic<int> next{0};
-            auto work = [&] {
-                for (int k = next++; k < jobs; k = next++)
-                    results[k] = allocateIteration(batch.jobs[k], s_.maxOffsetTolerance, tokenLength,
-                                                   s_.writeServiceFile, 1);
-            };
-            std::vector<std::thread> workers;
-            for (int w = 1; w < threads; ++w) workers.emplace_back(work);
-            work();
-            for (std::thread& w : workers) w.join();
-        } else {
-            for (int k = 0; k < jobs; ++k)
-                results[k] = allocateIteration(batch.jobs[k], s_.maxOffsetTolerance, tokenLength,
-                                               s_.writeServiceFile, threads);
-        }
+        std::vector<IterationResult> results = allocateBatch(batch.jobs);
         for (int k = 0; k < jobs; ++k) {
             const LociSet& set = batch.sets[k];
             mergeIteration(batch.jobs[k], results[k], set);
@@ -519,6 +466,105 @@ Status NonSexedEngine::runIterations(LociSetSource& sets) {
         else
             batch = drawBatch(cursor, capacity, minimal);
     }
+}
+
+std::unique_ptr<ParentageData> NonSexedEngine::lociTable(const LociSet& set) const {
+    auto t = std::make_unique<ParentageData>();
+    t->locusCount = locusCount_;
+    for (int l = 0; l < locusCount_; ++l) t->locusNames[l] = s_.locusNames[l];
+    t->locusUsed = set.used;
+    t->alleleDigits = digits_;
+    t->alleleLadder = ladder_;
+    return t;
+}
+
+// The merge of a run whose iterations other processes work out: the loci sets in the same order, each
+// iteration's result taken from the exchange in place of the run's own drawing and threads. Minimal
+// subsets open the jobs of one size at a time.
+Status NonSexedEngine::mergeExchanged(LociSetSource& sets) {
+    const bool minimal = s_.strategy == LociStrategy::MinimalSubsets;
+    const auto iterations = static_cast<std::uint64_t>(s_.iterations);
+    if (!minimal) s_.exchange->open(setTotal_ * iterations);
+    std::uint64_t number = 0;
+    LociSet set;
+    while (true) {
+        const bool sizeStarts = sets.sizeBoundaryAhead();
+        if (!sets.next(set)) return {};
+        const bool lastOfSize = sets.lastOfSize(set);
+        if (minimal && sizeStarts)
+            s_.exchange->open(number + subsetCount(locusCount_, set.size) * iterations);
+        for (int i = 0; i < s_.iterations; ++i, ++number) {
+            IterationJob job;
+            job.lociSet = set.ordinal;
+            job.iteration = i;
+            job.firstOfSet = i == 0;
+            job.lastOfSet = i == s_.iterations - 1;
+            job.printMatrices = job.firstOfSet && s_.keepMatrices;
+            job.counts = facts_.counts;
+            if (job.firstOfSet || job.lastOfSet) job.table = lociTable(set);
+            std::string payload;
+            if (Status st = s_.exchange->take(number, payload); !st) return st;
+            IterationResult result;
+            if (Status st = decodeIterationPayload(payload, number, job, result); !st) return st;
+            mergeIteration(job, result, set);
+            if (minimal && job.lastOfSet && lastOfSize && criterionMet_)
+                writeSuccessLine(summary_.out(), s_.criterion, set.size);
+        }
+    }
+}
+
+Status NonSexedEngine::prepareWorker() {
+    if (s_.iterations < 1) return Status::error("Number of iterations must be at least 1");
+    if (s_.locusNames.empty() || s_.locusNames.size() > static_cast<std::size_t>(MaxLoci))
+        return Status::error("A simulation needs 1 to 50 loci");
+    if (Status st = derive(); !st) return st;
+    drawing_ = std::make_unique<NonSexedDrawing>(s_, digits_, facts_.counts, facts_.collectedCount);
+    if (s_.strategy == LociStrategy::AllSubsets || s_.strategy == LociStrategy::MinimalSubsets) {
+        LociSet all;
+        for (int l = 0; l < locusCount_; ++l) all.used[l] = 1;
+        if (Status st = drawing_->prepare(all); !st) return st;
+        workerSets_ = std::make_unique<Subsets>(s_.startSize, locusCount_, neverStop_);
+    } else {
+        const LociSet setup = setupLoci();
+        auto table = std::make_unique<ParentageData>();
+        if (Status st = prepareFixedLadder(setup, *table); !st) return st;
+        if (s_.strategy == LociStrategy::CumulativeSequence)
+            workerSets_ = std::make_unique<SequenceSteps>(s_.loci, locusCount_);
+        else
+            workerSets_ = std::make_unique<SingleSet>(setup);
+    }
+    workerCursor_.emplace(DrawingCursor{*workerSets_, LociSet{}, false, false, 0});
+    return {};
+}
+
+Status NonSexedEngine::work(std::uint64_t first, std::uint64_t count, std::vector<std::string>& results) {
+    results.clear();
+    if (!workerCursor_) return Status::error("The worker of the run is not prepared");
+    if (first < workerJob_) return Status::error("Iteration jobs must be handed out in increasing order");
+    const bool subsets =
+        s_.strategy == LociStrategy::AllSubsets || s_.strategy == LociStrategy::MinimalSubsets;
+    DrawingCursor& cursor = *workerCursor_;
+    const Status pastEnd =
+        Status::error("Iteration job " + std::to_string(first + count - 1) + " is past the end of the run");
+    for (; workerJob_ < first; ++workerJob_) {
+        if (!cursor.haveSet || cursor.nextIteration == s_.iterations) {
+            if (!cursor.sets.next(cursor.current)) return pastEnd;
+            cursor.currentLastOfSize = cursor.sets.lastOfSize(cursor.current);
+            cursor.haveSet = true;
+            cursor.nextIteration = 0;
+        }
+        drawing_->replay(subsets);
+        ++cursor.nextIteration;
+    }
+    Batch batch = drawBatch(cursor, static_cast<std::size_t>(count), false);
+    if (!batch.status) return batch.status;
+    if (batch.jobs.size() != count) return pastEnd;
+    workerJob_ += count;
+    std::vector<IterationResult> allocated = allocateBatch(batch.jobs);
+    results.reserve(count);
+    for (std::size_t k = 0; k < batch.jobs.size(); ++k)
+        results.push_back(encodeIterationPayload(first + k, batch.jobs[k], allocated[k], s_.keepMatrices));
+    return {};
 }
 
 void NonSexedEngine::mergeIteration(const IterationJob& job, const IterationResult& r, const LociSet& set) {
@@ -600,6 +646,37 @@ void NonSexedEngine::mergeIteration(const IterationJob& job, const IterationResu
 SimulationOutcome runNonSexedSimulation(const NonSexedSimulationSettings& settings) {
     NonSexedEngine engine(settings);
     return engine.run();
+}
+
+namespace {
+
+class NonSexedIterationWorker : public IterationWorker {
+  public:
+    explicit NonSexedIterationWorker(const NonSexedSimulationSettings& settings)
+        : settings_(withoutCallers(settings)), engine_(settings_) {}
+    Status prepare() { return engine_.prepareWorker(); }
+    Status work(std::uint64_t first, std::uint64_t count, std::vector<std::string>& results) override {
+        return engine_.work(first, count, results);
+    }
+
+  private:
+    static NonSexedSimulationSettings withoutCallers(NonSexedSimulationSettings s) {
+        s.exchange = nullptr;
+        s.progress = {};
+        return s;
+    }
+    NonSexedSimulationSettings settings_;  // the engine keeps a reference to it
+    NonSexedEngine engine_;
+};
+
+}  // namespace
+
+std::unique_ptr<IterationWorker> makeNonSexedIterationWorker(const NonSexedSimulationSettings& settings,
+                                                             Status& status) {
+    auto worker = std::make_unique<NonSexedIterationWorker>(settings);
+    status = worker->prepare();
+    if (!status) return nullptr;
+    return worker;
 }
 
 }  // namespace kivra

@@ -1,0 +1,79 @@
+#include "simulation/byte_buffer.h"
+
+#include <algorithm>
+
+namespace kivra {
+namespace {
+
+template <typename Row>
+int usedLength(const Row& row) {
+    int n = static_cast<int>(row.size());
+    while (n > 0 && row[n - 1] == 0) --n;
+    return n;
+}
+
+}  // namespace
+
+void ByteWriter::putTable(const AlleleTable& table, int locusCount) {
+    for (int l = 0; l < locusCount; ++l) {
+        const int n = usedLength(table[l]);
+        put<std::int32_t>(n);
+        for (int k = 0; k < n; ++k) put<std::int32_t>(table[l][k]);
+    }
+}
+
+void ByteWriter::putCatalogue(const AlleleCatalogue& catalogue, int locusCount) {
+    for (int l = 0; l < locusCount; ++l) {
+        const int n = std::max(usedLength(catalogue.alleleValues[l]), usedLength(catalogue.alleleCounts[l]));
+        put<std::int32_t>(n);
+        for (int k = 0; k < n; ++k) {
+            put<std::int32_t>(catalogue.alleleValues[l][k]);
+            put<float>(catalogue.alleleCounts[l][k]);
+        }
+    }
+}
+
+bool ByteReader::getText(std::string& text) {
+    std::uint64_t size = 0;
+    if (!get(size)) return false;
+    if (bytes_.size() - position_ < size) return fail();
+    text.assign(bytes_.data() + position_, size);
+    position_ += size;
+    return true;
+}
+
+bool ByteReader::getTable(AlleleTable& table, int locusCount) {
+    if (locusCount < 0 || locusCount > MaxLoci) return fail();
+    for (auto& row : table) row.fill(0);
+    for (int l = 0; l < locusCount; ++l) {
+        std::int32_t n = 0;
+        if (!get(n)) return false;
+        if (n < 0 || n > MaxAllelesPerLocus) return fail();
+        for (int k = 0; k < n; ++k) {
+            std::int32_t value = 0;
+            if (!get(value)) return false;
+            table[l][k] = value;
+        }
+    }
+    return true;
+}
+
+bool ByteReader::getCatalogue(AlleleCatalogue& catalogue, int locusCount) {
+    if (locusCount < 0 || locusCount > MaxLoci) return fail();
+    catalogue = AlleleCatalogue{};
+    for (int l = 0; l < locusCount; ++l) {
+        std::int32_t n = 0;
+        if (!get(n)) return false;
+        if (n < 0 || n > MaxAllelesPerLocus) return fail();
+        for (int k = 0; k < n; ++k) {
+            std::int32_t value = 0;
+            float count = 0;
+            if (!get(value) || !get(count)) return false;
+            catalogue.alleleValues[l][k] = value;
+            catalogue.alleleCounts[l][k] = count;
+        }
+    }
+    return true;
+}
+
+}  // namespace kivra
