@@ -93,7 +93,10 @@ ExchangedRun runExchanged(const TempDir& dir, const std::string& fixture, const 
     request.sexedSettings.progress = {};
     Status status[2];
     std::unique_ptr<IterationWorker> workers[2];
-    for (int k = 0; k < 2; ++k) workers[k] = makeNonSexedIterationWorker(request.nonSexed, status[k]);
+    for (int k = 0; k < 2; ++k)
+        workers[k] = request.sexed ? makeSexedIterationWorker(request.sexedSettings, status[k])
+                                   : makeNonSexedIterationWorker(request.nonSexed, status[k]);
+    if (!workers[0] || !workers[1]) return {};
     EXPECT_TRUE(status[0] && status[1]) << status[0].message();
     TwoWorkerExchange exchange(std::move(workers[0]), std::move(workers[1]), failAt);
     request.nonSexed.exchange = &exchange;
@@ -127,6 +130,23 @@ const ExchangeCase cases[] = {
     {"simulation", "sequence", NonSexed + " --sequence Mc3,Ma1,Mb2"},
     {"simulation", "all_subsets", NonSexed + " --strategy all-subsets --start-size 2"},
     {"simulation", "minimal_subsets", NonSexed + " --strategy minimal-subsets --criterion 0.5"},
+    {"sexed_simulation", "chosen_loci_parental",
+     Sexed + "--offspring-count 12 --iterations 3 --seed 11 --error-model 0.002,0.008,0.98,0.008,0.002 "
+             "--tolerance 1"},
+    {"sexed_simulation", "chosen_locus_preparental_no_uncollected_males",
+     "--male-sample sample.txt --female-sample sample.txt --collected-males 3 --collected-females 2.5 "
+     "--loci loci.txt --project run --uncollected-females 2 --uncollected-female-sample sample.txt "
+     "--offspring-count 9 --iterations 2 --seed 4 --error-model 0,0,1,0,0 --use L2"},
+    {"sexed_simulation", "cumulative_preparental",
+     "--male-sample sample.txt --female-sample sample.txt --collected-males 3 --collected-females 2.5 "
+     "--loci loci.txt --project run --uncollected-males 2 --uncollected-male-sample sample.txt "
+     "--uncollected-females 3 --uncollected-female-sample sample.txt --offspring-count 10 --iterations 2 "
+     "--seed 5 --error-model 0,0.05,0.9,0.05,0 --sequence L2,L1"},
+    {"sexed_simulation", "all_subsets_parental",
+     Sexed + "--offspring-count 8 --iterations 2 --seed 6 --error-model 0,0,1,0,0 --strategy all-subsets"},
+    {"sexed_simulation", "minimal_subsets_nothing_kept",
+     Sexed + "--offspring-count 8 --iterations 2 --seed 7 --error-model 0,0,1,0,0 --strategy minimal-subsets "
+             "--criterion 0.1 --no-matrices --no-partial mcfc,mcfu,mufc,mufu"},
 };
 
 class SimulateExchanged : public ::testing::TestWithParam<ExchangeCase> {};
@@ -153,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Simulate, SimulateExchanged, ::testing::ValuesIn(cases)
 
 // A worker that stops mid-run ends the run with its message, and no result file reaches the folder.
 TEST(SimulateExchanged, AFailedWorkerEndsTheRunWithoutResultFiles) {
-    for (const ExchangeCase& c : {cases[3]}) {
+    for (const ExchangeCase& c : {cases[3], cases[8]}) {
         TempDir dir;
         const ExchangedRun run = runExchanged(dir, c.fixture, c.args, 3);
         EXPECT_EQ(run.outcome.result, SimulationResult::Error);

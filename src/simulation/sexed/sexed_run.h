@@ -37,7 +37,9 @@ struct SexedRun {
     // Generation frequencies of the samples for the loci in use.
     GenerationSample pseudoMales, pseudoFemales, uncollectedMales, uncollectedFemales;
     AlleleCatalogue inputCatalogue;  // over the set-up pool, for the report of the input genotypes
-    std::uint64_t lociSet = 1, lociSetCount = 1;
+    std::uint64_t lociSet = 1, lociSetCount = 1;  // the loci set being run, from 1
+    std::array<int, 4> poolSizes{};               // MC, FC, MU, FU parents of every iteration
+    TokenCache inputFiles;                        // the bytes the record sources read
 
     SexedRun(const SexedSimulationSettings& s);
     bool generatesUncollectedMales() const { return settings.estUncollectedMales != 0; }
@@ -56,13 +58,29 @@ struct LociSetWrites {
 struct LociSetOutcome {
     SexedLociSetStatistics statistics;
     SexedCorrectnessEstimates estimates;
-    std::unique_ptr<ParentageData> lastTable;
-    std::array<int, SexedClassCount> classEnd{};
+    // The last iteration's pseudo-offspring and whole table, counted when the matrices file is kept.
+    AlleleCatalogue offspringCatalogue, tableCatalogue;
 };
 
 // Runs the iterations of the current loci set (run.shape.locusUsed): production in draw order,
-// allocation of iterations in parallel, scoring and writing in iteration order.
+// allocation of iterations in parallel, scoring and writing in iteration order. With an exchange in
+// the settings, the iterations' results are taken from it in place of production and allocation.
 Status runLociSet(SexedRun& run, const LociSetWrites& writes, LociSetOutcome& outcome);
+
+// Reads the inputs, the digit count and the loci of the run, then makes the checks that come before
+// any file is written (sizes, samples, pools).
+Status prepareSexedRun(SexedRun& run);
+
+// The ladder of a cumulative run, from the set-up pool with every locus in use, into run.shape; the
+// set-up table d is loaded and placed on it, and values holds its sorted catalogue.
+Status buildCumulativeLadder(SexedRun& run, ParentageData& d, AlleleCatalogue& values);
+
+// Loads the set-up pool: the collected files (parental) or the samples of the collected groups,
+// and the samples of the uncollected groups that are generated.
+Status loadSetUpPool(SexedRun& run, ParentageData& d);
+
+// The cumulative frequencies of the samples the iterations generate parents from.
+Status prepareSamples(SexedRun& run);
 
 // Fresh table with the run's loci, digit count and ladder.
 std::unique_ptr<ParentageData> newRunTable(const ParentageData& shape);

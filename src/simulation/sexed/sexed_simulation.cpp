@@ -61,6 +61,43 @@ std::string generateParentsText(const GenerationSample& sample, double count, co
     return text.str();
 }
 
+Status loadSetUpPool(SexedRun& run, ParentageData& d) {
+    RecordSource males = run.parental ? run.collectedMales : run.maleSample;
+    RecordSource females = run.parental ? run.collectedFemales : run.femaleSample;
+    RecordSource um = run.uncollectedMaleSample, uf = run.uncollectedFemaleSample;
+    return loadSexedPool(d, males, females, run.generatesUncollectedMales() ? &um : nullptr,
+                         run.generatesUncollectedFemales() ? &uf : nullptr);
+}
+
+Status buildCumulativeLadder(SexedRun& run, ParentageData& d, AlleleCatalogue& values) {
+    if (Status st = loadSetUpPool(run, d); !st) return st;
+    if (Status st = countCatalogue(d, 0, d.individualCount, values); !st) return st;
+    sortCatalogue(values, d.locusCount);
+    if (Status st = buildAlleleLadder(d, values); !st) return st;
+    if (Status st = assignPositions(d, d.alleleLadder, "allele ladder"); !st) return st;
+    run.shape.alleleLadder = d.alleleLadder;
+    for (int l = 0; l < d.locusCount; ++l) run.shape.unitDistances[l] = unitDistanceOf(d.alleleLadder[l]);
+    return {};
+}
+
+Status prepareSamples(SexedRun& run) {
+    if (!run.parental) {
+        if (Status st = prepareGenerationSample(run.shape, run.maleSample, run.pseudoMales); !st) return st;
+        if (Status st = prepareGenerationSample(run.shape, run.femaleSample, run.pseudoFemales); !st)
+            return st;
+    }
+    if (run.generatesUncollectedMales())
+        if (Status st = prepareGenerationSample(run.shape, run.uncollectedMaleSample, run.uncollectedMales);
+            !st)
+            return st;
+    if (run.generatesUncollectedFemales())
+        if (Status st =
+                prepareGenerationSample(run.shape, run.uncollectedFemaleSample, run.uncollectedFemales);
+            !st)
+            return st;
+    return {};
+}
+
 namespace {
 
 const char* const NoParentMessage = "The estimated numbers of parents give no parent";
@@ -76,16 +113,6 @@ RecordSource readInput(const std::string& path, TokenCache& cache) {
 
 int generatedCount(double estimate) {
     return estimate > 0 ? static_cast<int>(std::ceil(estimate)) : 0;
-}
-
-// The set-up pool: the collected files (parental) or the samples of the collected groups, and the
-// samples of the uncollected groups that are generated.
-Status loadSetUpPool(SexedRun& run, ParentageData& d) {
-    RecordSource males = run.parental ? run.collectedMales : run.maleSample;
-    RecordSource females = run.parental ? run.collectedFemales : run.femaleSample;
-    RecordSource um = run.uncollectedMaleSample, uf = run.uncollectedFemaleSample;
-    return loadSexedPool(d, males, females, run.generatesUncollectedMales() ? &um : nullptr,
-                         run.generatesUncollectedFemales() ? &uf : nullptr);
 }
 
 // Sizes, proportions and class counts; the collected sizes of the parental procedure are the
@@ -109,24 +136,6 @@ Status computeFacts(SexedRun& run) {
     f.pm = f.sizeCM / (f.sizeUM + f.sizeCM);
     f.pf = f.sizeCF / (f.sizeCF + f.sizeUF);
     f.classCounts = sexedClassCounts(s.pseudoOffspringCount, f.pm, f.pf);
-    return {};
-}
-
-Status prepareSamples(SexedRun& run) {
-    if (!run.parental) {
-        if (Status st = prepareGenerationSample(run.shape, run.maleSample, run.pseudoMales); !st) return st;
-        if (Status st = prepareGenerationSample(run.shape, run.femaleSample, run.pseudoFemales); !st)
-            return st;
-    }
-    if (run.generatesUncollectedMales())
-        if (Status st = prepareGenerationSample(run.shape, run.uncollectedMaleSample, run.uncollectedMales);
-            !st)
-            return st;
-    if (run.generatesUncollectedFemales())
-        if (Status st =
-                prepareGenerationSample(run.shape, run.uncollectedFemaleSample, run.uncollectedFemales);
-            !st)
-            return st;
     return {};
 }
 
@@ -162,6 +171,7 @@ Status checkBeforeRun(SexedRun& run, bool allLoci) {
     if (run.generatesUncollectedMales()) pools[2] = generatedCount(run.facts.sizeUM);
     if (run.generatesUncollectedFemales()) pools[3] = generatedCount(run.facts.sizeUF);
     if (Status pst = checkSexedPools(run.facts.classCounts, pools); !pst) return pst;
+    run.poolSizes = pools;
     const long long records =
         static_cast<long long>(pools[0]) + pools[1] + pools[2] + pools[3] + run.facts.produced();
     if (records > MaxIndividuals)
@@ -175,21 +185,16 @@ Status checkBeforeRun(SexedRun& run, bool allLoci) {
 // checks the stepping condition of the loci in use. Cumulative runs also build the run's ladder.
 Status steppingSetUp(SexedRun& run) {
     auto d = newRunTable(run.shape);
-    if (Status st = loadSetUpPool(run, *d); !st) return st;
     if (run.cumulative) {
         AlleleCatalogue values;
-        if (Status st = countCatalogue(*d, 0, d->individualCount, values); !st) return st;
-        sortCatalogue(values, d->locusCount);
-        if (Status st = buildAlleleLadder(*d, values); !st) return st;
+        if (Status st = buildCumulativeLadder(run, *d, values); !st) return st;
         if (run.settings.writeServiceFile) {
             TextWriter& service = run.files[SexedOutputFiles::Service];
             for (int l = 0; l < d->locusCount; ++l)
                 writeLadderTrace(service, values.alleleValues[l], d->alleleLadder[l]);
         }
-        if (Status st = assignPositions(*d, d->alleleLadder, "allele ladder"); !st) return st;
-        run.shape.alleleLadder = d->alleleLadder;
-        for (int l = 0; l < d->locusCount; ++l)
-            run.shape.unitDistances[l] = unitDistanceOf(d->alleleLadder[l]);
+    } else if (Status st = loadSetUpPool(run, *d); !st) {
+        return st;
     }
     if (Status st = countCatalogue(*d, 0, d->individualCount, run.inputCatalogue); !st) return st;
     sortCatalogue(run.inputCatalogue, d->locusCount);
@@ -200,12 +205,8 @@ Status steppingSetUp(SexedRun& run) {
 void writeAlleleReports(SexedRun& run, const LociSetOutcome& outcome) {
     TextWriter& out = run.files[SexedOutputFiles::Matrices];
     reportCatalogue(out, run.shape, run.inputCatalogue, InputCatalogueTitle);
-    AlleleCatalogue offspring;
-    const ParentageData& last = *outcome.lastTable;
-    (void)countCatalogue(last, last.uncollectedFemaleEnd, outcome.classEnd[SexedClassCount - 1], offspring);
-    sortCatalogue(offspring, last.locusCount);
     out.endl(2);
-    reportCatalogue(out, run.shape, offspring, OffspringCatalogueTitle);
+    reportCatalogue(out, run.shape, outcome.offspringCatalogue, OffspringCatalogueTitle);
 }
 
 void writeLociSetSummaries(SexedRun& run, const LociSetOutcome& outcome) {
@@ -282,6 +283,7 @@ SimulationOutcome runChosenLoci(SexedRun& run) {
     if (Status st = steppingSetUp(run); !st) return endWithError(run, st);
     if (run.shape.steppingError) return endWithSteppingError(run);
 
+    if (s.exchange) s.exchange->open(static_cast<std::uint64_t>(s.iterations));
     LociSetWrites writes;
     writes.iterationLines = true;
     writes.detailedBlocks = true;
@@ -316,6 +318,7 @@ SimulationOutcome runCumulative(SexedRun& run) {
 
     std::vector<SequenceRow> table;
     run.lociSetCount = static_cast<std::uint64_t>(shape.locusCount);
+    if (s.exchange) s.exchange->open(run.lociSetCount * static_cast<std::uint64_t>(s.iterations));
     for (int step = 1; step <= shape.locusCount; ++step) {
         run.lociSet = static_cast<std::uint64_t>(step);
         writeSequenceStepLine(sequence, shape, s.loci, step);
@@ -355,10 +358,13 @@ SimulationOutcome runSubsets(SexedRun& run) {
     run.lociSetCount = 0;
     for (int k = std::max(s.startSize, 1); k <= n; ++k) run.lociSetCount += subsetCount(n, k);
     run.lociSet = 0;
+    const auto iterations = static_cast<std::uint64_t>(s.iterations);
+    if (s.exchange && !minimal) s.exchange->open(run.lociSetCount * iterations);
     bool reached = false;
     for (int k = s.startSize; k <= n && !(minimal && reached); ++k) {
         LocusMask mask;
         firstSubset(mask, k, n);
+        if (s.exchange && minimal) s.exchange->open((run.lociSet + subsetCount(n, k)) * iterations);
         writeGlobalSizeBanner(run.files[SexedOutputFiles::Global], k);
         for (int c = 0; c < SexedClassCount; ++c)
             if (s.keepPartial[c]) writePartialSizeBanner(run.files.partial(c), k);
@@ -381,12 +387,8 @@ SimulationOutcome runSubsets(SexedRun& run) {
             writeLociSetSummaries(run, outcome);
             if (s.keepTransmission) {
                 TextWriter& matrices = run.files[SexedOutputFiles::Matrices];
-                AlleleCatalogue table;
-                const ParentageData& last = *outcome.lastTable;
-                (void)countCatalogue(last, 0, outcome.classEnd[SexedClassCount - 1], table);
-                sortCatalogue(table, last.locusCount);
                 matrices.endl();
-                reportCatalogue(matrices, shape, table, AllocationCatalogueTitle);
+                reportCatalogue(matrices, shape, outcome.tableCatalogue, AllocationCatalogueTitle);
                 matrices.endl(2);
             }
             if (minimal &&
@@ -400,12 +402,12 @@ SimulationOutcome runSubsets(SexedRun& run) {
 
 }  // namespace
 
-SimulationOutcome runSexedSimulation(const SexedSimulationSettings& s) {
-    SexedRun run(s);
+Status prepareSexedRun(SexedRun& run) {
+    const SexedSimulationSettings& s = run.settings;
     ParentageData& shape = run.shape;
     shape.locusCount = std::min(static_cast<int>(s.locusNames.size()), MaxLoci);
     for (int l = 0; l < shape.locusCount; ++l) shape.locusNames[l] = s.locusNames[l];
-    TokenCache cache;
+    TokenCache& cache = run.inputFiles;
     if (run.parental) {
         run.collectedMales = readInput(s.maleParentsFile, cache);
         run.collectedFemales = readInput(s.femaleParentsFile, cache);
@@ -424,8 +426,13 @@ SimulationOutcome runSexedSimulation(const SexedSimulationSettings& s) {
 
     const bool subsets = s.strategy == LociStrategy::AllSubsets || s.strategy == LociStrategy::MinimalSubsets;
     if (!subsets && !run.cumulative) applyChoice(shape, s.loci);
-    if (Status st = checkBeforeRun(run, subsets || run.cumulative); !st)
-        return {SimulationResult::Error, st.message()};
+    return checkBeforeRun(run, subsets || run.cumulative);
+}
+
+SimulationOutcome runSexedSimulation(const SexedSimulationSettings& s) {
+    SexedRun run(s);
+    if (Status st = prepareSexedRun(run); !st) return {SimulationResult::Error, st.message()};
+    const bool subsets = s.strategy == LociStrategy::AllSubsets || s.strategy == LociStrategy::MinimalSubsets;
     if (subsets) return runSubsets(run);
     if (run.cumulative) return runCumulative(run);
     return runChosenLoci(run);

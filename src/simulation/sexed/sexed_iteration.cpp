@@ -1,0 +1,149 @@
+#include "simulation/sexed/sexed_iteration.h"
+
+#include <sstream>
+
+#include "alleles/catalogue.h"
+#include "alleles/unit_distance.h"
+#include "allocation/allocation_passes.h"
+#include "allocation/transmission_matrices.h"
+#include "simulation/allele_ladder.h"
+#include "simulation/parent_generation.h"
+#include "simulation/pseudo_offspring.h"
+#include "simulation/sexed/sexed_producers.h"
+
+namespace kivra {
+
+Status produceIteration(SexedRun& run, const LociSetWrites& writes, SexedIterationWork& w) {
+    const SexedSimulationSettings& s = run.settings;
+    const SexedRunFacts& facts = run.facts;
+    std::string males, females, uncollectedMales, uncollectedFemales;
+    if (!run.parental) {
+        males = generateParentsText(run.pseudoMales, facts.sizeCM, run.shape, run.random);
+        w.generated.emplace_back(SexedOutputFiles::PseudoCollectedMales, males);
+        females = generateParentsText(run.pseudoFemales, facts.sizeCF, run.shape, run.random);
+        w.generated.emplace_back(SexedOutputFiles::PseudoCollectedFemales, females);
+    }
+    if (run.generatesUncollectedMales()) {
+        uncollectedMales = generateParentsText(run.uncollectedMales, facts.sizeUM, run.shape, run.random);
+        w.generated.emplace_back(SexedOutputFiles::UncollectedMales, uncollectedMales);
+    }
+    if (run.generatesUncollectedFemales()) {
+        uncollectedFemales = generateParentsText(run.uncollectedFemales, facts.sizeUF, run.shape, run.random);
+        w.generated.emplace_back(SexedOutputFiles::UncollectedFemales, uncollectedFemales);
+    }
+    w.data = newRunTable(run.shape);
+    ParentageData& d = *w.data;
+    if (Status st = loadPool(run, d, run.parental ? nullptr : &males, run.parental ? nullptr : &females,
+                             run.generatesUncollectedMales() ? &uncollectedMales : nullptr,
+                             run.generatesUncollectedFemales() ? &uncollectedFemales : nullptr);
+        !st)
+        return st;
+    if (writes.rebuildLadder) {
+        AlleleCatalogue pool;
+        if (Status st = countCatalogue(d, 0, d.individualCount, pool); !st) return st;
+        sortCatalogue(pool, d.locusCount);
+        if (Status st = buildAlleleLadder(d, pool); !st) return st;
+        for (int l = 0; l < d.locusCount; ++l)
+            d.unitDistances[l] = d.locusUsed[l] == 1 ? unitDistanceOf(d.alleleLadder[l]) : 0;
+    } else {
+        // The run's ladder serves the loci in use; a locus out of use is undefined (allele 0), as it
+        // is when the ladder is built from the iteration's own records.
+        for (int l = 0; l < d.locusCount; ++l)
+            if (d.locusUsed[l] != 1) d.alleleLadder[l].fill(0);
+    }
+    if (Status st = assignPositions(d, d.alleleLadder, "allele ladder"); !st) return st;
+
+    const ErrorModel production = ErrorModel::nonUniform(s.pMinus2, s.pMinus1, s.pFocal, s.pPlus1, s.pPlus2);
+    if (s.keepTransmission && w.iteration == 0) {
+        std::ostringstream printed;
+        TextWriter out(printed);
+        out.text("PSEUDO-OFFSPRING PRODUCTION").endl(2);
+        buildAndPrintLocusModels(d, d.alleleLadder, production, out);
+        w.productionMatrices = printed.str();
+    } else {
+        buildLocusModels(d, d.alleleLadder, production);
+    }
+    std::ostringstream offspring;
+    TextWriter out(offspring);
+    w.classEnd = produceSexedPseudoOffspring(facts.classCounts, d, run.random, out);
+    const std::string text = offspring.str();
+    RecordSource readBack = textRecordSource(s.paths.pseudoOffspring, text, false);
+    if (Status st = readPseudoOffspring(d, readBack, 2 * d.alleleDigits); !st) return st;
+    w.generated.emplace_back(SexedOutputFiles::PseudoOffspring, text);
+    w.poolEnd = d.uncollectedFemaleEnd;
+    return assignPositions(d, d.alleleLadder, "allele ladder");
+}
+
+void allocateIteration(const SexedRun& run, SexedIterationWork& w) {
+    const SexedSimulationSettings& s = run.settings;
+    ParentageData& d = *w.data;
+    const int begin = d.uncollectedFemaleEnd;
+    const int end = w.classEnd[SexedClassCount - 1];
+    const PairLayout layout = simulationLayout(d, true, begin, end);
+    std::ostringstream matrices;
+    TextWriter matricesOut(matrices);
+    const bool printMatrices = s.keepTransmission && w.iteration == 0;
+    if (printMatrices) matricesOut.text("PSEUDO-OFFSPRING ALLOCATION").endl(2);
+    allocateTwoPasses(d, layout, d.alleleLadder, printMatrices ? &matricesOut : nullptr, 1);
+    w.allocationMatrices = matrices.str();
+
+    std::ostringstream service;
+    TextWriter serviceOut(service);
+    const int tokenLength = 2 * d.alleleDigits;
+    w.allocations.reserve(end - begin);
+    for (int o = begin; o < end; ++o) {
+        const Individual& offspring = d.at(o);
+        SexedAllocation a;
+        a.candidateCount = offspring.candidateCount;
+        a.trueMale = offspring.trueParent1;
+        a.trueFemale = offspring.trueParent2;
+        if (offspring.candidateCount > 0) {
+            a.male = offspring.candidatePairs[0];
+            a.female = offspring.candidatePairs[1];
+            PairOffsets offsets;
+            const PairEvaluation e = evaluatePairOffsets(serviceOut, d, offspring, s.maxOffsetTolerance,
+                                                         tokenLength, ParentLabels::MaleFemale, offsets);
+            a.maleAllocated = e.exceeded1 == 0;
+            a.femaleAllocated = e.exceeded2 == 0;
+        }
+        w.allocations.push_back(a);
+    }
+    if (s.writeServiceFile) w.service = service.str();
+}
+
+void replayIteration(SexedRun& run) {
+    const SexedRunFacts& facts = run.facts;
+    const int loci = run.shape.locusCount;
+    const int tokenLength = 2 * run.shape.alleleDigits;
+    if (!run.parental) {
+        replayGeneratedIndividuals(facts.sizeCM, loci, tokenLength, run.random);
+        replayGeneratedIndividuals(facts.sizeCF, loci, tokenLength, run.random);
+    }
+    if (run.generatesUncollectedMales())
+        replayGeneratedIndividuals(facts.sizeUM, loci, tokenLength, run.random);
+    if (run.generatesUncollectedFemales())
+        replayGeneratedIndividuals(facts.sizeUF, loci, tokenLength, run.random);
+    const std::array<int, 4>& pools = run.poolSizes;  // MC, FC, MU, FU
+    for (int k = 0; k < SexedClassCount; ++k) {
+        const auto c = static_cast<SexedClass>(k);
+        const int males = c == SexedClass::MCxFC || c == SexedClass::MCxFU ? pools[0] : pools[2];
+        const int females = c == SexedClass::MCxFC || c == SexedClass::MUxFC ? pools[1] : pools[3];
+        for (int n = 0; n < facts.classCounts[k]; ++n) {
+            (void)run.random.randomIndex(males);
+            (void)run.random.randomIndex(females);
+            replayPseudoOffspring(loci, tokenLength, run.random);
+        }
+    }
+}
+
+void countLastIteration(const ParentageData& last, const std::array<int, SexedClassCount>& classEnd,
+                        AlleleCatalogue& offspring, AlleleCatalogue& table) {
+    offspring = AlleleCatalogue{};
+    table = AlleleCatalogue{};
+    (void)countCatalogue(last, last.uncollectedFemaleEnd, classEnd[SexedClassCount - 1], offspring);
+    sortCatalogue(offspring, last.locusCount);
+    (void)countCatalogue(last, 0, classEnd[SexedClassCount - 1], table);
+    sortCatalogue(table, last.locusCount);
+}
+
+}  // namespace kivra
