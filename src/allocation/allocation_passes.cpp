@@ -86,15 +86,21 @@ void allocateTwoPasses(ParentageData& data, const PairLayout& layout, const Alle
 
 std::vector<OffspringEvaluation> evaluateOffspring(const ParentageData& data, const PairLayout& layout,
                                                    int maxOffsetTolerance, int tokenLength,
-                                                   ParentLabels labels, int threads) {
+                                                   ParentLabels labels, int threads, bool traces) {
     const int first = layout.offspringBegin;
     const int total = layout.offspringEnd - first;
     std::vector<OffspringEvaluation> results(total > 0 ? total : 0);
 #pragma omp parallel for schedule(dynamic, 16) num_threads(effectiveThreadCount(threads))
     for (int k = 0; k < total; ++k) {
+        OffspringEvaluation& r = results[k];
+        if (!traces) {
+            TextWriter discard;
+            r.evaluation = evaluatePairOffsets(discard, data, data.at(first + k), maxOffsetTolerance,
+                                               tokenLength, labels, r.offsets);
+            continue;
+        }
         std::ostringstream text;
         TextWriter out(text);
-        OffspringEvaluation& r = results[k];
         r.evaluation = evaluatePairOffsets(out, data, data.at(first + k), maxOffsetTolerance, tokenLength,
                                            labels, r.offsets);
         r.trace = std::move(text).str();

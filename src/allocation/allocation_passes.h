@@ -72,9 +72,9 @@ struct OffspringEvaluation {
 
 // Evaluates every offspring of the layout (in parallel, without touching shared records) against the
 // tolerance; an offspring without a pair gets the trace of "no pair" and no exceeded flag. The caller
-// writes the traces and stores the offsets in file order.
+// writes the traces and stores the offsets in file order. Without traces, none is formatted.
 std::vector<OffspringEvaluation> evaluateOffspring(const ParentageData& data, const PairLayout& layout,
                                                    int maxOffsetTolerance, int tokenLength,
-                                                   ParentLabels labels, int threads);
+                                                   ParentLabels labels, int threads, bool traces = true);
 
 }  // namespace kivra

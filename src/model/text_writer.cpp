@@ -11,7 +11,7 @@ std::string formatDouble(double value) {
 }
 
 TextWriter& TextWriter::num(double value) {
-    return text(formatDouble(value));
+    return out_ ? text(formatDouble(value)) : *this;
 }
 
 }  // namespace kivra

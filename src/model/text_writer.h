@@ -12,32 +12,39 @@ namespace kivra {
 class TextWriter {
   public:
     explicit TextWriter(std::ostream& out) : out_(&out) {}
+    // A writer that discards everything: for texts (traces) a run formats only when they are kept.
+    TextWriter() = default;
 
     TextWriter& text(std::string_view s) {
+        if (!out_) return *this;
         out_->write(s.data(), static_cast<std::streamsize>(s.size()));
         noteFailure();
         return *this;
     }
     TextWriter& tab(int count = 1) { return repeat('\t', count); }
     TextWriter& endl(int count = 1) {
+        if (!out_) return *this;
         for (int k = 0; k < count; ++k) out_->write("\r\n", 2);
         noteFailure();
         return *this;
     }
-    TextWriter& num(int value) { return text(std::to_string(value)); }
+    TextWriter& num(int value) { return out_ ? text(std::to_string(value)) : *this; }
     TextWriter& num(double value);
     TextWriter& repeat(char c, int count) {
+        if (!out_) return *this;
         for (int k = 0; k < count; ++k) out_->put(c);
         noteFailure();
         return *this;
     }
     // Left-justified in a field of width characters; longer text is written whole.
     TextWriter& leftField(std::string_view s, int width) {
+        if (!out_) return *this;
         text(s);
         if (static_cast<int>(s.size()) < width) repeat(' ', width - static_cast<int>(s.size()));
         return *this;
     }
     void flush() {
+        if (!out_) return;
         out_->flush();
         noteFailure();
     }
@@ -54,7 +61,7 @@ class TextWriter {
         }
     }
 
-    std::ostream* out_;
+    std::ostream* out_ = nullptr;
     bool failed_ = false;
     int failureErrno_ = 0;
 };

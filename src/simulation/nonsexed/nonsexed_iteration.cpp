@@ -19,7 +19,7 @@ IterationResult allocateIteration(IterationJob& job, int maxOffsetTolerance, int
     result.allocationMatrices = std::move(matrices).str();
 
     const std::vector<OffspringEvaluation> evaluations =
-        evaluateOffspring(t, layout, maxOffsetTolerance, tokenLength, ParentLabels::Parents, threads);
+        evaluateOffspring(t, layout, maxOffsetTolerance, tokenLength, ParentLabels::Parents, threads, traces);
     result.allocations.reserve(evaluations.size());
     std::size_t traceSize = 0;
     for (const OffspringEvaluation& e : evaluations) traceSize += e.trace.size();

@@ -88,7 +88,7 @@ void allocateIteration(const SexedRun& run, SexedIterationWork& w) {
     w.allocationMatrices = matrices.str();
 
     std::ostringstream service;
-    TextWriter serviceOut(service);
+    TextWriter serviceOut = s.writeServiceFile ? TextWriter(service) : TextWriter();
     const int tokenLength = 2 * d.alleleDigits;
     w.allocations.reserve(end - begin);
     for (int o = begin; o < end; ++o) {
