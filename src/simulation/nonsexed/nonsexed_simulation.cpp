@@ -24,6 +24,7 @@
 #include "simulation/nonsexed/nonsexed_simulation_settings.h"
 #include "simulation/nonsexed/nonsexed_subset_writers.h"
 #include "simulation/pseudo_offspring.h"
+#include "simulation/threaded_exchange.h"
 
 namespace kivra {
 namespace {
@@ -643,11 +644,6 @@ void NonSexedEngine::mergeIteration(const IterationJob& job, const IterationResu
 
 }  // namespace
 
-SimulationOutcome runNonSexedSimulation(const NonSexedSimulationSettings& settings) {
-    NonSexedEngine engine(settings);
-    return engine.run();
-}
-
 namespace {
 
 class NonSexedIterationWorker : public IterationWorker {
@@ -677,6 +673,31 @@ std::unique_ptr<IterationWorker> makeNonSexedIterationWorker(const NonSexedSimul
     status = worker->prepare();
     if (!status) return nullptr;
     return worker;
+}
+
+// With several threads and enough iterations, each thread draws and allocates its own iterations:
+// the drawing, serial by nature, is then shared out too.
+SimulationOutcome runNonSexedSimulation(const NonSexedSimulationSettings& settings) {
+    if (!settings.exchange) {
+        NonSexedSimulationSettings single = settings;
+        single.threads = 1;
+        single.progress = {};
+        const std::uint64_t jobs =
+            simulationJobCount(settings.strategy, static_cast<int>(settings.locusNames.size()),
+                               settings.startSize, settings.iterations);
+        auto exchange = threadedExchangeFor(effectiveThreadCount(settings.threads), jobs, [&] {
+            Status status;
+            return makeNonSexedIterationWorker(single, status);
+        });
+        if (exchange) {
+            NonSexedSimulationSettings merged = settings;
+            merged.exchange = exchange.get();
+            NonSexedEngine engine(merged);
+            return engine.run();
+        }
+    }
+    NonSexedEngine engine(settings);
+    return engine.run();
 }
 
 }  // namespace kivra

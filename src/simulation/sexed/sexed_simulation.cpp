@@ -5,6 +5,7 @@
 #include "alleles/catalogue.h"
 #include "alleles/unit_distance.h"
 #include "allocation/allocation_engine.h"
+#include "allocation/allocation_passes.h"
 #include "allocation/loci_choice.h"
 #include "simulation/allele_ladder.h"
 #include "simulation/loci_subsets.h"
@@ -15,6 +16,7 @@
 #include "simulation/sexed/sexed_run.h"
 #include "simulation/sexed/sexed_sequence_writer.h"
 #include "simulation/sexed/sexed_summary_writer.h"
+#include "simulation/threaded_exchange.h"
 
 namespace kivra {
 
@@ -429,13 +431,39 @@ Status prepareSexedRun(SexedRun& run) {
     return checkBeforeRun(run, subsets || run.cumulative);
 }
 
-SimulationOutcome runSexedSimulation(const SexedSimulationSettings& s) {
+namespace {
+
+SimulationOutcome runSexedEngine(const SexedSimulationSettings& s) {
     SexedRun run(s);
     if (Status st = prepareSexedRun(run); !st) return {SimulationResult::Error, st.message()};
     const bool subsets = s.strategy == LociStrategy::AllSubsets || s.strategy == LociStrategy::MinimalSubsets;
     if (subsets) return runSubsets(run);
     if (run.cumulative) return runCumulative(run);
     return runChosenLoci(run);
+}
+
+}  // namespace
+
+// With several threads and enough iterations, each thread draws and allocates its own iterations:
+// the drawing, serial by nature, is then shared out too.
+SimulationOutcome runSexedSimulation(const SexedSimulationSettings& s) {
+    if (!s.exchange) {
+        SexedSimulationSettings single = s;
+        single.threads = 1;
+        single.progress = {};
+        const std::uint64_t jobs = simulationJobCount(
+            s.strategy, std::min(static_cast<int>(s.locusNames.size()), MaxLoci), s.startSize, s.iterations);
+        auto exchange = threadedExchangeFor(effectiveThreadCount(s.threads), jobs, [&] {
+            Status status;
+            return makeSexedIterationWorker(single, status);
+        });
+        if (exchange) {
+            SexedSimulationSettings merged = s;
+            merged.exchange = exchange.get();
+            return runSexedEngine(merged);
+        }
+    }
+    return runSexedEngine(s);
 }
 
 }  // namespace kivra

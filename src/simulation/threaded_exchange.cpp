@@ -1,0 +1,101 @@
+#include "simulation/threaded_exchange.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "simulation/loci_subsets.h"
+
+namespace kivra {
+
+ThreadedExchange::ThreadedExchange(std::vector<std::unique_ptr<IterationWorker>> workers,
+                                   std::uint64_t blockSize, std::uint64_t window)
+    : workers_(std::move(workers)),
+      blockSize_(std::max<std::uint64_t>(blockSize, 1)),
+      window_(std::max<std::uint64_t>(window, blockSize_)) {
+    for (auto& worker : workers_) threads_.emplace_back([this, w = worker.get()] { serve(*w); });
+}
+
+ThreadedExchange::~ThreadedExchange() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& t : threads_) t.join();
+}
+
+void ThreadedExchange::open(std::uint64_t end) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        end_ = std::max(end_, end);
+    }
+    changed_.notify_all();
+}
+
+Status ThreadedExchange::take(std::uint64_t job, std::string& result) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return results_.count(job) != 0 || !failure_; });
+    auto found = results_.find(job);
+    if (found == results_.end()) return failure_;
+    result = std::move(found->second);
+    results_.erase(found);
+    taken_ = job + 1;
+    lock.unlock();
+    changed_.notify_all();
+    return {};
+}
+
+void ThreadedExchange::serve(IterationWorker& worker) {
+    std::vector<std::string> block;
+    while (true) {
+        std::uint64_t first = 0, count = 0;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(
+                lock, [&] { return stopping_ || !failure_ || (next_ < end_ && next_ < taken_ + window_); });
+            if (stopping_ || !failure_) return;
+            first = next_;
+            count = std::min({blockSize_, end_ - next_, taken_ + window_ - next_});
+            next_ += count;
+        }
+        const Status status = worker.work(first, count, block);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!status) {
+                if (failure_) failure_ = status;
+            } else {
+                for (std::uint64_t k = 0; k < count; ++k) results_[first + k] = std::move(block[k]);
+            }
+        }
+        changed_.notify_all();
+    }
+}
+
+std::uint64_t simulationJobCount(LociStrategy strategy, int locusCount, int startSize, int iterations) {
+    std::uint64_t sets = 1;
+    if (strategy == LociStrategy::CumulativeSequence)
+        sets = static_cast<std::uint64_t>(std::max(locusCount, 0));
+    if (strategy == LociStrategy::AllSubsets || strategy == LociStrategy::MinimalSubsets) {
+        sets = 0;
+        for (int k = std::max(startSize, 1); k <= locusCount; ++k) sets += subsetCount(locusCount, k);
+    }
+    const auto each = static_cast<std::uint64_t>(std::max(iterations, 0));
+    if (each != 0 && sets > std::numeric_limits<std::uint64_t>::max() / each)
+        return std::numeric_limits<std::uint64_t>::max();
+    return sets * each;
+}
+
+std::unique_ptr<ThreadedExchange> threadedExchangeFor(
+    int threads, std::uint64_t jobs, const std::function<std::unique_ptr<IterationWorker>()>& makeWorker) {
+    if (threads < 2 || jobs < 2 * static_cast<std::uint64_t>(threads)) return nullptr;
+    std::vector<std::unique_ptr<IterationWorker>> workers;
+    for (int k = 0; k < threads; ++k) {
+        workers.push_back(makeWorker());
+        if (!workers.back()) return nullptr;
+    }
+    // Small blocks keep the threads level; the window bounds the results waiting for the merge.
+    const std::uint64_t window = 8 * static_cast<std::uint64_t>(threads);
+    return std::make_unique<ThreadedExchange>(std::move(workers), 2, window);
+}
+
+}  // namespace kivra
