@@ -88,11 +88,15 @@ std::uint64_t simulationJobCount(LociStrategy strategy, int locusCount, int star
 std::unique_ptr<ThreadedExchange> threadedExchangeFor(
     int threads, std::uint64_t jobs, const std::function<std::unique_ptr<IterationWorker>()>& makeWorker) {
     if (threads < 2 || jobs < 2 * static_cast<std::uint64_t>(threads)) return nullptr;
-    std::vector<std::unique_ptr<IterationWorker>> workers;
-    for (int k = 0; k < threads; ++k) {
-        workers.push_back(makeWorker());
-        if (!workers.back()) return nullptr;
+    // Each worker reads the run's inputs: they are made side by side.
+    std::vector<std::unique_ptr<IterationWorker>> workers(static_cast<std::size_t>(threads));
+    {
+        std::vector<std::thread> making;
+        for (auto& worker : workers) making.emplace_back([&worker, &makeWorker] { worker = makeWorker(); });
+        for (std::thread& t : making) t.join();
     }
+    for (const auto& worker : workers)
+        if (!worker) return nullptr;
     // Small blocks keep the threads level; the window bounds the results waiting for the merge.
     const std::uint64_t window = 8 * static_cast<std::uint64_t>(threads);
     return std::make_unique<ThreadedExchange>(std::move(workers), 2, window);

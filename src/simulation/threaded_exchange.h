@@ -48,7 +48,8 @@ class ThreadedExchange : public IterationExchange {
 // The iterations (jobs) of a run: loci sets x iterations, at most UINT64_MAX.
 std::uint64_t simulationJobCount(LociStrategy strategy, int locusCount, int startSize, int iterations);
 
-// One worker per thread for a run of `jobs` iterations, made by makeWorker; none when fewer than two
+// One worker per thread for a run of `jobs` iterations, made by makeWorker (called from several
+// threads at once); none when fewer than two
 // threads are asked for, when the run has too few iterations to keep them busy (its iterations then
 // use the threads inside each allocation), or when a worker cannot be made (the run then reports
 // the problem itself).
