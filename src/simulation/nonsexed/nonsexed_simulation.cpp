@@ -23,6 +23,7 @@
 #include "simulation/nonsexed/nonsexed_result_writers.h"
 #include "simulation/nonsexed/nonsexed_simulation_settings.h"
 #include "simulation/nonsexed/nonsexed_subset_writers.h"
+#include "simulation/parallel_worker.h"
 #include "simulation/pseudo_offspring.h"
 #include "simulation/threaded_exchange.h"
 
@@ -669,10 +670,15 @@ class NonSexedIterationWorker : public IterationWorker {
 
 std::unique_ptr<IterationWorker> makeNonSexedIterationWorker(const NonSexedSimulationSettings& settings,
                                                              Status& status) {
-    auto worker = std::make_unique<NonSexedIterationWorker>(settings);
-    status = worker->prepare();
-    if (!status) return nullptr;
-    return worker;
+    NonSexedSimulationSettings single = settings;
+    single.threads = 1;
+    auto makePart = [&single](Status& st) -> std::unique_ptr<IterationWorker> {
+        auto worker = std::make_unique<NonSexedIterationWorker>(single);
+        st = worker->prepare();
+        if (!st) return nullptr;
+        return worker;
+    };
+    return makeParallelWorker(effectiveThreadCount(settings.threads), makePart, status);
 }
 
 // With several threads and enough iterations, each thread draws and allocates its own iterations:

@@ -71,7 +71,8 @@ struct NonSexedSimulationSettings {
 SimulationOutcome runNonSexedSimulation(const NonSexedSimulationSettings& settings);
 
 // The working side of a run spread over processes: the same settings and seed as the merging side.
-// Fails (with the message the run would give) when the inputs cannot be read.
+// With several threads, each thread draws and allocates its own run of every block of jobs. Fails
+// (with the message the run would give) when the inputs cannot be read.
 std::unique_ptr<IterationWorker> makeNonSexedIterationWorker(const NonSexedSimulationSettings& settings,
                                                              Status& status);
 

@@ -3,6 +3,7 @@
 #include "allocation/allocation_passes.h"
 #include "allocation/loci_choice.h"
 #include "simulation/loci_subsets.h"
+#include "simulation/parallel_worker.h"
 #include "simulation/sexed/sexed_iteration.h"
 #include "simulation/sexed/sexed_run.h"
 
@@ -133,10 +134,15 @@ class SexedIterationWorker : public IterationWorker {
 
 std::unique_ptr<IterationWorker> makeSexedIterationWorker(const SexedSimulationSettings& settings,
                                                           Status& status) {
-    auto worker = std::make_unique<SexedIterationWorker>(settings);
-    status = worker->prepare();
-    if (!status) return nullptr;
-    return worker;
+    SexedSimulationSettings single = settings;
+    single.threads = 1;
+    auto makePart = [&single](Status& st) -> std::unique_ptr<IterationWorker> {
+        auto worker = std::make_unique<SexedIterationWorker>(single);
+        st = worker->prepare();
+        if (!st) return nullptr;
+        return worker;
+    };
+    return makeParallelWorker(effectiveThreadCount(settings.threads), makePart, status);
 }
 
 }  // namespace kivra

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "simulation/iteration_exchange.h"
+
+namespace kivra {
+
+// A worker with several threads, made of one single-threaded worker per thread: a block of jobs is
+// cut into as many runs of consecutive jobs, worked out side by side, so each thread draws its own
+// iterations and only replays the others'.
+class ParallelWorker : public IterationWorker {
+  public:
+    explicit ParallelWorker(std::vector<std::unique_ptr<IterationWorker>> parts) : parts_(std::move(parts)) {}
+    Status work(std::uint64_t first, std::uint64_t count, std::vector<std::string>& results) override;
+
+  private:
+    std::vector<std::unique_ptr<IterationWorker>> parts_;
+};
+
+// `threads` single-threaded workers made by make (called from several threads at once) as one
+// worker; the first failure's status when one cannot be made.
+using WorkerFactory = std::function<std::unique_ptr<IterationWorker>(Status&)>;
+std::unique_ptr<IterationWorker> makeParallelWorker(int threads, const WorkerFactory& make, Status& status);
+
+}  // namespace kivra
