@@ -1,0 +1,141 @@
+#include "mpi/cluster_simulation.h"
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "cli/allocate.h"
+#include "cli/option_values.h"
+#include "cli/simulate_common.h"
+#include "mpi/collectives.h"
+#include "mpi/coordinator.h"
+#include "mpi/messages.h"
+#include "mpi/run_request.h"
+#include "simulation/byte_buffer.h"
+
+namespace kivra::mpi {
+namespace {
+
+// What rank 0 tells the other ranks once its checks passed: the seed and the input files it read.
+std::string encodeStart(std::uint32_t seed, const std::vector<InputDigest>& digests) {
+    ByteWriter w;
+    w.put(seed);
+    w.putText(encodeDigests(digests));
+    return w.take();
+}
+
+Status decodeStart(const std::string& bytes, std::uint32_t& seed, std::vector<InputDigest>& digests) {
+    ByteReader r(bytes);
+    std::string list;
+    if (!r.get(seed) || !r.getText(list) || !r.atEnd())
+        return Status::error("The start of the run is damaged");
+    return decodeDigests(list, digests);
+}
+
+void printStatistics(const RunStatistics& s, std::ostream& err) {
+    const std::uint64_t jobs = s.jobsOfRankZero + s.jobsOfOtherRanks;
+    std::ostringstream perIteration;
+    perIteration.precision(1);
+    perIteration << std::fixed
+                 << (s.jobsOfOtherRanks ? static_cast<double>(s.bytesReceived) / s.jobsOfOtherRanks : 0.0);
+    err << "kivra-mpi statistics: " << jobs << " jobs, " << s.jobsOfOtherRanks << " on other ranks, "
+        << s.bytesReceived << " bytes of results received, " << perIteration.str()
+        << " bytes per iteration\n";
+}
+
+bool statisticsWanted() {
+    const char* value = std::getenv("KIVRA_MPI_STATISTICS");
+    return value && std::string(value) == "1";
+}
+
+}  // namespace
+
+int runClusterSimulation(const cli::SimulateOptions& options, MPI_Comm comm, std::ostream& out,
+                         std::ostream& err) {
+    int rank = 0, ranks = 1;
+    MPI_Comm_rank(comm, &rank);
+    MPI_Comm_size(comm, &ranks);
+    const std::string host = hostName();
+    const int threads = threadsOfRank(comm, cli::threadsFrom(options.threads));
+
+    // Rank 0 checks everything first, so an input error is printed once and before any work.
+    cli::SimulationRequest request;
+    int verdict = 0;
+    if (rank == 0) verdict = cli::prepareSimulation(options, request, cli::ProjectFolder::Create, err);
+    verdict = broadcastNumber(comm, verdict);
+    if (verdict != 0) return verdict;
+
+    std::string start;
+    if (rank == 0) start = encodeStart(seedOf(request), inputDigests(request));
+    start = broadcastText(comm, start);
+
+    std::string failure;
+    if (rank != 0) {
+        std::ostringstream messages;
+        if (cli::prepareSimulation(options, request, cli::ProjectFolder::Leave, messages) != 0)
+            failure = messages.str();
+        clearProgress(request);
+    }
+    if (failure.empty()) {
+        std::uint32_t seed = 0;
+        std::vector<InputDigest> rankZeroInputs;
+        if (Status st = decodeStart(start, seed, rankZeroInputs); !st)
+            failure = st.message();
+        else if (rank != 0)
+            failure = compareDigests(inputDigests(request), rankZeroInputs);
+        setSeed(request, seed);
+        setThreads(request, threads);
+    }
+    std::unique_ptr<IterationWorker> worker;
+    if (failure.empty()) {
+        Status status;
+        worker = makeIterationWorker(request, status);
+        if (!status) failure = status.message();
+    }
+
+    const std::vector<int> threadsOfRanks = gatherNumbers(comm, threads);
+    const std::vector<std::string> hosts = gatherTexts(comm, host);
+    const std::vector<std::string> failures =
+        gatherTexts(comm, failure.empty() || rank == 0 ? failure : rankFailure(rank, host, failure));
+    // When rank 0's own worker failed, the other ranks most likely fail the same way: the merge runs
+    // and reports it as the run on one machine would.
+    std::optional<std::string> localFailure;
+    if (rank == 0) {
+        if (!failure.empty()) {
+            localFailure = failure;
+        } else {
+            for (int r = 1; r < ranks && verdict == 0; ++r) {
+                if (failures[r].empty()) continue;
+                err << failures[r] << '\n';
+                verdict = cli::ExitInputError;
+            }
+        }
+    }
+    verdict = broadcastNumber(comm, verdict);
+    if (verdict != 0) return verdict;
+
+    int code = 0;
+    if (rank == 0) {
+        const RankTeam team{threadsOfRanks, hosts};
+        RunStatistics statistics;
+        const SimulationOutcome outcome = coordinateRun(
+            comm, team, worker.get(), localFailure,
+            [&request](IterationExchange& exchange) {
+                request.nonSexed.exchange = &exchange;
+                request.sexedSettings.exchange = &exchange;
+                return cli::runSimulation(request);
+            },
+            statistics);
+        code = cli::reportOutcome(outcome, out, err);
+        if (statisticsWanted()) printStatistics(statistics, err);
+        out.flush();
+        err.flush();
+    } else {
+        serveRun(comm, rank, host, worker.get());
+    }
+    return broadcastNumber(comm, code);
+}
+
+}  // namespace kivra::mpi

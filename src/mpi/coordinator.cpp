@@ -1,0 +1,118 @@
+#include "mpi/coordinator.h"
+
+#include <chrono>
+#include <new>
+#include <thread>
+
+#include "app/allocation_setup.h"
+#include "mpi/channel.h"
+#include "mpi/messages.h"
+#include "mpi/result_exchange.h"
+#include "mpi/test_fault.h"
+
+namespace kivra::mpi {
+namespace {
+
+constexpr std::chrono::microseconds IdlePause(IdlePauseMicroseconds);
+
+const std::string& hostOf(const RankTeam& team, int rank) {
+    static const std::string unknown = "an unknown machine";
+    return rank >= 0 && static_cast<std::size_t>(rank) < team.hosts.size() ? team.hosts[rank] : unknown;
+}
+
+// Rank 0's own worker: blocks from the exchange until the run ends.
+void workLocally(IterationWorker& worker, ResultExchange& exchange, const std::string& host) {
+    JobBlock block;
+    std::vector<std::string> results;
+    while (exchange.nextLocalBlock(block)) {
+        Status status;
+        try {
+            status = worker.work(block.first, block.count, results);
+        } catch (const std::bad_alloc&) {
+            status = Status::error(NotEnoughMemoryToRunMessage);
+        }
+        if (!status) {
+            exchange.fail(rankFailure(0, host, status.message()));
+            return;
+        }
+        killIfTestAsks(0);
+        exchange.deliver(0, block, std::move(results));
+    }
+}
+
+// A message of another rank during the run.
+void handle(const Message& m, const RankTeam& team, ResultExchange& exchange, RunStatistics& statistics) {
+    const std::string& host = hostOf(team, m.source);
+    switch (m.tag) {
+        case Tag::Results: {
+            statistics.bytesReceived += m.bytes.size();
+            JobBlock block;
+            std::vector<std::string> results;
+            if (Status st = decodeResults(m.bytes, block, results); !st)
+                exchange.fail(rankFailure(m.source, host, st.message()));
+            else
+                exchange.deliver(m.source, block, std::move(results));
+            return;
+        }
+        case Tag::Failure:
+            exchange.fail(m.bytes);
+            return;
+        default:
+            exchange.fail(rankFailure(m.source, host, "the rank stopped before the end of the run"));
+            return;
+    }
+}
+
+}  // namespace
+
+SimulationOutcome coordinateRun(MPI_Comm comm, const RankTeam& team, IterationWorker* local,
+                                const std::optional<std::string>& localFailure, const MergeRun& merge,
+                                RunStatistics& statistics) {
+    int ranks = 1;
+    MPI_Comm_size(comm, &ranks);
+    Channel channel(comm);
+    ResultExchange exchange(team.threads);
+    if (localFailure) exchange.fail(*localFailure);
+
+    std::thread localWorker;
+    if (local) localWorker = std::thread([&] { workLocally(*local, exchange, hostOf(team, 0)); });
+    SimulationOutcome outcome;
+    std::thread mergeThread([&] {
+        try {
+            outcome = merge(exchange);
+        } catch (const std::bad_alloc&) {
+            outcome = {SimulationResult::Error, NotEnoughMemoryToRunMessage};
+        }
+        exchange.finish();
+    });
+
+    Message message;
+    while (!exchange.finished()) {
+        bool busy = false;
+        while (channel.receive(MPI_ANY_SOURCE, message)) {
+            busy = true;
+            handle(message, team, exchange, statistics);
+        }
+        for (const auto& [rank, block] : exchange.assignOtherRanks())
+            channel.sendNow(rank, Tag::Block, encodeBlock(block));
+        if (!busy) exchange.waitForActivity(IdlePause);
+    }
+
+    // Every other rank is stopped; what it sent meanwhile is read and dropped, up to its answer.
+    for (int rank = 1; rank < ranks; ++rank) channel.sendNow(rank, Tag::Stop);
+    for (int answered = 0; answered < ranks - 1;) {
+        if (!channel.receive(MPI_ANY_SOURCE, message)) {
+            std::this_thread::sleep_for(IdlePause);
+            continue;
+        }
+        if (message.tag == Tag::Done) ++answered;
+        if (message.tag == Tag::Results) statistics.bytesReceived += message.bytes.size();
+    }
+    mergeThread.join();
+    if (localWorker.joinable()) localWorker.join();
+    statistics.jobsOfRankZero = exchange.jobsOfRankZero();
+    statistics.jobsOfOtherRanks = exchange.jobsOfOtherRanks();
+    return outcome;
+}
+
+}  // namespace kivra::mpi

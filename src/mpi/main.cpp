@@ -1,0 +1,98 @@
+// kivra-mpi: a simulation of kivra-cli simulate shared by the ranks of an MPI job.
+#include <mpi.h>
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <new>
+#include <sstream>
+#include <string_view>
+
+#include "app/allocation_setup.h"
+#include "app/project.h"
+#include "cli/allocate.h"
+#include "cli/help_formatter.h"
+#include "cli/help_text.h"
+#include "cli/interruption.h"
+#include "cli/simulate.h"
+#include "mpi/cluster_simulation.h"
+
+namespace {
+
+constexpr std::string_view ClusterHelp =
+    "Runs the simulation of kivra-cli simulate, with the same options and the same result files, on the "
+    "ranks of an MPI job. Every rank draws the whole run from the seed and works out the iterations rank 0 "
+    "hands out to it; rank 0 merges them and writes every file. The input files must be readable at the "
+    "same paths on every machine; only rank 0 writes. Messages and the final message come from rank 0.";
+
+constexpr std::string_view ClusterExample =
+    "Examples:\n"
+    "  mpirun -np 8 kivra-mpi simulate --parents parents.txt --loci loci.txt --project trial \\\n"
+    "    --offspring-count 200 --iterations 10 --error-model 0.002,0.008,0.98,0.008,0.002 \\\n"
+    "    --strategy all-subsets --seed 7\n"
+    "  srun --kill-on-bad-exit=1 kivra-mpi simulate ...";
+
+constexpr std::string_view ClusterEnvironmentHelp =
+    "KIVRA_THREADS: the worker threads of each rank when --threads is not given (default: the cores a rank "
+    "may run on, shared among the ranks of its machine). KIVRA_MPI_STATISTICS=1: after the run, rank 0 "
+    "prints on stderr the jobs, the bytes of results received from the other ranks and the bytes per "
+    "iteration.";
+
+// The program with its one command; help, version and usage errors printed by rank 0 only.
+int runProgram(int argc, char** argv, int rank) {
+    using namespace kivra;
+    std::ostringstream nowhere;
+    std::ostream& out = rank == 0 ? std::cout : nowhere;
+    std::ostream& err = rank == 0 ? std::cerr : nowhere;
+
+    CLI::App program(std::string(ProductTitle) + " - " + std::string(cli::ProgramPurpose) + " on MPI ranks",
+                     "kivra-mpi");
+    cli::useHelpFormatter(program);
+    program.set_version_flag("--version", std::string(ProductTitle));
+    program.require_subcommand(1);
+    program.footer(cli::helpFooter({ClusterHelp, ClusterExample, ClusterEnvironmentHelp}));
+    cli::SimulateOptions options;
+    CLI::App* simulate = cli::addSimulateCommand(program, options);
+    simulate->footer(simulate->get_footer() + "\n\n" +
+                     cli::helpFooter({ClusterHelp, ClusterEnvironmentHelp}));
+    try {
+        program.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = program.exit(e, out, err);
+        return code == 0 ? 0 : cli::ExitUsageError;
+    }
+    if (rank == 0) cli::installInterruptHandlers();
+
+    MPI_Comm comm;
+    MPI_Comm_dup(MPI_COMM_WORLD, &comm);
+    int code = cli::ExitInputError;
+    try {
+        code = mpi::runClusterSimulation(options, comm, out, err);
+    } catch (const std::bad_alloc&) {
+        err << NotEnoughMemoryToRunMessage << '\n';
+        MPI_Abort(MPI_COMM_WORLD, cli::ExitInputError);
+    }
+    MPI_Comm_free(&comm);
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int provided = MPI_THREAD_SINGLE;
+    MPI_Init_thread(&argc, &argv, MPI_THREAD_FUNNELED, &provided);
+    int rank = 0;
+    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+    int code = 0;
+    if (provided < MPI_THREAD_FUNNELED) {
+        // The merge and the workers run on threads of their own beside the thread that talks to MPI.
+        if (rank == 0)
+            std::cerr << "kivra-mpi needs an MPI library that allows threads (MPI_THREAD_FUNNELED)\n";
+        code = kivra::cli::ExitInputError;
+    } else {
+        code = runProgram(argc, argv, rank);
+    }
+    std::cout.flush();
+    std::cerr.flush();
+    MPI_Finalize();
+    return code;
+}

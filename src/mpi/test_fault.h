@@ -1,0 +1,9 @@
+#pragma once
+
+namespace kivra::mpi {
+
+// For the tests of a rank killed mid-run: when KIVRA_MPI_TEST_KILL_RANK names this rank, the rank
+// kills itself (SIGKILL) after working out its first block, before the results leave it.
+void killIfTestAsks(int rank);
+
+}  // namespace kivra::mpi

@@ -1,0 +1,124 @@
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <new>
+#include <thread>
+
+#include "app/allocation_setup.h"
+#include "mpi/channel.h"
+#include "mpi/coordinator.h"
+#include "mpi/messages.h"
+#include "mpi/test_fault.h"
+
+namespace kivra::mpi {
+namespace {
+
+// The blocks a rank was given and the messages its worker thread has ready for rank 0.
+class WorkQueue {
+  public:
+    void push(const JobBlock& block) {
+        std::lock_guard lock(mutex_);
+        blocks_.push_back(block);
+        changed_.notify_all();
+    }
+    // The next block, waiting for one; false once stopped.
+    bool next(JobBlock& block) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return stopped_ || !blocks_.empty(); });
+        if (stopped_) return false;
+        block = blocks_.front();
+        blocks_.pop_front();
+        return true;
+    }
+    void stop() {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+        changed_.notify_all();
+    }
+    void post(Tag tag, std::string bytes) {
+        std::lock_guard lock(mutex_);
+        outbox_.push_back({tag, std::move(bytes)});
+        changed_.notify_all();
+    }
+    // The messages ready to go, waiting up to timeout for one.
+    std::deque<std::pair<Tag, std::string>> ready(std::chrono::microseconds timeout) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, timeout, [&] { return !outbox_.empty(); });
+        return std::exchange(outbox_, {});
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<JobBlock> blocks_;
+    std::deque<std::pair<Tag, std::string>> outbox_;
+    bool stopped_ = false;
+};
+
+void work(IterationWorker& worker, WorkQueue& queue, int rank, const std::string& host) {
+    JobBlock block;
+    std::vector<std::string> results;
+    while (queue.next(block)) {
+        Status status;
+        try {
+            status = worker.work(block.first, block.count, results);
+        } catch (const std::bad_alloc&) {
+            status = Status::error(NotEnoughMemoryToRunMessage);
+        }
+        std::string bytes;
+        if (status) {
+            bytes = encodeResults(block, results);
+            if (bytes.size() > MaxMessageBytes)
+                status = Status::error("the results of jobs " + std::to_string(block.first) + " to " +
+                                       std::to_string(block.first + block.count - 1) +
+                                       " are too large for one message");
+        }
+        if (!status) {
+            queue.post(Tag::Failure, rankFailure(rank, host, status.message()));
+            return;
+        }
+        killIfTestAsks(rank);
+        queue.post(Tag::Results, std::move(bytes));
+    }
+}
+
+}  // namespace
+
+void serveRun(MPI_Comm comm, int rank, const std::string& host, IterationWorker* worker) {
+    Channel channel(comm);
+    WorkQueue queue;
+    std::thread working;
+    if (worker) working = std::thread([&] { work(*worker, queue, rank, host); });
+
+    bool stopped = false;
+    Message message;
+    auto pause = std::chrono::microseconds(0);
+    while (!stopped) {
+        bool busy = false;
+        while (!stopped && channel.receive(0, message)) {
+            busy = true;
+            JobBlock block;
+            if (message.tag == Tag::Stop)
+                stopped = true;
+            else if (message.tag != Tag::Block)
+                queue.post(Tag::Failure, rankFailure(rank, host, "a message of rank 0 is not understood"));
+            else if (Status st = decodeBlock(message.bytes, block); !st)
+                queue.post(Tag::Failure, rankFailure(rank, host, st.message()));
+            else
+                queue.push(block);
+        }
+        for (auto& [tag, bytes] : queue.ready(pause)) {
+            busy = true;
+            channel.send(0, tag, std::move(bytes));
+        }
+        channel.progressSends();
+        pause = busy ? std::chrono::microseconds(0) : std::chrono::microseconds(IdlePauseMicroseconds);
+    }
+    queue.stop();
+    if (working.joinable()) working.join();
+    channel.waitForSends();
+    channel.sendNow(0, Tag::Done);
+}
+
+}  // namespace kivra::mpi

@@ -1,0 +1,198 @@
+// kivra-mpi started by mpirun on ranks of this machine: the same files as kivra-cli simulate with the
+// same seed for any number of ranks; a killed rank ends the job without results; input errors are
+// printed once, and a rank that cannot read the inputs as rank 0 does is named.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "cli/cli_run.h"
+#include "support/test_files.h"
+
+namespace fs = std::filesystem;
+using kivra::test::CliRun;
+using kivra::test::fileNames;
+using kivra::test::readBytes;
+using kivra::test::runCli;
+using kivra::test::TempDir;
+
+namespace {
+
+// mpirun as any user (the tests run as root in CI), more ranks than cores; Open MPI's own allocations
+// are not ours to report as leaks.
+const std::string Mpirun =
+    "KIVRA_THREADS=2 OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1 ASAN_OPTIONS=detect_leaks=0 "
+    "'" KIVRA_MPIRUN_PATH "' --oversubscribe --bind-to none ";
+
+void copyFixture(const std::string& fixture, const fs::path& to) {
+    fs::create_directories(to);
+    for (const auto& entry : fs::directory_iterator(fs::path(KIVRA_CLI_DATA) / fixture))
+        if (entry.is_regular_file())
+            fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+// Runs `mpirun <launch>` in dir, where launch holds the ranks and the program with its arguments.
+CliRun runMpirun(const fs::path& dir, const std::string& launch, const std::string& environment = "") {
+    const std::string command = "cd '" + dir.string() + "' && " + environment + " " + Mpirun + launch +
+                                " >stdout.txt 2>stderr.txt </dev/null";
+    const int status = std::system(command.c_str());
+    CliRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readBytes((dir / "stdout.txt").string());
+    run.err = readBytes((dir / "stderr.txt").string());
+    return run;
+}
+
+std::string kivraMpi(const std::string& args) {
+    return "'" KIVRA_MPI_PATH "' " + args;
+}
+
+CliRun runKivraMpi(const TempDir& dir, const std::string& fixture, int ranks, const std::string& args,
+                   const std::string& environment = "") {
+    copyFixture(fixture, dir.path());
+    return runMpirun(dir.path(), "-np " + std::to_string(ranks) + " " + kivraMpi(args), environment);
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+const std::string NonSexed =
+    "simulate --parents parents.txt --uncollected 4 --uncollected-sample uncollected.txt --loci loci.txt "
+    "--project run --offspring-count 12 --iterations 5 --error-model 0.002,0.008,0.98,0.008,0.002 --seed 11";
+const std::string SexedUncollected =
+    "--uncollected-males 2 --uncollected-male-sample sample.txt --uncollected-females 3 "
+    "--uncollected-female-sample sample.txt ";
+
+struct SameFilesCase {
+    const char* name;
+    const char* fixture;
+    std::string args;
+};
+
+const SameFilesCase sameFilesCases[] = {
+    {"nonsexed_all_subsets", "simulation", NonSexed + " --strategy all-subsets"},
+    {"nonsexed_minimal_subsets", "simulation", NonSexed + " --strategy minimal-subsets --criterion 0.5"},
+    {"nonsexed_cumulative", "simulation", NonSexed + " --strategy sequence --sequence Mc3,Ma1,Mb2"},
+    {"sexed_all_subsets", "sexed_simulation",
+     "simulate --males males.txt --females females.txt --loci loci.txt --project run " + SexedUncollected +
+         "--offspring-count 8 --iterations 4 --seed 6 --error-model 0,0,1,0,0 --strategy all-subsets"},
+    {"sexed_cumulative_preparental", "sexed_simulation",
+     "simulate --male-sample sample.txt --female-sample sample.txt --collected-males 3 --collected-females "
+     "2.5 "
+     "--loci loci.txt --project run " +
+         SexedUncollected +
+         "--offspring-count 10 --iterations 4 --seed 5 --error-model 0,0.05,0.9,0.05,0 --strategy sequence "
+         "--sequence L2,L1"},
+};
+
+void PrintTo(const SameFilesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KivraMpiSameFiles : public ::testing::TestWithParam<SameFilesCase> {};
+
+TEST_P(KivraMpiSameFiles, AsKivraCliForOneTwoAndFourRanks) {
+    const SameFilesCase& c = GetParam();
+    TempDir alone;
+    const CliRun single = runCli(alone, c.fixture, c.args);
+    ASSERT_EQ(single.exitCode, 0) << single.err;
+    const fs::path expected = alone.path() / "run";
+    const auto names = fileNames(expected);
+    ASSERT_FALSE(names.empty());
+    for (const int ranks : {1, 2, 4}) {
+        TempDir dir;
+        const CliRun run = runKivraMpi(dir, c.fixture, ranks, c.args);
+        EXPECT_EQ(run.exitCode, 0) << ranks << " ranks: " << run.err;
+        EXPECT_EQ(run.out, single.out) << ranks << " ranks";
+        EXPECT_EQ(run.err, "") << ranks << " ranks";
+        const fs::path produced = dir.path() / "run";
+        ASSERT_EQ(fileNames(produced), names) << ranks << " ranks";
+        for (const auto& name : names)
+            EXPECT_TRUE(readBytes((produced / name).string()) == readBytes((expected / name).string()))
+                << name << " differs with " << ranks << " ranks";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(KivraMpi, KivraMpiSameFiles, ::testing::ValuesIn(sameFilesCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A rank that dies mid-run (it kills itself after working out its first block, before sending it)
+// ends the job: mpirun names it, the exit code is not 0, and no result file looks complete - rank 0
+// killed leaves only the files under their temporary names.
+TEST(KivraMpi, AKilledRankEndsTheJobWithoutResultFiles) {
+    for (const int killed : {1, 0}) {
+        TempDir dir;
+        const CliRun run = runKivraMpi(dir, "simulation", 3, NonSexed + " --strategy all-subsets",
+                                       "KIVRA_MPI_TEST_KILL_RANK=" + std::to_string(killed));
+        EXPECT_NE(run.exitCode, 0) << "rank " << killed;
+        EXPECT_EQ(run.out.find("calculations completed!"), std::string::npos) << "rank " << killed;
+        EXPECT_NE(run.err.find("rank " + std::to_string(killed)), std::string::npos) << run.err;
+        for (const auto& name : fileNames(dir.path() / "run"))
+            EXPECT_TRUE(name.ends_with(".part")) << name << " left after rank " << killed << " was killed";
+    }
+}
+
+// Input and usage errors: rank 0 alone prints kivra-cli's message, once, and every rank exits with
+// kivra-cli's code before any work.
+TEST(KivraMpi, AnInputErrorIsPrintedOnceWithTheExitCodeOfKivraCli) {
+    const std::string refused[] = {
+        NonSexed + " --loci missing.txt",
+        NonSexed + " --iterations many",
+        NonSexed + " --offspring-count 0",
+    };
+    for (const std::string& args : refused) {
+        TempDir alone, dir;
+        const CliRun single = runCli(alone, "simulation", args);
+        ASSERT_NE(single.exitCode, 0) << args;
+        const std::string message = single.err.substr(0, single.err.find('\n') + 1);
+        ASSERT_FALSE(message.empty());
+        const CliRun run = runKivraMpi(dir, "simulation", 3, args);
+        EXPECT_EQ(run.exitCode, single.exitCode) << args;
+        EXPECT_EQ(occurrences(run.err, message), 1u) << args << "\n" << run.err;
+        EXPECT_EQ(run.out, "") << args;
+        EXPECT_EQ(fileNames(dir.path() / "run"), fileNames(alone.path() / "run")) << args;
+    }
+}
+
+// Rank 1 runs in a folder of its own (as on another machine): a missing input file there, or one
+// whose bytes differ from rank 0's, is reported in one line naming the rank, and nothing runs.
+TEST(KivraMpi, ARankThatCannotReadTheSameInputsIsNamed) {
+    struct Case {
+        const char* name;
+        void (*change)(const fs::path& folder);
+        std::string message;  // empty: the message kivra-cli gives in that folder
+    };
+    const Case cases[] = {
+        {"missing file", [](const fs::path& f) { fs::remove(f / "uncollected.txt"); }, ""},
+        {"other bytes", [](const fs::path& f) { std::ofstream(f / "parents.txt", std::ios::app) << "\n"; },
+         "the input file parents.txt is not the same as on rank 0"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        copyFixture("simulation", dir.path() / "zero");
+        copyFixture("simulation", dir.path() / "one");
+        c.change(dir.path() / "one");
+        std::string message = c.message;
+        if (message.empty()) {
+            TempDir alone;
+            const CliRun single = runCli(alone, "simulation", NonSexed,
+                                         [&](const TempDir& d) { fs::remove(d.path() / "uncollected.txt"); });
+            message = single.err.substr(0, single.err.find('\n'));
+        }
+        const CliRun run = runMpirun(dir.path(), "-np 1 --wdir zero " + kivraMpi(NonSexed) +
+                                                     " : -np 1 --wdir one " + kivraMpi(NonSexed));
+        EXPECT_EQ(run.exitCode, 1) << c.name << "\n" << run.err;
+        EXPECT_EQ(run.out, "") << c.name;
+        EXPECT_EQ(run.err.rfind("Rank 1 on ", 0), 0u) << c.name << "\n" << run.err;
+        EXPECT_NE(run.err.find(": " + message + "\n"), std::string::npos) << c.name << "\n" << run.err;
+        EXPECT_EQ(occurrences(run.err, message), 1u) << c.name;
+        EXPECT_EQ(fileNames(dir.path() / "zero" / "run"), std::set<std::string>()) << c.name;
+    }
+}
+
+}  // namespace

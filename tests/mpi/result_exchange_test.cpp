@@ -1,0 +1,79 @@
+// Rank 0's exchange between the merge, its own worker and the other ranks: the merge takes every
+// result in job order whatever order they arrive in, and a failure ends every take with its message.
+#include "mpi/result_exchange.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace kivra::mpi {
+namespace {
+
+std::string resultOf(std::uint64_t job) {
+    return "job " + std::to_string(job);
+}
+
+// Plays the other ranks: their blocks are worked out in reverse order of arrival.
+void playOtherRanks(ResultExchange& exchange) {
+    std::vector<std::pair<int, JobBlock>> held;
+    while (!exchange.finished()) {
+        for (auto& b : exchange.assignOtherRanks()) held.push_back(b);
+        if (held.empty()) {
+            exchange.waitForActivity(std::chrono::microseconds(200));
+            continue;
+        }
+        const auto [rank, block] = held.back();
+        held.pop_back();
+        std::vector<std::string> results;
+        for (std::uint64_t j = block.first; j < block.first + block.count; ++j)
+            results.push_back(resultOf(j));
+        exchange.deliver(rank, block, std::move(results));
+    }
+}
+
+void workAsRankZero(ResultExchange& exchange) {
+    JobBlock block;
+    while (exchange.nextLocalBlock(block)) {
+        std::vector<std::string> results;
+        for (std::uint64_t j = block.first; j < block.first + block.count; ++j)
+            results.push_back(resultOf(j));
+        exchange.deliver(0, block, std::move(results));
+    }
+}
+
+TEST(ResultExchange, TheMergeTakesEveryResultInJobOrder) {
+    ResultExchange exchange({1, 2, 3});
+    std::thread local([&] { workAsRankZero(exchange); });
+    std::thread others([&] { playOtherRanks(exchange); });
+    std::uint64_t job = 0;
+    for (const std::uint64_t open : {7u, 7u, 50u, 300u}) {
+        exchange.open(open);
+        for (; job < open; ++job) {
+            std::string result;
+            ASSERT_TRUE(exchange.take(job, result));
+            ASSERT_EQ(result, resultOf(job));
+        }
+    }
+    exchange.finish();
+    local.join();
+    others.join();
+    EXPECT_EQ(exchange.jobsOfRankZero() + exchange.jobsOfOtherRanks(), 300u);
+    EXPECT_GT(exchange.jobsOfOtherRanks(), 0u);
+}
+
+TEST(ResultExchange, AFailureEndsTheTakesWithItsMessage) {
+    ResultExchange exchange({1, 1});
+    exchange.open(10);
+    std::string result;
+    EXPECT_FALSE(exchange.take(10, result)) << "a job past the open limit is refused";
+    std::thread failing([&] { exchange.fail("Rank 1 on node2: Cannot open file parents.txt"); });
+    const Status st = exchange.take(0, result);
+    failing.join();
+    EXPECT_EQ(st.message(), "Rank 1 on node2: Cannot open file parents.txt");
+    JobBlock block;
+    EXPECT_FALSE(exchange.nextLocalBlock(block)) << "rank 0's worker stops";
+    EXPECT_TRUE(exchange.assignOtherRanks().empty());
+}
+
+}  // namespace
+}  // namespace kivra::mpi
