@@ -15,6 +15,8 @@
 #include "cli/interruption.h"
 #include "cli/simulate.h"
 #include "mpi/cluster_simulation.h"
+#include "mpi/collectives.h"
+#include "mpi/messages.h"
 
 namespace {
 
@@ -68,7 +70,10 @@ int runProgram(int argc, char** argv, int rank) {
     try {
         code = mpi::runClusterSimulation(options, comm, out, err);
     } catch (const std::bad_alloc&) {
-        err << NotEnoughMemoryToRunMessage << '\n';
+        // Ends every rank; the rank that ran out says so, whichever it is.
+        std::cerr << (rank == 0 ? std::string(NotEnoughMemoryToRunMessage)
+                                : mpi::rankFailure(rank, mpi::hostName(), NotEnoughMemoryToRunMessage))
+                  << std::endl;
         MPI_Abort(MPI_COMM_WORLD, cli::ExitInputError);
     }
     MPI_Comm_free(&comm);

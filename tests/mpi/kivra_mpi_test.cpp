@@ -78,6 +78,11 @@ const SameFilesCase sameFilesCases[] = {
     {"nonsexed_all_subsets", "simulation", NonSexed + " --strategy all-subsets"},
     {"nonsexed_minimal_subsets", "simulation", NonSexed + " --strategy minimal-subsets --criterion 0.5"},
     {"nonsexed_cumulative", "simulation", NonSexed + " --strategy sequence --sequence Mc3,Ma1,Mb2"},
+    {"nonsexed_subsets_past_the_loci", "simulation", NonSexed + " --strategy all-subsets --start-size 4"},
+    {"nonsexed_stepping_warning", "simulation_stepping",
+     "simulate --parents parents.txt --loci loci.txt --project run --offspring-count 5 --error-model "
+     "0,0,1,0,0 "
+     "--seed 1"},
     {"sexed_all_subsets", "sexed_simulation",
      "simulate --males males.txt --females females.txt --loci loci.txt --project run " + SexedUncollected +
          "--offspring-count 8 --iterations 4 --seed 6 --error-model 0,0,1,0,0 --strategy all-subsets"},
@@ -96,20 +101,29 @@ void PrintTo(const SameFilesCase& c, std::ostream* os) {
 
 class KivraMpiSameFiles : public ::testing::TestWithParam<SameFilesCase> {};
 
+// The exit code and the final message too; on 2 ranks rank 0 also prints how the work was shared.
 TEST_P(KivraMpiSameFiles, AsKivraCliForOneTwoAndFourRanks) {
     const SameFilesCase& c = GetParam();
     TempDir alone;
     const CliRun single = runCli(alone, c.fixture, c.args);
-    ASSERT_EQ(single.exitCode, 0) << single.err;
+    ASSERT_TRUE(single.exitCode == 0 || single.exitCode == 3) << single.err;
     const fs::path expected = alone.path() / "run";
     const auto names = fileNames(expected);
     ASSERT_FALSE(names.empty());
     for (const int ranks : {1, 2, 4}) {
         TempDir dir;
-        const CliRun run = runKivraMpi(dir, c.fixture, ranks, c.args);
-        EXPECT_EQ(run.exitCode, 0) << ranks << " ranks: " << run.err;
+        const bool statistics = ranks == 2;
+        const CliRun run =
+            runKivraMpi(dir, c.fixture, ranks, c.args, statistics ? "KIVRA_MPI_STATISTICS=1" : "");
+        EXPECT_EQ(run.exitCode, single.exitCode) << ranks << " ranks: " << run.err;
         EXPECT_EQ(run.out, single.out) << ranks << " ranks";
-        EXPECT_EQ(run.err, "") << ranks << " ranks";
+        if (statistics) {
+            EXPECT_TRUE(run.err.starts_with("kivra-mpi statistics: ") &&
+                        run.err.find(" bytes per iteration\n") != std::string::npos)
+                << run.err;
+        } else if (single.exitCode == 0) {
+            EXPECT_EQ(run.err, "") << ranks << " ranks";
+        }
         const fs::path produced = dir.path() / "run";
         ASSERT_EQ(fileNames(produced), names) << ranks << " ranks";
         for (const auto& name : names)
