@@ -99,5 +99,8 @@ int main(int argc, char** argv) {
     std::cout.flush();
     std::cerr.flush();
     MPI_Finalize();
-    return code;
+    // Rank 0 alone gives the exit code of the run (mpirun and srun pass it on). A rank that ended with
+    // another code would make mpirun stop the others at once, and rank 0 could be stopped before its
+    // own end.
+    return rank == 0 ? code : 0;
 }
