@@ -2,7 +2,8 @@
 
 namespace kivra::mpi {
 
-ResultExchange::ResultExchange(std::vector<int> threadsOfRank) : scheduler_(std::move(threadsOfRank)) {
+ResultExchange::ResultExchange(std::vector<int> threadsOfRank, std::uint64_t heldBytesLimit)
+    : scheduler_(std::move(threadsOfRank)), heldBytesLimit_(heldBytesLimit) {
     for (int rank = 0; rank < scheduler_.rankCount(); ++rank) scheduler_.request(rank, 2);
 }
 
@@ -22,6 +23,7 @@ Status ResultExchange::take(std::uint64_t job, std::string& result) {
     if (failure_) return Status::error(*failure_);
     auto found = waiting_.find(job);
     result = std::move(found->second);
+    heldBytes_ -= result.size();
     waiting_.erase(found);
     scheduler_.taken(job + 1);
     assignLocked();
@@ -40,8 +42,10 @@ bool ResultExchange::nextLocalBlock(JobBlock& block) {
 
 void ResultExchange::deliver(int rank, const JobBlock& block, std::vector<std::string> results) {
     std::lock_guard lock(mutex_);
-    for (std::uint64_t k = 0; k < block.count && k < results.size(); ++k)
+    for (std::uint64_t k = 0; k < block.count && k < results.size(); ++k) {
+        heldBytes_ += results[k].size();
         waiting_[block.first + k] = std::move(results[k]);
+    }
     (rank == 0 ? jobsOfRankZero_ : jobsOfOtherRanks_) += block.count;
     if (!finished_) scheduler_.request(rank);
     assignLocked();
@@ -92,8 +96,10 @@ std::uint64_t ResultExchange::jobsOfOtherRanks() const {
     return jobsOfOtherRanks_;
 }
 
+// Past the byte limit nothing goes out: the merge's next job has gone out already (blocks leave in job
+// order and results are waiting), so the merge goes on and each take frees room.
 void ResultExchange::assignLocked() {
-    if (finished_ || failure_) return;
+    if (finished_ || failure_ || heldBytes_ >= heldBytesLimit_) return;
     bool local = false;
     for (const auto& [rank, block] : scheduler_.assign()) {
         if (rank == 0) {

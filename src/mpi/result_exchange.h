@@ -23,8 +23,12 @@ namespace kivra::mpi {
 class ResultExchange : public IterationExchange {
   public:
     // The worker threads of each rank, rank 0 first. Rank 0 and every other rank start by asking for
-    // two blocks, so each has the next block at hand when it finishes one.
-    explicit ResultExchange(std::vector<int> threadsOfRank);
+    // two blocks, so each has the next block at hand when it finishes one. While the results waiting
+    // for the merge hold heldBytesLimit bytes or more, no block goes out.
+    explicit ResultExchange(std::vector<int> threadsOfRank,
+                            std::uint64_t heldBytesLimit = DefaultHeldBytesLimit);
+
+    static constexpr std::uint64_t DefaultHeldBytesLimit = std::uint64_t{1} << 30;
 
     // The merge.
     void open(std::uint64_t end) override;
@@ -60,6 +64,7 @@ class ResultExchange : public IterationExchange {
     bool activityPending_ = false;
     JobScheduler scheduler_;
     std::map<std::uint64_t, std::string> waiting_;  // results not yet taken
+    std::uint64_t heldBytes_ = 0, heldBytesLimit_;
     std::deque<JobBlock> localBlocks_;
     std::vector<std::pair<int, JobBlock>> outgoing_;
     std::optional<std::string> failure_;

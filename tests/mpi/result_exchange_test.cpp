@@ -75,5 +75,25 @@ TEST(ResultExchange, AFailureEndsTheTakesWithItsMessage) {
     EXPECT_TRUE(exchange.assignOtherRanks().empty());
 }
 
+// Results that wait for the merge hold memory: past the limit no block goes out until the merge took
+// enough of them.
+TEST(ResultExchange, NoBlockGoesOutWhileTheWaitingResultsHoldTooManyBytes) {
+    ResultExchange exchange({1, 1}, 20);
+    exchange.open(100);
+    const auto first = exchange.assignOtherRanks();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].second.first, 2u) << "rank 0 has jobs 0 and 1";
+    exchange.deliver(1, first[0].second, {"twelve bytes", "twelve bytes"});
+    JobBlock local;
+    ASSERT_TRUE(exchange.nextLocalBlock(local));
+    exchange.deliver(0, local, {"twelve bytes", "twelve bytes"});
+    EXPECT_TRUE(exchange.assignOtherRanks().empty()) << "48 bytes wait";
+    std::string result;
+    for (std::uint64_t job = 0; job < 2; ++job) ASSERT_TRUE(exchange.take(job, result));
+    EXPECT_TRUE(exchange.assignOtherRanks().empty()) << "24 bytes wait";
+    ASSERT_TRUE(exchange.take(2, result));
+    EXPECT_EQ(exchange.assignOtherRanks().size(), 1u) << "12 bytes wait: rank 1 gets its next block";
+}
+
 }  // namespace
 }  // namespace kivra::mpi
