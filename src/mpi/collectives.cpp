@@ -64,14 +64,21 @@ int threadsOfRank(MPI_Comm comm, int requested) {
     MPI_Comm_free(&node);
     if (requested > 0) return requested;
 
-    const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    int share = cores / nodeRanks + (nodeRank < cores % nodeRanks ? 1 : 0);
     // A rank bound to fewer cores (mpirun binds ranks to cores or sockets) gets no more threads than it
-    // has cores.
+    // may run on.
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) share = std::min(share, CPU_COUNT(&allowed));
-    return std::max(share, 1);
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    const int allowedCores =
+        sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : cores;
+    return shareOfCores(cores, allowedCores, nodeRank, nodeRanks);
+}
+
+int shareOfCores(int cores, int allowedCores, int nodeRank, int nodeRanks) {
+    cores = std::max(cores, 1);
+    nodeRanks = std::max(nodeRanks, 1);
+    const int share = cores / nodeRanks + (nodeRank < cores % nodeRanks ? 1 : 0);
+    return std::max(std::min(share, allowedCores), 1);
 }
 
 }  // namespace kivra::mpi

@@ -20,4 +20,8 @@ std::string hostName();
 // shared with the other ranks of its machine (at least 1). Collective.
 int threadsOfRank(MPI_Comm comm, int requested);
 
+// The machine's cores shared out among its ranks (the first ranks take one more when they do not
+// divide evenly), but no more than the cores the rank may run on; at least 1.
+int shareOfCores(int cores, int allowedCores, int nodeRank, int nodeRanks);
+
 }  // namespace kivra::mpi

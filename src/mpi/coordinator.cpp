@@ -88,8 +88,10 @@ SimulationOutcome coordinateRun(MPI_Comm comm, const RankTeam& team, IterationWo
 
     Message message;
     while (!exchange.finished()) {
+        // At most one message per rank before the answers go out, so that busy ranks do not hold up
+        // the blocks of the others.
         bool busy = false;
-        while (channel.receive(MPI_ANY_SOURCE, message)) {
+        for (int k = 0; k < ranks && channel.receive(MPI_ANY_SOURCE, message); ++k) {
             busy = true;
             handle(message, team, exchange, statistics);
         }

@@ -1,8 +1,9 @@
-// Every rank must read the same input files: their digests are compared with rank 0's.
+// What each rank sets up for a run: the input files it reads must be those of rank 0, its threads.
 #include "mpi/run_request.h"
 
 #include <gtest/gtest.h>
 
+#include "mpi/collectives.h"
 #include "support/test_files.h"
 
 namespace kivra::mpi {
@@ -28,6 +29,23 @@ TEST(InputDigests, TheFirstFileThatDiffersIsNamed) {
     EXPECT_EQ(compareDigests(inputDigests(request), rankZero),
               "the run reads other input files than on rank 0");
     EXPECT_FALSE(decodeDigests(encodeDigests(rankZero).substr(1), read));
+}
+
+TEST(ThreadsOfRank, TheCoresOfAMachineAreSharedAmongItsRanks) {
+    struct Case {
+        int cores, allowed, nodeRank, nodeRanks, threads;
+    };
+    const Case cases[] = {
+        {15, 15, 0, 1, 15},  // one rank: the whole machine
+        {15, 15, 0, 4, 4},   // 15 = 4 + 4 + 4 + 3
+        {15, 15, 3, 4, 3},   // the last rank of four
+        {15, 1, 0, 2, 1},    // bound to one core
+        {4, 4, 6, 8, 1},     // more ranks than cores
+        {0, 0, 0, 1, 1},     // nothing known
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shareOfCores(c.cores, c.allowed, c.nodeRank, c.nodeRanks), c.threads)
+            << c.cores << " cores, rank " << c.nodeRank << " of " << c.nodeRanks;
 }
 
 }  // namespace
