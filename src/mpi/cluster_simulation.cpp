@@ -18,20 +18,28 @@
 namespace kivra::mpi {
 namespace {
 
-// What rank 0 tells the other ranks once its checks passed: the seed and the input files it read.
-std::string encodeStart(std::uint32_t seed, const std::vector<InputDigest>& digests) {
+// What rank 0 tells the other ranks once its checks passed: its options, the seed and the input files
+// it read.
+struct RunStart {
+    std::string arguments;
+    std::uint32_t seed = 0;
+    std::vector<InputDigest> inputs;
+};
+
+std::string encodeStart(const RunStart& start) {
     ByteWriter w;
-    w.put(seed);
-    w.putText(encodeDigests(digests));
+    w.putText(start.arguments);
+    w.put(start.seed);
+    w.putText(encodeDigests(start.inputs));
     return w.take();
 }
 
-Status decodeStart(const std::string& bytes, std::uint32_t& seed, std::vector<InputDigest>& digests) {
+Status decodeStart(const std::string& bytes, RunStart& start) {
     ByteReader r(bytes);
     std::string list;
-    if (!r.get(seed) || !r.getText(list) || !r.atEnd())
+    if (!r.getText(start.arguments) || !r.get(start.seed) || !r.getText(list) || !r.atEnd())
         return Status::error("The start of the run is damaged");
-    return decodeDigests(list, digests);
+    return decodeDigests(list, start.inputs);
 }
 
 void printStatistics(const RunStatistics& s, std::ostream& err) {
@@ -52,8 +60,8 @@ bool statisticsWanted() {
 
 }  // namespace
 
-int runClusterSimulation(const cli::SimulateOptions& options, MPI_Comm comm, std::ostream& out,
-                         std::ostream& err) {
+int runClusterSimulation(const cli::SimulateOptions& options, const std::string& arguments, MPI_Comm comm,
+                         std::ostream& out, std::ostream& err) {
     int rank = 0, ranks = 1;
     MPI_Comm_rank(comm, &rank);
     MPI_Comm_size(comm, &ranks);
@@ -67,27 +75,27 @@ int runClusterSimulation(const cli::SimulateOptions& options, MPI_Comm comm, std
     verdict = broadcastNumber(comm, verdict);
     if (verdict != 0) return verdict;
 
-    std::string start;
-    if (rank == 0) start = encodeStart(seedOf(request), inputDigests(request));
-    start = broadcastText(comm, start);
+    std::string startBytes;
+    if (rank == 0) startBytes = encodeStart({arguments, seedOf(request), inputDigests(request)});
+    startBytes = broadcastText(comm, startBytes);
 
+    // The other ranks prepare the same run, from the same options, without touching the project folder.
     std::string failure;
-    if (rank != 0) {
+    RunStart start;
+    if (Status st = decodeStart(startBytes, start); !st)
+        failure = st.message();
+    else if (start.arguments != arguments)
+        failure = "the rank was started with other options than rank 0";
+    if (rank != 0 && failure.empty()) {
         std::ostringstream messages;
         if (cli::prepareSimulation(options, request, cli::ProjectFolder::Leave, messages) != 0)
             failure = messages.str();
+        else
+            failure = compareDigests(inputDigests(request), start.inputs);
         clearProgress(request);
     }
-    if (failure.empty()) {
-        std::uint32_t seed = 0;
-        std::vector<InputDigest> rankZeroInputs;
-        if (Status st = decodeStart(start, seed, rankZeroInputs); !st)
-            failure = st.message();
-        else if (rank != 0)
-            failure = compareDigests(inputDigests(request), rankZeroInputs);
-        setSeed(request, seed);
-        setThreads(request, threads);
-    }
+    setSeed(request, start.seed);
+    setThreads(request, threads);
     std::unique_ptr<IterationWorker> worker;
     if (failure.empty()) {
         Status status;

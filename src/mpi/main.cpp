@@ -68,7 +68,15 @@ int runProgram(int argc, char** argv, int rank) {
     MPI_Comm_dup(MPI_COMM_WORLD, &comm);
     int code = cli::ExitInputError;
     try {
-        code = mpi::runClusterSimulation(options, comm, out, err);
+        // Every rank must run with rank 0's options, but for its threads, which suit its machine.
+        std::string arguments;
+        for (int k = 1; k < argc; ++k) {
+            const std::string_view argument = argv[k];
+            if (argument == "--threads") ++k;
+            if (argument == "--threads" || argument.starts_with("--threads=")) continue;
+            arguments.append(argument).push_back('\0');
+        }
+        code = mpi::runClusterSimulation(options, arguments, comm, out, err);
     } catch (const std::bad_alloc&) {
         // Ends every rank; the rank that ran out says so, whichever it is.
         std::cerr << (rank == 0 ? std::string(NotEnoughMemoryToRunMessage)

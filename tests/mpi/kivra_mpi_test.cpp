@@ -173,18 +173,23 @@ TEST(KivraMpi, AnInputErrorIsPrintedOnceWithTheExitCodeOfKivraCli) {
     }
 }
 
-// Rank 1 runs in a folder of its own (as on another machine): a missing input file there, or one
-// whose bytes differ from rank 0's, is reported in one line naming the rank, and nothing runs.
-TEST(KivraMpi, ARankThatCannotReadTheSameInputsIsNamed) {
+// Rank 1 runs in a folder of its own (as on another machine): a missing input file there, one whose
+// bytes differ from rank 0's, or other options than rank 0's (but for its threads) are reported in
+// one line naming the rank, and nothing runs.
+TEST(KivraMpi, ARankThatCannotRunAsRankZeroIsNamed) {
     struct Case {
         const char* name;
         void (*change)(const fs::path& folder);
+        std::string options;  // of rank 1, after those of rank 0
         std::string message;  // empty: the message kivra-cli gives in that folder
     };
+    const auto same = [](const fs::path&) {};
     const Case cases[] = {
-        {"missing file", [](const fs::path& f) { fs::remove(f / "uncollected.txt"); }, ""},
+        {"missing file", [](const fs::path& f) { fs::remove(f / "uncollected.txt"); }, "", ""},
         {"other bytes", [](const fs::path& f) { std::ofstream(f / "parents.txt", std::ios::app) << "\n"; },
-         "the input file parents.txt is not the same as on rank 0"},
+         "", "the input file parents.txt is not the same as on rank 0"},
+        {"other options", same, " --tolerance 1", "the rank was started with other options than rank 0"},
+        {"other threads", same, " --threads 3", ""},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -192,14 +197,19 @@ TEST(KivraMpi, ARankThatCannotReadTheSameInputsIsNamed) {
         copyFixture("simulation", dir.path() / "one");
         c.change(dir.path() / "one");
         std::string message = c.message;
-        if (message.empty()) {
+        if (message.empty() && c.options.empty()) {
             TempDir alone;
             const CliRun single = runCli(alone, "simulation", NonSexed,
                                          [&](const TempDir& d) { fs::remove(d.path() / "uncollected.txt"); });
             message = single.err.substr(0, single.err.find('\n'));
         }
         const CliRun run = runMpirun(dir.path(), "-np 1 --wdir zero " + kivraMpi(NonSexed) +
-                                                     " : -np 1 --wdir one " + kivraMpi(NonSexed));
+                                                     " : -np 1 --wdir one " + kivraMpi(NonSexed + c.options));
+        if (message.empty()) {  // threads of its own are the rank's choice
+            EXPECT_EQ(run.exitCode, 0) << c.name << "\n" << run.err;
+            EXPECT_EQ(run.out, "calculations completed!\n") << c.name;
+            continue;
+        }
         EXPECT_EQ(run.exitCode, 1) << c.name << "\n" << run.err;
         EXPECT_EQ(run.out, "") << c.name;
         EXPECT_EQ(run.err.rfind("Rank 1 on ", 0), 0u) << c.name << "\n" << run.err;
