@@ -33,7 +33,8 @@ using MergeRun = std::function<SimulationOutcome(IterationExchange&)>;
 // another, and on the calling thread the messages of the other ranks, which take blocks of jobs as
 // they ask for them. When the merge returns, every other rank is stopped and has answered. A failure
 // of a rank ends the merge with that rank's message; `localFailure` makes every take fail from the
-// start (rank 0's worker could not be made, the merge reports why).
+// start (rank 0's worker could not be made, the merge reports why). `local` is set unless
+// `localFailure` is.
 SimulationOutcome coordinateRun(MPI_Comm comm, const RankTeam& team, IterationWorker* local,
                                 const std::optional<std::string>& localFailure, const MergeRun& merge,
                                 RunStatistics& statistics);
