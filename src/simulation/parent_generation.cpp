@@ -24,9 +24,9 @@ long long individualsFor(double count) {
 }
 
 void replayGeneratedIndividuals(double count, int locusCount, int tokenLength, RandomSource& random) {
-    const int digits = tokenLength / 2;
-    const long long draws = individualsFor(count) * locusCount * 2;
-    for (long long k = 0; k < draws; ++k) (void)random.randomFraction(digits);
+    const auto fractions = static_cast<std::uint64_t>(individualsFor(count)) *
+                           static_cast<std::uint64_t>(locusCount < 0 ? 0 : locusCount) * 2;
+    random.discard(fractions * static_cast<std::uint64_t>(RandomSource::drawsPerFraction(tokenLength / 2)));
 }
 
 Status loadSample(ParentageData& data, RecordSource& source, int tokenLength) {

@@ -89,13 +89,13 @@ void produceUxU(int count, const ParentageData& data, int tokenLength, RandomSou
 }
 
 void replayPseudoOffspring(int locusCount, int tokenLength, RandomSource& random) {
-    const int digits = tokenLength / 2;
-    for (int l = 0; l < locusCount; ++l) {
-        (void)random.randomBit();
-        (void)random.randomBit();
-        (void)random.randomFraction(digits);
-        (void)random.randomFraction(digits);
-    }
+    random.discard(pseudoOffspringDraws(locusCount, tokenLength));
+}
+
+std::uint64_t pseudoOffspringDraws(int locusCount, int tokenLength) {
+    // Per locus two randomBit and two drawObservedAllele, each one randomFraction.
+    const int perLocus = 2 + 2 * RandomSource::drawsPerFraction(tokenLength / 2);
+    return static_cast<std::uint64_t>(locusCount < 0 ? 0 : locusCount) * static_cast<std::uint64_t>(perLocus);
 }
 
 void replayNonSexedClass(OriginDraw draw, int count, int collected, int uncollected, int locusCount,
@@ -103,21 +103,24 @@ void replayNonSexedClass(OriginDraw draw, int count, int collected, int uncollec
     const bool twoCollected = draw == OriginDraw::TwoCollected,
                twoUncollected = draw == OriginDraw::TwoUncollected;
     if ((twoCollected && collected < 2) || (twoUncollected && uncollected < 2) ||
-        (draw == OriginDraw::CollectedUncollected && (collected < 1 || uncollected < 1)))
+        (draw == OriginDraw::CollectedUncollected && (collected < 1 || uncollected < 1)) || count <= 0)
         return;
+    const std::uint64_t transmissions = pseudoOffspringDraws(locusCount, tokenLength);
+    if (draw == OriginDraw::CollectedUncollected) {
+        // No redraw: every line makes the same number of draws.
+        const auto parents = static_cast<std::uint64_t>(RandomSource::drawsPerIndex(collected) +
+                                                        RandomSource::drawsPerIndex(uncollected));
+        random.discard(static_cast<std::uint64_t>(count) * (parents + transmissions));
+        return;
+    }
+    const int pool = twoCollected ? collected : uncollected;
     for (int k = 0; k < count; ++k) {
-        if (draw == OriginDraw::CollectedUncollected) {
-            (void)random.randomIndex(collected);
-            (void)random.randomIndex(uncollected);
-        } else {
-            const int pool = twoCollected ? collected : uncollected;
-            int a = 0, b = 0;
-            do {
-                a = random.randomIndex(pool);
-                b = random.randomIndex(pool);
-            } while (a == b);
-        }
-        replayPseudoOffspring(locusCount, tokenLength, random);
+        int a = 0, b = 0;
+        do {
+            a = random.randomIndex(pool);
+            b = random.randomIndex(pool);
+        } while (a == b);
+        random.discard(transmissions);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "input/records.h"
 #include "model/parentage_data.h"
 #include "model/status.h"
@@ -38,8 +40,9 @@ void produceCxC(int count, const ParentageData& data, int tokenLength, RandomSou
 void produceCxU(int count, const ParentageData& data, int tokenLength, RandomSource& random, TextWriter& out);
 void produceUxU(int count, const ParentageData& data, int tokenLength, RandomSource& random, TextWriter& out);
 
-// The draws of writePseudoOffspring over locusCount loci and nothing else.
+// The draws of writePseudoOffspring over locusCount loci and nothing else, and their number.
 void replayPseudoOffspring(int locusCount, int tokenLength, RandomSource& random);
+std::uint64_t pseudoOffspringDraws(int locusCount, int tokenLength);
 
 // The draws of produceCxC, produceCxU or produceUxU over pools of `collected` and `uncollected`
 // parents, and nothing else: the random source ends where producing the class would leave it.

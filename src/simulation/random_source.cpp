@@ -17,12 +17,45 @@ int RandomSource::randomIndex(int n) {
     return static_cast<int>(v % n);
 }
 
-double RandomSource::randomFraction(int digits) {
+namespace {
+
+long long fractionRange(int digits) {
     long long range = 1;
     for (int k = 0; k < digits && range <= GeneratorRange * GeneratorRange; ++k) range *= 10;
+    return range;
+}
+
+}  // namespace
+
+double RandomSource::randomFraction(int digits) {
+    const long long range = fractionRange(digits);
     long long v = next();
     if (range > GeneratorRange) v = v * GeneratorRange + next();
     return static_cast<double>(v % range) / static_cast<double>(range);
+}
+
+void RandomSource::discard(std::uint64_t draws) {
+    // n steps of x -> a x + c are x -> A x + C; A and C are built from the steps of 2^k draws.
+    std::uint32_t multiplier = 1, increment = 0;
+    std::uint32_t stepMultiplier = 214013u, stepIncrement = 2531011u;
+    for (; draws != 0; draws >>= 1) {
+        if (draws & 1u) {
+            multiplier *= stepMultiplier;
+            increment = increment * stepMultiplier + stepIncrement;
+        }
+        stepIncrement = (stepMultiplier + 1u) * stepIncrement;
+        stepMultiplier *= stepMultiplier;
+    }
+    state_ = multiplier * state_ + increment;
+}
+
+int RandomSource::drawsPerFraction(int digits) {
+    return fractionRange(digits) > GeneratorRange ? 2 : 1;
+}
+
+int RandomSource::drawsPerIndex(int n) {
+    if (n < 1) return 0;
+    return n <= GeneratorRange ? 1 : 2;
 }
 
 std::uint32_t clockSeed() {

@@ -31,6 +31,14 @@ class RandomSource {
     // (the draw is still made).
     double randomFraction(int digits);
 
+    // Advances the generator by `draws` calls of next() without making them (a jump of the linear
+    // congruential recurrence, in about log2(draws) steps).
+    void discard(std::uint64_t draws);
+
+    // The calls of next() one randomFraction(digits) or one randomIndex(n) makes.
+    static int drawsPerFraction(int digits);
+    static int drawsPerIndex(int n);
+
     std::uint32_t state() const { return state_; }
 
   private:

@@ -55,5 +55,36 @@ TEST(RandomSource, TwoSourcesOfOneSeedGiveOneSequence) {
     EXPECT_TRUE(differs);
 }
 
+TEST(RandomSource, DiscardJumpsAsFarAsTheDrawsItStandsFor) {
+    for (std::uint64_t draws : {0ull, 1ull, 2ull, 3ull, 7ull, 1000ull, 65537ull}) {
+        RandomSource jumped(77), drawn(77);
+        jumped.discard(draws);
+        for (std::uint64_t k = 0; k < draws; ++k) (void)drawn.next();
+        EXPECT_EQ(jumped.state(), drawn.state()) << draws;
+        EXPECT_EQ(jumped.next(), drawn.next()) << draws;
+    }
+}
+
+// The number of calls of next() a draw makes, as the replay of skipped iterations counts them.
+TEST(RandomSource, DrawCountsOfFractionsAndIndices) {
+    auto callsOf = [](auto draw) {
+        RandomSource random(5), counter(5);
+        draw(random);
+        int calls = 0;
+        while (counter.state() != random.state() && calls < 4) {
+            (void)counter.next();
+            ++calls;
+        }
+        return calls;
+    };
+    for (int digits : {0, 1, 3, 4, 5, 9, 12})
+        EXPECT_EQ(callsOf([&](RandomSource& r) { (void)r.randomFraction(digits); }),
+                  RandomSource::drawsPerFraction(digits))
+            << digits;
+    for (int n : {0, 1, 2, 32768, 32769, 50000})
+        EXPECT_EQ(callsOf([&](RandomSource& r) { (void)r.randomIndex(n); }), RandomSource::drawsPerIndex(n))
+            << n;
+}
+
 }  // namespace
 }  // namespace kivra

@@ -128,11 +128,12 @@ void replayIteration(SexedRun& run) {
         const auto c = static_cast<SexedClass>(k);
         const int males = c == SexedClass::MCxFC || c == SexedClass::MCxFU ? pools[0] : pools[2];
         const int females = c == SexedClass::MCxFC || c == SexedClass::MUxFC ? pools[1] : pools[3];
-        for (int n = 0; n < facts.classCounts[k]; ++n) {
-            (void)run.random.randomIndex(males);
-            (void)run.random.randomIndex(females);
-            replayPseudoOffspring(loci, tokenLength, run.random);
-        }
+        // The male's slot, the female's slot, then the transmissions: the same draws for every line.
+        const std::uint64_t line = static_cast<std::uint64_t>(RandomSource::drawsPerIndex(males) +
+                                                              RandomSource::drawsPerIndex(females)) +
+                                   pseudoOffspringDraws(loci, tokenLength);
+        if (facts.classCounts[k] > 0)
+            run.random.discard(static_cast<std::uint64_t>(facts.classCounts[k]) * line);
     }
 }
 
