@@ -102,6 +102,7 @@ int reportOutcome(const SimulationOutcome& outcome, std::ostream& out, std::ostr
             out << outcome.message << '\n';
             return ExitSteppingError;
         case SimulationResult::Error:
+        case SimulationResult::Cancelled:
             err << outcome.message << '\n';
             return ExitInputError;
     }

@@ -256,9 +256,12 @@ NonSexedSimulationSettings NonSexedSimulationSetupForm::settings() const {
 void NonSexedSimulationSetupForm::runEngine() {
     if (ended()) return;
     NonSexedSimulationSettings s = settings();
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    s.cancel = cancel;
     auto outcome = std::make_shared<SimulationOutcome>();
     BusyTask task;
     task.caption = title();
+    task.cancel = cancel;
     task.work = [s, outcome](const BusyReport& report) mutable {
         SimulationProgressText progress(s.strategy);
         s.progress = [&](const SimulationProgress& p) {

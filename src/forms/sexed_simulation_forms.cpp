@@ -322,9 +322,12 @@ void SexedSimulationSetupForm::runEngine() {
     SexedSimulationSettings s = settings();
     // The sexed random source is seeded when its engine starts.
     s.seed = simulationSeed();
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    s.cancel = cancel;
     auto outcome = std::make_shared<SimulationOutcome>();
     BusyTask task;
     task.caption = title();
+    task.cancel = cancel;
     task.work = [s, outcome](const BusyReport& report) mutable {
         SimulationProgressText progress(s.strategy);
         s.progress = [&](const SimulationProgress& p) {

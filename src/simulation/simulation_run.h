@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace kivra {
@@ -9,7 +11,7 @@ namespace kivra {
 // How the loci of a simulation are chosen, in the order the strategy form lists them.
 enum class LociStrategy { YourChoice, CumulativeSequence, AllSubsets, MinimalSubsets };
 
-enum class SimulationResult { Completed, SteppingWarning, Error };
+enum class SimulationResult { Completed, SteppingWarning, Error, Cancelled };
 
 // How a simulation run ended and the message to show the user.
 struct SimulationOutcome {
@@ -27,5 +29,16 @@ struct SimulationProgress {
     int iterationTotal = 0;
 };
 using SimulationProgressCallback = std::function<void(const SimulationProgress&)>;
+
+// Set from another thread to stop a run: it then ends between two iterations, with none of its
+// result files put in place.
+using SimulationCancel = std::shared_ptr<const std::atomic<bool>>;
+
+inline bool cancelRequested(const SimulationCancel& cancel) {
+    return cancel && cancel->load();
+}
+
+// The outcome of a run that was asked to stop: a failure caused by the stop reads as cancelled.
+SimulationOutcome outcomeOfCancellable(SimulationOutcome outcome, const SimulationCancel& cancel);
 
 }  // namespace kivra

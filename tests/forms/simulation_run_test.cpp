@@ -59,7 +59,8 @@ struct SimulationRun {
     std::vector<std::string> resultsShown;  // the results windows opened after the run
 };
 
-SimulationRun throughTheForms(bool sexed) {
+// With cancel, Cancel is pressed on the progress window as soon as the run starts.
+SimulationRun throughTheForms(bool sexed, bool cancel = false) {
     FormsFixture f;
     copySimulationExample(f.dir().path());
     setenv(SeedVariable, "7", 1);
@@ -113,7 +114,12 @@ SimulationRun throughTheForms(bool sexed) {
     choice->press("ok");
     outputs->setTick(forms::keepPartialId(1), false);
     EXPECT_TRUE(outputs->isShown());
+    f.platform.holdBusy = cancel;
     outputs->press("ok");  // the sexed simulation is seeded when it starts
+    if (cancel) {
+        EXPECT_TRUE(f.platform.cancelBusy());
+        f.platform.finishBusy();
+    }
     unsetenv(SeedVariable);
     EXPECT_EQ(f.main().firstForm(), nullptr);
     EXPECT_FALSE(fs::exists(f.dir().path() / LociScratchFileName));
@@ -171,6 +177,16 @@ TEST(SimulationThroughTheForms, GivesTheFilesOfTheCommandLine) {
             ASSERT_TRUE(forms.files.count(name)) << name;
             EXPECT_TRUE(forms.files.at(name) == bytes) << name << " differs";
         }
+    }
+}
+
+TEST(SimulationThroughTheForms, CancelEndsTheRunWithoutResultFiles) {
+    for (bool sexed : {false, true}) {
+        SCOPED_TRACE(sexed ? "sexed" : "non-sexed");
+        const SimulationRun run = throughTheForms(sexed, true);
+        EXPECT_EQ(run.message, "Calculations cancelled! No result file was written.");
+        EXPECT_TRUE(run.files.empty()) << run.files.begin()->first;
+        EXPECT_TRUE(run.resultsShown.empty());
     }
 }
 

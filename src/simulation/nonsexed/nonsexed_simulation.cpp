@@ -11,6 +11,7 @@
 
 #include "alleles/catalogue.h"
 #include "alleles/unit_distance.h"
+#include "allocation/allocation_engine.h"
 #include "allocation/allocation_passes.h"
 #include "input/records.h"
 #include "model/result_file.h"
@@ -446,6 +447,7 @@ Status NonSexedEngine::runIterations(LociSetSource& sets) {
     Batch batch = drawBatch(cursor, capacity, minimal);
     while (true) {
         if (!batch.status) return batch.status;
+        if (cancelRequested(s_.cancel)) return Status::error(CancelledMessage);
         if (batch.jobs.empty()) return {};
         std::future<Batch> ahead;
         const bool drawAhead = !batch.finished && !(minimal && batch.atBoundary);
@@ -504,6 +506,7 @@ Status NonSexedEngine::mergeExchanged(LociSetSource& sets) {
             job.printMatrices = job.firstOfSet && s_.keepMatrices;
             job.counts = facts_.counts;
             if (job.firstOfSet || job.lastOfSet) job.table = lociTable(set);
+            if (cancelRequested(s_.cancel)) return Status::error(CancelledMessage);
             std::string payload;
             if (Status st = s_.exchange->take(number, payload); !st) return st;
             IterationResult result;
@@ -699,11 +702,11 @@ SimulationOutcome runNonSexedSimulation(const NonSexedSimulationSettings& settin
             NonSexedSimulationSettings merged = settings;
             merged.exchange = exchange.get();
             NonSexedEngine engine(merged);
-            return engine.run();
+            return outcomeOfCancellable(engine.run(), settings.cancel);
         }
     }
     NonSexedEngine engine(settings);
-    return engine.run();
+    return outcomeOfCancellable(engine.run(), settings.cancel);
 }
 
 }  // namespace kivra

@@ -61,6 +61,7 @@ struct NonSexedSimulationSettings {
     std::uint32_t seed = 0;  // the caller seeds from the clock when the user gives none
     int threads = 0;         // 0 = all cores
     SimulationProgressCallback progress;
+    SimulationCancel cancel;  // Cancel on the progress window
     // When set, the iterations are worked out by other processes and this run only merges and writes.
     IterationExchange* exchange = nullptr;
 };

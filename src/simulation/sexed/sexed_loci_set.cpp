@@ -3,6 +3,7 @@
 
 #include "alleles/catalogue.h"
 #include "alleles/unit_distance.h"
+#include "allocation/allocation_engine.h"
 #include "allocation/allocation_passes.h"
 #include "allocation/transmission_matrices.h"
 #include "simulation/allele_ladder.h"
@@ -76,6 +77,7 @@ Status mergeExchanged(SexedRun& run, const LociSetWrites& writes, LociSetOutcome
     const SexedSimulationSettings& s = run.settings;
     const std::uint64_t first = (run.lociSet - 1) * static_cast<std::uint64_t>(s.iterations);
     for (int j = 0; j < s.iterations; ++j) {
+        if (cancelRequested(s.cancel)) return Status::error(CancelledMessage);
         SexedIterationWork w;
         w.iteration = j;
         if (j == 0) w.data = newRunTable(run.shape);
@@ -122,6 +124,7 @@ Status runLociSet(SexedRun& run, const LociSetWrites& writes, LociSetOutcome& ou
     const int threads = effectiveThreadCount(s.threads);
     const int batch = std::max(1, 2 * threads);
     for (int first = 0; first < iterations; first += batch) {
+        if (cancelRequested(s.cancel)) return Status::error(CancelledMessage);
         const int count = std::min(batch, iterations - first);
         std::vector<SexedIterationWork> works(count);
         for (int j = 0; j < count; ++j) {

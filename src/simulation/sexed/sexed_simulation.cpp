@@ -460,10 +460,10 @@ SimulationOutcome runSexedSimulation(const SexedSimulationSettings& s) {
         if (exchange) {
             SexedSimulationSettings merged = s;
             merged.exchange = exchange.get();
-            return runSexedEngine(merged);
+            return outcomeOfCancellable(runSexedEngine(merged), s.cancel);
         }
     }
-    return runSexedEngine(s);
+    return outcomeOfCancellable(runSexedEngine(s), s.cancel);
 }
 
 }  // namespace kivra
