@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "allocation/allocation_passes.h"
 #include "simulation/iteration_exchange.h"
 #include "simulation/simulation_run.h"
 
@@ -55,5 +56,30 @@ std::uint64_t simulationJobCount(LociStrategy strategy, int locusCount, int star
 // the problem itself).
 std::unique_ptr<ThreadedExchange> threadedExchangeFor(
     int threads, std::uint64_t jobs, const std::function<std::unique_ptr<IterationWorker>()>& makeWorker);
+
+// Runs a simulation through runEngine(settings). Without an exchange of the caller's, several threads
+// and enough iterations, each thread gets a worker of its own (makeWorker(single-threaded settings,
+// status)) and the engine merges what they work out, so the drawing, serial by nature, is shared out
+// too. A failure caused by Cancel reads as cancelled.
+template <typename Settings, typename MakeWorker, typename RunEngine>
+SimulationOutcome runOnThreads(const Settings& settings, int locusCount, MakeWorker makeWorker,
+                               RunEngine runEngine) {
+    if (!settings.exchange) {
+        Settings single = settings;
+        single.threads = 1;
+        const std::uint64_t jobs =
+            simulationJobCount(settings.strategy, locusCount, settings.startSize, settings.iterations);
+        auto exchange = threadedExchangeFor(effectiveThreadCount(settings.threads), jobs, [&] {
+            Status status;
+            return makeWorker(single, status);
+        });
+        if (exchange) {
+            Settings merged = settings;
+            merged.exchange = exchange.get();
+            return outcomeOfCancellable(runEngine(merged), settings.cancel);
+        }
+    }
+    return outcomeOfCancellable(runEngine(settings), settings.cancel);
+}
 
 }  // namespace kivra

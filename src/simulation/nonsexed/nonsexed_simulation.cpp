@@ -653,18 +653,13 @@ namespace {
 class NonSexedIterationWorker : public IterationWorker {
   public:
     explicit NonSexedIterationWorker(const NonSexedSimulationSettings& settings)
-        : settings_(withoutCallers(settings)), engine_(settings_) {}
+        : settings_(settings), engine_(settings_) {}
     Status prepare() { return engine_.prepareWorker(); }
     Status work(std::uint64_t first, std::uint64_t count, std::vector<std::string>& results) override {
         return engine_.work(first, count, results);
     }
 
   private:
-    static NonSexedSimulationSettings withoutCallers(NonSexedSimulationSettings s) {
-        s.exchange = nullptr;
-        s.progress = {};
-        return s;
-    }
     NonSexedSimulationSettings settings_;  // the engine keeps a reference to it
     NonSexedEngine engine_;
 };
@@ -673,40 +668,12 @@ class NonSexedIterationWorker : public IterationWorker {
 
 std::unique_ptr<IterationWorker> makeNonSexedIterationWorker(const NonSexedSimulationSettings& settings,
                                                              Status& status) {
-    NonSexedSimulationSettings single = settings;
-    single.threads = 1;
-    auto makePart = [&single](Status& st) -> std::unique_ptr<IterationWorker> {
-        auto worker = std::make_unique<NonSexedIterationWorker>(single);
-        st = worker->prepare();
-        if (!st) return nullptr;
-        return worker;
-    };
-    return makeParallelWorker(effectiveThreadCount(settings.threads), makePart, status);
+    return makeWorkerPerThread<NonSexedIterationWorker>(settings, status);
 }
 
-// With several threads and enough iterations, each thread draws and allocates its own iterations:
-// the drawing, serial by nature, is then shared out too.
 SimulationOutcome runNonSexedSimulation(const NonSexedSimulationSettings& settings) {
-    if (!settings.exchange) {
-        NonSexedSimulationSettings single = settings;
-        single.threads = 1;
-        single.progress = {};
-        const std::uint64_t jobs =
-            simulationJobCount(settings.strategy, static_cast<int>(settings.locusNames.size()),
-                               settings.startSize, settings.iterations);
-        auto exchange = threadedExchangeFor(effectiveThreadCount(settings.threads), jobs, [&] {
-            Status status;
-            return makeNonSexedIterationWorker(single, status);
-        });
-        if (exchange) {
-            NonSexedSimulationSettings merged = settings;
-            merged.exchange = exchange.get();
-            NonSexedEngine engine(merged);
-            return outcomeOfCancellable(engine.run(), settings.cancel);
-        }
-    }
-    NonSexedEngine engine(settings);
-    return outcomeOfCancellable(engine.run(), settings.cancel);
+    return runOnThreads(settings, static_cast<int>(settings.locusNames.size()), makeNonSexedIterationWorker,
+                        [](const NonSexedSimulationSettings& s) { return NonSexedEngine(s).run(); });
 }
 
 }  // namespace kivra

@@ -444,26 +444,9 @@ SimulationOutcome runSexedEngine(const SexedSimulationSettings& s) {
 
 }  // namespace
 
-// With several threads and enough iterations, each thread draws and allocates its own iterations:
-// the drawing, serial by nature, is then shared out too.
 SimulationOutcome runSexedSimulation(const SexedSimulationSettings& s) {
-    if (!s.exchange) {
-        SexedSimulationSettings single = s;
-        single.threads = 1;
-        single.progress = {};
-        const std::uint64_t jobs = simulationJobCount(
-            s.strategy, std::min(static_cast<int>(s.locusNames.size()), MaxLoci), s.startSize, s.iterations);
-        auto exchange = threadedExchangeFor(effectiveThreadCount(s.threads), jobs, [&] {
-            Status status;
-            return makeSexedIterationWorker(single, status);
-        });
-        if (exchange) {
-            SexedSimulationSettings merged = s;
-            merged.exchange = exchange.get();
-            return outcomeOfCancellable(runSexedEngine(merged), s.cancel);
-        }
-    }
-    return outcomeOfCancellable(runSexedEngine(s), s.cancel);
+    return runOnThreads(s, std::min(static_cast<int>(s.locusNames.size()), MaxLoci), makeSexedIterationWorker,
+                        runSexedEngine);
 }
 
 }  // namespace kivra

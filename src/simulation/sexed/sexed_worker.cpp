@@ -15,7 +15,7 @@ namespace {
 class SexedIterationWorker : public IterationWorker {
   public:
     explicit SexedIterationWorker(const SexedSimulationSettings& settings)
-        : settings_(withoutCallers(settings)), run_(settings_) {}
+        : settings_(settings), run_(settings_) {}
 
     Status prepare() {
         if (Status st = prepareSexedRun(run_); !st) return st;
@@ -83,12 +83,6 @@ class SexedIterationWorker : public IterationWorker {
     }
 
   private:
-    static SexedSimulationSettings withoutCallers(SexedSimulationSettings s) {
-        s.exchange = nullptr;
-        s.progress = {};
-        return s;
-    }
-
     // Puts the loci of the next set in use, as the run does before running it; false at the end.
     bool nextSet() {
         ParentageData& shape = run_.shape;
@@ -134,15 +128,7 @@ class SexedIterationWorker : public IterationWorker {
 
 std::unique_ptr<IterationWorker> makeSexedIterationWorker(const SexedSimulationSettings& settings,
                                                           Status& status) {
-    SexedSimulationSettings single = settings;
-    single.threads = 1;
-    auto makePart = [&single](Status& st) -> std::unique_ptr<IterationWorker> {
-        auto worker = std::make_unique<SexedIterationWorker>(single);
-        st = worker->prepare();
-        if (!st) return nullptr;
-        return worker;
-    };
-    return makeParallelWorker(effectiveThreadCount(settings.threads), makePart, status);
+    return makeWorkerPerThread<SexedIterationWorker>(settings, status);
 }
 
 }  // namespace kivra
