@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string>
+#include <utility>
 
 #include "input/genotype_token.h"
 #include "simulation/observed_allele.h"
@@ -24,6 +25,16 @@ std::string recordText(const RecordSource& source, int record) {
 bool parseSlot(std::string_view token, int& slot) {
     const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), slot);
     return error == std::errc() && end == token.data() + token.size() && slot >= 0;
+}
+
+// Two different slots of a pool of n: a, then b, both drawn again while they are equal.
+std::pair<int, int> drawTwoDifferent(int n, RandomSource& random) {
+    int a = 0, b = 0;
+    do {
+        a = random.randomIndex(n);
+        b = random.randomIndex(n);
+    } while (a == b);
+    return {a, b};
 }
 
 }  // namespace
@@ -54,11 +65,7 @@ void produceCxC(int count, const ParentageData& data, int tokenLength, RandomSou
     const int nC = data.parentEnd;
     if (nC < 2) return;
     for (int k = 0; k < count; ++k) {
-        int a = 0, b = 0;
-        do {
-            a = random.randomIndex(nC);
-            b = random.randomIndex(nC);
-        } while (a == b);
+        const auto [a, b] = drawTwoDifferent(nC, random);
         writePseudoOffspring(a, b, data, tokenLength, random, out);
     }
 }
@@ -79,12 +86,8 @@ void produceUxU(int count, const ParentageData& data, int tokenLength, RandomSou
     const int nU = uncollectedCount(data);
     if (nU < 2) return;
     for (int k = 0; k < count; ++k) {
-        int a = 0, b = 0;
-        do {
-            a = data.femaleEnd + random.randomIndex(nU);
-            b = data.femaleEnd + random.randomIndex(nU);
-        } while (a == b);
-        writePseudoOffspring(a, b, data, tokenLength, random, out);
+        const auto [a, b] = drawTwoDifferent(nU, random);
+        writePseudoOffspring(data.femaleEnd + a, data.femaleEnd + b, data, tokenLength, random, out);
     }
 }
 
@@ -115,11 +118,7 @@ void replayNonSexedClass(OriginDraw draw, int count, int collected, int uncollec
     }
     const int pool = twoCollected ? collected : uncollected;
     for (int k = 0; k < count; ++k) {
-        int a = 0, b = 0;
-        do {
-            a = random.randomIndex(pool);
-            b = random.randomIndex(pool);
-        } while (a == b);
+        (void)drawTwoDifferent(pool, random);
         random.discard(transmissions);
     }
 }
