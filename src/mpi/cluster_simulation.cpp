@@ -53,6 +53,12 @@ void printStatistics(const RunStatistics& s, std::ostream& err) {
         << " bytes per iteration\n";
 }
 
+void printThreads(const std::vector<int>& threadsOfRanks, std::ostream& err) {
+    err << "kivra-mpi threads of the ranks:";
+    for (const int threads : threadsOfRanks) err << ' ' << threads;
+    err << '\n';
+}
+
 bool statisticsWanted() {
     const char* value = std::getenv("KIVRA_MPI_STATISTICS");
     return value && std::string(value) == "1";
@@ -137,7 +143,10 @@ int runClusterSimulation(const cli::SimulateOptions& options, const std::string&
             },
             statistics);
         code = cli::reportOutcome(outcome, out, err);
-        if (statisticsWanted()) printStatistics(statistics, err);
+        if (statisticsWanted()) {
+            printStatistics(statistics, err);
+            printThreads(threadsOfRanks, err);
+        }
         out.flush();
         err.flush();
     } else {

@@ -1,10 +1,11 @@
 #include "mpi/collectives.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <thread>
+
+#include "mpi/cpu_budget.h"
 
 namespace kivra::mpi {
 
@@ -61,24 +62,16 @@ int threadsOfRank(MPI_Comm comm, int requested) {
     int nodeRank = 0, nodeRanks = 1;
     MPI_Comm_rank(node, &nodeRank);
     MPI_Comm_size(node, &nodeRanks);
+    // The ranks of this machine bound to the same CPUs (all of them when none is bound) share them.
+    const std::uint64_t set = std::hash<std::string>{}(cpuSetIdentity());
+    std::vector<std::uint64_t> sets(static_cast<std::size_t>(nodeRanks));
+    MPI_Allgather(&set, 1, MPI_UINT64_T, sets.data(), 1, MPI_UINT64_T, node);
     MPI_Comm_free(&node);
     if (requested > 0) return requested;
-
-    // A rank bound to fewer cores (mpirun binds ranks to cores or sockets) gets no more threads than it
-    // may run on.
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    const int allowedCores =
-        sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : cores;
-    return shareOfCores(cores, allowedCores, nodeRank, nodeRanks);
-}
-
-int shareOfCores(int cores, int allowedCores, int nodeRank, int nodeRanks) {
-    cores = std::max(cores, 1);
-    nodeRanks = std::max(nodeRanks, 1);
-    const int share = cores / nodeRanks + (nodeRank < cores % nodeRanks ? 1 : 0);
-    return std::max(std::min(share, allowedCores), 1);
+    const auto sharing = static_cast<int>(std::count(sets.begin(), sets.end(), set));
+    const auto index = static_cast<int>(std::count(sets.begin(), sets.begin() + nodeRank, set));
+    return defaultThreadsOfRank(static_cast<int>(std::thread::hardware_concurrency()), limitsOfThisProcess(),
+                                index, sharing);
 }
 
 }  // namespace kivra::mpi

@@ -16,12 +16,9 @@ std::vector<std::string> gatherTexts(MPI_Comm comm, const std::string& text);
 // The name of this rank's machine.
 std::string hostName();
 
-// The worker threads of this rank: `requested` when above 0, otherwise the cores this rank may run on
-// shared with the other ranks of its machine (at least 1). Collective.
+// The worker threads of this rank: `requested` when above 0, otherwise the CPUs this rank may use
+// shared with the other ranks of its machine bound to the same CPUs (see defaultThreadsOfRank).
+// Collective.
 int threadsOfRank(MPI_Comm comm, int requested);
-
-// The machine's cores shared out among its ranks (the first ranks take one more when they do not
-// divide evenly), but no more than the cores the rank may run on; at least 1.
-int shareOfCores(int cores, int allowedCores, int nodeRank, int nodeRanks);
 
 }  // namespace kivra::mpi

@@ -16,6 +16,7 @@
 #include "cli/simulate.h"
 #include "mpi/cluster_simulation.h"
 #include "mpi/collectives.h"
+#include "mpi/launch_check.h"
 #include "mpi/messages.h"
 
 namespace {
@@ -31,11 +32,12 @@ constexpr std::string_view ClusterExample =
     "  mpirun -np 8 kivra-mpi simulate --parents parents.txt --loci loci.txt --project trial \\\n"
     "    --offspring-count 200 --iterations 10 --error-model 0.002,0.008,0.98,0.008,0.002 \\\n"
     "    --strategy all-subsets --seed 7\n"
-    "  srun --kill-on-bad-exit=1 kivra-mpi simulate ...";
+    "  srun --mpi=pmix --kill-on-bad-exit=1 kivra-mpi simulate ...";
 
 constexpr std::string_view ClusterEnvironmentHelp =
-    "KIVRA_THREADS: the worker threads of each rank when --threads is not given (default: the cores a rank "
-    "may run on, shared among the ranks of its machine). KIVRA_MPI_STATISTICS=1: after the run, rank 0 "
+    "KIVRA_THREADS: the worker threads of each rank when --threads is not given (default: the CPUs a rank "
+    "may use - its affinity mask, its cgroup CPU quota, SLURM_CPUS_PER_TASK - shared among the ranks of its "
+    "machine on the same CPUs). KIVRA_MPI_STATISTICS=1: after the run, rank 0 "
     "prints on stderr the jobs, the bytes of results received from the other ranks and the bytes per "
     "iteration.";
 
@@ -91,6 +93,12 @@ int runProgram(int argc, char** argv, int rank) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (kivra::mpi::startedBySrunWithoutPmix(kivra::mpi::processEnvironment)) {
+        // Open MPI would fail in MPI_Init with a page of text from every task.
+        if (kivra::mpi::firstTaskOfStep(kivra::mpi::processEnvironment))
+            std::cerr << kivra::mpi::SrunWithoutPmixMessage << std::endl;
+        return kivra::cli::ExitInputError;
+    }
     int provided = MPI_THREAD_SINGLE;
     MPI_Init_thread(&argc, &argv, MPI_THREAD_FUNNELED, &provided);
     int rank = 0;

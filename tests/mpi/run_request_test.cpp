@@ -31,22 +31,5 @@ TEST(InputDigests, TheFirstFileThatDiffersIsNamed) {
     EXPECT_FALSE(decodeDigests(encodeDigests(rankZero).substr(1), read));
 }
 
-TEST(ThreadsOfRank, TheCoresOfAMachineAreSharedAmongItsRanks) {
-    struct Case {
-        int cores, allowed, nodeRank, nodeRanks, threads;
-    };
-    const Case cases[] = {
-        {15, 15, 0, 1, 15},  // one rank: the whole machine
-        {15, 15, 0, 4, 4},   // 15 = 4 + 4 + 4 + 3
-        {15, 15, 3, 4, 3},   // the last rank of four
-        {15, 1, 0, 2, 1},    // bound to one core
-        {4, 4, 6, 8, 1},     // more ranks than cores
-        {0, 0, 0, 1, 1},     // nothing known
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(shareOfCores(c.cores, c.allowed, c.nodeRank, c.nodeRanks), c.threads)
-            << c.cores << " cores, rank " << c.nodeRank << " of " << c.nodeRanks;
-}
-
 }  // namespace
 }  // namespace kivra::mpi
