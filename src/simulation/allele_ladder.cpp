@@ -1,22 +1,33 @@
 #include "simulation/allele_ladder.h"
 
 #include <cstdlib>
+#include <numeric>
 #include <vector>
 
-namespace kivra {
-namespace {
+#include "alleles/unit_distance.h"
 
-// The smallest non-zero absolute difference of consecutive entries, zeros included; 0 when none.
-int unitStep(const std::array<int, MaxAllelesPerLocus>& row) {
-    int s = 0;
+namespace kivra {
+
+int ladderStep(const AlleleRow& row) {
+    // The smallest non-zero absolute difference of consecutive entries, zeros included; 0 when none.
+    int smallest = 0;
     for (int k = 0; k + 1 < MaxAllelesPerLocus; ++k) {
         const int d = std::abs(row[k + 1] - row[k]);
-        if (d != 0 && (s == 0 || d < s)) s = d;
+        if (d != 0 && (smallest == 0 || d < smallest)) smallest = d;
     }
-    return s;
+    // A pool drawn at random can hold sizes such as 196, 204, 210, whose smallest difference (6) does
+    // not divide the others: its ladder then steps by their greatest common divisor (2), so that
+    // every size of the pool is on it.
+    bool divides = true;
+    int common = 0;
+    for (int k = 0; k + 1 < MaxAllelesPerLocus && row[k + 1] != 0; ++k) {
+        const int d = std::abs(row[k + 1] - row[k]);
+        if (d == 0) continue;
+        if (d % smallest != 0) divides = false;
+        common = std::gcd(common, d);
+    }
+    return divides ? smallest : common;
 }
-
-}  // namespace
 
 std::string ladderTooLongMessage(const std::string& locusName) {
     return "The allele ladder of locus " + locusName + " would have more than 100 sizes";
@@ -34,7 +45,7 @@ Status buildAlleleLadder(ParentageData& data, const AlleleCatalogue& catalogue) 
             ++sizes;
         }
         std::vector<long long> ladder;
-        const int s = unitStep(row);
+        const int s = ladderStep(row);
         if (sizes == 1) {
             ladder.push_back(min);
         } else if (s != 0) {
@@ -58,6 +69,18 @@ Status buildAlleleLadder(ParentageData& data, const AlleleCatalogue& catalogue) 
     }
     data.alleleLadder = table;
     return {};
+}
+
+Status buildSetUpLadder(ParentageData& data, const AlleleCatalogue& catalogue) {
+    const Status built = buildAlleleLadder(data, catalogue);
+    if (built) return built;
+    for (int l = 0; l < data.locusCount; ++l) {
+        const AlleleRow& row = catalogue.alleleValues[l];
+        int n = 0;
+        while (n < MaxAllelesPerLocus && row[n] != 0) ++n;
+        if (data.locusUsed[l] == 1 && !sizesInStep(row.data(), n)) return {};
+    }
+    return built;
 }
 
 }  // namespace kivra

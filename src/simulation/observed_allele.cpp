@@ -2,8 +2,8 @@
 
 namespace kivra {
 
-int drawObservedAllele(const LocusModel& model, int trueIndex, int digits, RandomSource& random) {
-    const double u = random.randomFraction(digits);
+int drawObservedAllele(const LocusModel& model, int trueIndex, RandomSource& random) {
+    const double u = random.randomFraction();
     const int n = model.alleleCount;
     int k = 0;
     double c = model.at(trueIndex, 0);

@@ -23,10 +23,10 @@ long long individualsFor(double count) {
     return static_cast<long long>(rounded < most ? rounded : most);
 }
 
-void replayGeneratedIndividuals(double count, int locusCount, int tokenLength, RandomSource& random) {
+void replayGeneratedIndividuals(double count, int locusCount, RandomSource& random) {
     const auto fractions = static_cast<std::uint64_t>(individualsFor(count)) *
                            static_cast<std::uint64_t>(locusCount < 0 ? 0 : locusCount) * 2;
-    random.discard(fractions * static_cast<std::uint64_t>(RandomSource::drawsPerFraction(tokenLength / 2)));
+    random.discard(fractions * static_cast<std::uint64_t>(RandomSource::DrawsPerFraction));
 }
 
 Status loadSample(ParentageData& data, RecordSource& source, int tokenLength) {
@@ -72,7 +72,7 @@ void generateIndividuals(double count, const ParentageData& data, const AlleleCa
         for (int l = 0; l < data.locusCount; ++l) {
             const bool used = data.locusUsed[l] == 1;
             for (int copy = 0; copy < 2; ++copy) {
-                const double u = random.randomFraction(digits);
+                const double u = random.randomFraction();
                 const int allele =
                     used ? cumulative.alleleValues[l][drawSlot(cumulative.alleleCounts[l], u)] : 0;
                 out.text(padAllele(allele, digits));

@@ -33,7 +33,7 @@ std::string sampleWithoutAlleleMessage(const std::string& samplePath, const std:
 // Writes ceil(count) generated individuals (none when count <= 0), one line each: "unnamed", a blank,
 // then per locus 0 ... locusCount - 1 its genotype token (the two drawn sizes, each zero-padded to
 // d = tokenLength / 2 digits) and a blank; the line ends with CR LF.
-// Draws, per individual and per locus in order, two randomFraction(d) - the first allele's, then the
+// Draws, per individual and per locus in order, two randomFraction() - the first allele's, then the
 // second's - loci not in use included (they write 2 x d zeros). An allele is the size of the first
 // slot k with u <= F[k] of the cumulative rows. Nothing else is drawn.
 void generateIndividuals(double count, const ParentageData& data, const AlleleCatalogue& cumulative,
@@ -44,6 +44,6 @@ long long individualsFor(double count);
 
 // Makes the draws of generateIndividuals over locusCount loci and nothing else: the random source
 // ends where generating would leave it.
-void replayGeneratedIndividuals(double count, int locusCount, int tokenLength, RandomSource& random);
+void replayGeneratedIndividuals(double count, int locusCount, RandomSource& random);
 
 }  // namespace kivra

@@ -52,9 +52,9 @@ void writePseudoOffspring(int parent1, int parent2, const ParentageData& data, i
         const int j1 = random.randomBit() == 0 ? a.index1 : a.index2;
         const int j2 = random.randomBit() == 0 ? b.index1 : b.index2;
         const LocusModel& model = *data.locusModels[l];
-        const int observed1 = drawObservedAllele(model, j1, digits, random);
+        const int observed1 = drawObservedAllele(model, j1, random);
         out.text(padAllele(data.alleleLadder[l][observed1], digits));
-        const int observed2 = drawObservedAllele(model, j2, digits, random);
+        const int observed2 = drawObservedAllele(model, j2, random);
         out.text(padAllele(data.alleleLadder[l][observed2], digits)).text(" ");
     }
     out.endl();
@@ -91,24 +91,24 @@ void produceUxU(int count, const ParentageData& data, int tokenLength, RandomSou
     }
 }
 
-void replayPseudoOffspring(int locusCount, int tokenLength, RandomSource& random) {
-    random.discard(pseudoOffspringDraws(locusCount, tokenLength));
+void replayPseudoOffspring(int locusCount, RandomSource& random) {
+    random.discard(pseudoOffspringDraws(locusCount));
 }
 
-std::uint64_t pseudoOffspringDraws(int locusCount, int tokenLength) {
+std::uint64_t pseudoOffspringDraws(int locusCount) {
     // Per locus two randomBit and two drawObservedAllele, each one randomFraction.
-    const int perLocus = 2 + 2 * RandomSource::drawsPerFraction(tokenLength / 2);
+    const int perLocus = 2 + 2 * RandomSource::DrawsPerFraction;
     return static_cast<std::uint64_t>(locusCount < 0 ? 0 : locusCount) * static_cast<std::uint64_t>(perLocus);
 }
 
 void replayNonSexedClass(OriginDraw draw, int count, int collected, int uncollected, int locusCount,
-                         int tokenLength, RandomSource& random) {
+                         RandomSource& random) {
     const bool twoCollected = draw == OriginDraw::TwoCollected,
                twoUncollected = draw == OriginDraw::TwoUncollected;
     if ((twoCollected && collected < 2) || (twoUncollected && uncollected < 2) ||
         (draw == OriginDraw::CollectedUncollected && (collected < 1 || uncollected < 1)) || count <= 0)
         return;
-    const std::uint64_t transmissions = pseudoOffspringDraws(locusCount, tokenLength);
+    const std::uint64_t transmissions = pseudoOffspringDraws(locusCount);
     if (draw == OriginDraw::CollectedUncollected) {
         // No redraw: every line makes the same number of draws.
         const auto parents = static_cast<std::uint64_t>(RandomSource::drawsPerIndex(collected) +

@@ -41,14 +41,14 @@ void produceCxU(int count, const ParentageData& data, int tokenLength, RandomSou
 void produceUxU(int count, const ParentageData& data, int tokenLength, RandomSource& random, TextWriter& out);
 
 // The draws of writePseudoOffspring over locusCount loci and nothing else, and their number.
-void replayPseudoOffspring(int locusCount, int tokenLength, RandomSource& random);
-std::uint64_t pseudoOffspringDraws(int locusCount, int tokenLength);
+void replayPseudoOffspring(int locusCount, RandomSource& random);
+std::uint64_t pseudoOffspringDraws(int locusCount);
 
 // The draws of produceCxC, produceCxU or produceUxU over pools of `collected` and `uncollected`
 // parents, and nothing else: the random source ends where producing the class would leave it.
 enum class OriginDraw { TwoCollected, CollectedUncollected, TwoUncollected };
 void replayNonSexedClass(OriginDraw draw, int count, int collected, int uncollected, int locusCount,
-                         int tokenLength, RandomSource& random);
+                         RandomSource& random);
 
 // Before the first iteration: every class with a count above 0 must find its parents - C X C two
 // collected, C X U one collected and one uncollected, U X U two uncollected; the message names the

@@ -17,21 +17,11 @@ int RandomSource::randomIndex(int n) {
     return static_cast<int>(v % n);
 }
 
-namespace {
-
-long long fractionRange(int digits) {
-    long long range = 1;
-    for (int k = 0; k < digits && range <= GeneratorRange * GeneratorRange; ++k) range *= 10;
-    return range;
-}
-
-}  // namespace
-
-double RandomSource::randomFraction(int digits) {
-    const long long range = fractionRange(digits);
-    long long v = next();
-    if (range > GeneratorRange) v = v * GeneratorRange + next();
-    return static_cast<double>(v % range) / static_cast<double>(range);
+double RandomSource::randomFraction() {
+    constexpr long long Resolution = 1000000;
+    const long long high = next();
+    const long long v = high * GeneratorRange + next();
+    return static_cast<double>(v % Resolution) / static_cast<double>(Resolution);
 }
 
 void RandomSource::discard(std::uint64_t draws) {
@@ -47,10 +37,6 @@ void RandomSource::discard(std::uint64_t draws) {
         stepMultiplier *= stepMultiplier;
     }
     state_ = multiplier * state_ + increment;
-}
-
-int RandomSource::drawsPerFraction(int digits) {
-    return fractionRange(digits) > GeneratorRange ? 2 : 1;
 }
 
 int RandomSource::drawsPerIndex(int n) {

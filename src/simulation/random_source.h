@@ -26,17 +26,17 @@ class RandomSource {
     // next % 2.
     int randomBit() { return next() % 2; }
 
-    // With N = 10^digits: (next % N) / N, a value in [0, 1) with `digits` decimal places. When N
-    // exceeds 32768, v is made of two consecutive draws as in randomIndex. digits < 1 gives N = 1
-    // (the draw is still made).
-    double randomFraction(int digits);
+    // A fraction in [0, 1) at a resolution of 10^-6: one value of two consecutive draws,
+    // v = first x 32768 + second, and (v mod 10^6) / 10^6. The resolution does not depend on the
+    // allele digits, so that a draw can reach every probability of an error model or a frequency.
+    double randomFraction();
 
     // Advances the generator by `draws` calls of next() without making them (a jump of the linear
     // congruential recurrence, in about log2(draws) steps).
     void discard(std::uint64_t draws);
 
-    // The calls of next() one randomFraction(digits) or one randomIndex(n) makes.
-    static int drawsPerFraction(int digits);
+    // The calls of next() one randomFraction() or one randomIndex(n) makes.
+    static constexpr int DrawsPerFraction = 2;
     static int drawsPerIndex(int n);
 
     std::uint32_t state() const { return state_; }

@@ -129,7 +129,7 @@ const ExchangeCase cases[] = {
      "--error-model 0,0.01,0.98,0.01,0 --tolerance 1 --seed 5 --no-partial 2,1,0 --no-matrices"},
     {"simulation", "sequence", NonSexed + " --sequence Mc3,Ma1,Mb2"},
     {"simulation", "all_subsets", NonSexed + " --strategy all-subsets --start-size 2"},
-    {"simulation", "minimal_subsets", NonSexed + " --strategy minimal-subsets --criterion 0.5"},
+    {"simulation", "minimal_subsets", NonSexed + " --strategy minimal-subsets --criterion 0.45"},
     {"sexed_simulation", "chosen_loci_parental",
      Sexed + "--offspring-count 12 --iterations 3 --seed 11 --error-model 0.002,0.008,0.98,0.008,0.002 "
              "--tolerance 1"},

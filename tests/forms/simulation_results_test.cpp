@@ -95,9 +95,9 @@ TEST(SimulationResults, CurvesOfTheSequenceAndTheSubsets) {
         EXPECT_EQ(r.results.strategy, SimulationStrategy::AllSubsets);
         EXPECT_FALSE(r.results.criterion);
         EXPECT_EQ(points(r.results.curves[0]),
-                  (std::vector<std::pair<int, double>>{{1, 0.333333}, {2, 0.375}}));
+                  (std::vector<std::pair<int, double>>{{1, 0.291667}, {2, 0.416667}}));
         EXPECT_EQ(points(r.results.curves[1]),
-                  (std::vector<std::pair<int, double>>{{1, (0.25 + 0.333333) / 2}, {2, 0.375}}));
+                  (std::vector<std::pair<int, double>>{{1, (0.291667 + 0.291667) / 2}, {2, 0.416667}}));
     }
 }
 
@@ -107,22 +107,22 @@ TEST(SimulationResults, CurvesAndClassesOfNonSexedRuns) {
     ASSERT_EQ(sequence.error, "");
     EXPECT_EQ(sequence.results.strategy, SimulationStrategy::CumulativeSequence);
     ASSERT_EQ(sequence.results.curves.size(), 1u);
-    EXPECT_EQ(points(sequence.results.curves[0]), (Points{{1, 0.333333}, {2, 0.515152}, {3, 0.606061}}));
+    EXPECT_EQ(points(sequence.results.curves[0]), (Points{{1, 0.242424}, {2, 0.484848}, {3, 0.590909}}));
     EXPECT_EQ(sequence.results.classes.size(), 4u);
 
     const SimulationResultsReading minimal = readSimulationResults(NonSexedRuns + "minimal_subsets", false);
     ASSERT_EQ(minimal.error, "");
     EXPECT_EQ(minimal.results.strategy, SimulationStrategy::MinimalSubsets);
-    EXPECT_EQ(minimal.results.criterion, 0.5);
+    EXPECT_EQ(minimal.results.criterion, 0.45);
     ASSERT_EQ(minimal.results.curves.size(), 2u);
-    EXPECT_EQ(points(minimal.results.curves[0]), (Points{{1, 0.378788}, {2, 0.545455}}));
+    EXPECT_EQ(points(minimal.results.curves[0]), (Points{{1, 0.409091}, {2, 0.454545}}));
     EXPECT_EQ(points(minimal.results.curves[1]),
-              (Points{{1, (0.378788 + 0.227273 + 0.272727) / 3}, {2, (0.515152 + 0.545455 + 0.5) / 3}}));
+              (Points{{1, (0.409091 + 0.348485 + 0.333333) / 3}, {2, (0.439394 + 0.439394 + 0.454545) / 3}}));
 
     const SimulationResultsReading all = readSimulationResults(NonSexedRuns + "all_subsets", false);
     ASSERT_EQ(all.error, "");
     EXPECT_EQ(all.results.strategy, SimulationStrategy::AllSubsets);
-    EXPECT_EQ(points(all.results.curves[0]), (Points{{2, 0.515152}, {3, 0.636364}}));
+    EXPECT_EQ(points(all.results.curves[0]), (Points{{2, 0.484848}, {3, 0.560606}}));
 
     const SimulationResultsReading chosen = readSimulationResults(NonSexedRuns + "choice_parental", false);
     ASSERT_EQ(chosen.error, "");
@@ -130,10 +130,10 @@ TEST(SimulationResults, CurvesAndClassesOfNonSexedRuns) {
     ASSERT_EQ(chosen.results.classes.size(), 4u);
     const ClassCorrectness& g = chosen.results.classes.back();
     EXPECT_EQ(g.label, "GLOBAL");
-    EXPECT_DOUBLE_EQ(g.mean, 0.651515);
-    EXPECT_DOUBLE_EQ(g.sd, 0.0214275);
-    EXPECT_DOUBLE_EQ(g.lowest, 0.636364);
-    EXPECT_DOUBLE_EQ(g.highest, 0.681818);
+    EXPECT_DOUBLE_EQ(g.mean, 0.575758);
+    EXPECT_DOUBLE_EQ(g.sd, 0.0566918);
+    EXPECT_DOUBLE_EQ(g.lowest, 0.5);
+    EXPECT_DOUBLE_EQ(g.highest, 0.636364);
 }
 
 TEST(SimulationResults, ClassCorrectnessWithSpreadAndClassesWithoutOffspring) {
@@ -149,12 +149,12 @@ TEST(SimulationResults, ClassCorrectnessWithSpreadAndClassesWithoutOffspring) {
         {"sexed chosen loci",
          "chosen_loci_parental",
          {"MC X FC", "MC X FU", "MU X FC", "MU X FU", "GLOBAL"},
-         {"GLOBAL", 0.469697, 0.0214275, 0.454545, 0.5},
+         {"GLOBAL", 0.378788, 0.0566918, 0.318182, 0.454545},
          0},
         {"sexed, no uncollected males",
          "chosen_locus_preparental_no_uncollected_males",
          {"MC X FC", "MC X FU", "GLOBAL"},
-         {"GLOBAL", 0.583333, 0.0277778, 0.555556, 0.611111},
+         {"GLOBAL", 0.472222, 0.0277778, 0.444444, 0.5},
          2},
     };
     for (const Case& c : cases) {

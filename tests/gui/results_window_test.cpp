@@ -108,7 +108,7 @@ TEST(ResultsWindow, CumulativeSequenceCurveAndClassCorrectness) {
                               Mode::SimulationSexed);
     ASSERT_EQ(window.views()->count(), 2);
     EXPECT_EQ(linePoints(chartOfTab(window, 0), "correct"),
-              (std::vector<QPointF>{{1, 0.15625}, {2, 0.40625}}));
+              (std::vector<QPointF>{{1, 0.34375}, {2, 0.28125}}));
     saveShot(window, "results-simulation-sequence");
 
     window.views()->setCurrentIndex(1);
@@ -117,9 +117,9 @@ TEST(ResultsWindow, CumulativeSequenceCurveAndClassCorrectness) {
     ASSERT_EQ(boxes->count(), 5);
     QBoxSet* global = boxes->boxSets().at(4);
     EXPECT_EQ(global->label(), "GLOBAL");
-    EXPECT_DOUBLE_EQ(global->at(QBoxSet::Median), 0.40625);
-    EXPECT_DOUBLE_EQ(global->at(QBoxSet::LowerExtreme), 0.3125);
-    EXPECT_DOUBLE_EQ(global->at(QBoxSet::UpperExtreme), 0.5);
+    EXPECT_DOUBLE_EQ(global->at(QBoxSet::Median), 0.28125);
+    EXPECT_DOUBLE_EQ(global->at(QBoxSet::LowerExtreme), 0.25);
+    EXPECT_DOUBLE_EQ(global->at(QBoxSet::UpperExtreme), 0.3125);
     saveShot(window, "results-simulation-classes");
 }
 
@@ -127,11 +127,11 @@ TEST(ResultsWindow, MinimalSubsetsBestMeanAndCriterion) {
     gui::ResultsWindow window(Expected + "simulation/expected/minimal_subsets", Mode::SimulationNonSexed);
     ASSERT_EQ(window.views()->count(), 1);  // subsets have no per-class view
     QChart* chart = chartOfTab(window, 0);
-    EXPECT_EQ(linePoints(chart, "best subset"), (std::vector<QPointF>{{1, 0.378788}, {2, 0.545455}}));
+    EXPECT_EQ(linePoints(chart, "best subset"), (std::vector<QPointF>{{1, 0.409091}, {2, 0.454545}}));
     EXPECT_EQ(linePoints(chart, "mean subset").size(), 2u);
-    const auto criterion = linePoints(chart, "criterion 0.5");
+    const auto criterion = linePoints(chart, "criterion 0.45");
     ASSERT_EQ(criterion.size(), 2u);
-    EXPECT_DOUBLE_EQ(criterion.front().y(), 0.5);
+    EXPECT_DOUBLE_EQ(criterion.front().y(), 0.45);
     EXPECT_DOUBLE_EQ(criterion.back().x(), 2);
     saveShot(window, "results-simulation-subsets");
 }

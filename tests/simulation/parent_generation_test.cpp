@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,7 +73,7 @@ TEST(CumulativeFrequencies, RunningCountOverDefinedCopies) {
 }
 
 // The generated text for a sample, and the text expected by replaying the draws on a twin source:
-// per individual and locus two randomFraction(d), the allele of the first slot with u <= F.
+// per individual and locus two randomFraction(), the allele of the first slot with u <= F.
 struct Generated {
     std::string text, replay;
 };
@@ -97,7 +98,7 @@ Generated generate(const std::string& sample, std::vector<int> used, double coun
         g.replay += "unnamed ";
         for (int l = 0; l < data.locusCount; ++l) {
             for (int copy = 0; copy < 2; ++copy) {
-                const double u = twin.randomFraction(d);
+                const double u = twin.randomFraction();
                 int k = 0;
                 while (used[l] && u > catalogue.alleleCounts[l][k]) ++k;
                 g.replay += padAllele(used[l] ? catalogue.alleleValues[l][k] : 0, d);
@@ -139,6 +140,21 @@ TEST(GenerateIndividuals, LinesAndDraws) {
     EXPECT_NE(generate("A 007123\nB 123123\n", {1}, 40, 6).text.find("007123 "), std::string::npos);
     const Generated unused = generate("A 160150 100102\n", {0, 1}, 1, 6);
     EXPECT_EQ(unused.text.substr(0, 15), "unnamed 000000 ");
+}
+
+// A frequency below a hundredth is drawn with two-digit alleles too: one copy of 12 among 2000.
+TEST(GenerateIndividuals, RareAllelesAreDrawnWithTheirFrequency) {
+    std::string sample = "A 1012\n";
+    for (int k = 1; k < 1000; ++k) sample += "B 1010\n";
+    const int individuals = 50000;
+    const Generated g = generate(sample, {1}, individuals, 4);
+    EXPECT_EQ(g.text, g.replay);
+    std::istringstream lines(g.text);
+    std::string id, token;
+    int rare = 0;
+    while (lines >> id >> token) rare += (token.substr(0, 2) == "12") + (token.substr(2) == "12");
+    const double n = 2.0 * individuals, p = 1.0 / 2000;
+    EXPECT_NEAR(rare / n, p, 4 * std::sqrt(p * (1 - p) / n)) << rare << " copies of 12";
 }
 
 TEST(GenerateIndividuals, ASingleSizeIsWrittenTwice) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -73,8 +74,8 @@ std::string replayLine(int a, int b, const ParentageData& data, RandomSource& tw
         const GenotypeCell& cb = data.cell(b, l);
         const int j1 = twin.randomBit() == 0 ? ca.index1 : ca.index2;
         const int j2 = twin.randomBit() == 0 ? cb.index1 : cb.index2;
-        const int o1 = drawObservedAllele(*data.locusModels[l], j1, 3, twin);
-        const int o2 = drawObservedAllele(*data.locusModels[l], j2, 3, twin);
+        const int o1 = drawObservedAllele(*data.locusModels[l], j1, twin);
+        const int o2 = drawObservedAllele(*data.locusModels[l], j2, twin);
         line += padAllele(data.alleleLadder[l][o1], 3) + padAllele(data.alleleLadder[l][o2], 3) + " ";
     }
     return line + "\r\n";
@@ -164,6 +165,69 @@ TEST(PseudoOffspringLine, SlotFields) {
         writePseudoOffspring(a, b, d, 6, random, writer);
         EXPECT_EQ(out.str().substr(0, std::string(start).size()), start);
         EXPECT_EQ(out.str().substr(std::string(start).size()), "100100 000000 \r\n");
+    }
+}
+
+// Two parents homozygous for `focal`, the sizes focal - step and focal + step also in the catalogue,
+// with d-digit alleles and production matrices of the model: the ladder runs two steps beyond them.
+ParentageData homozygousPair(int digits, int focal, int step, const ErrorModel& model) {
+    ParentageData data;
+    data.locusCount = 1;
+    data.locusUsed[0] = 1;
+    data.locusNames[0] = "L1";
+    data.alleleDigits = digits;
+    for (int slot = 0; slot < 3; ++slot) {
+        auto ind = std::make_unique<Individual>();
+        ind->genotypes.assign(1, GenotypeCell{});
+        const int other = slot == 2 ? focal + step : focal - step;
+        ind->genotypes[0].allele1 = focal;
+        ind->genotypes[0].allele2 = slot == 0 ? focal : other;
+        data.replaceIndividual(slot, std::move(ind));
+    }
+    data.parentEnd = data.femaleEnd = data.uncollectedEnd = data.individualCount = 3;
+    AlleleCatalogue catalogue;
+    EXPECT_TRUE(countCatalogue(data, 0, 3, catalogue).ok());
+    sortCatalogue(catalogue, 1);
+    EXPECT_TRUE(buildAlleleLadder(data, catalogue).ok());
+    EXPECT_TRUE(assignPositions(data, data.alleleLadder, "allele ladder").ok());
+    buildLocusModels(data, data.alleleLadder, model);
+    return data;
+}
+
+// Observed alleles drawn from a true allele follow the error model the user gave, whatever the digit
+// count of the alleles: each share within four standard errors of its probability.
+TEST(Producers, ObservedErrorsFollowTheModelForTwoAndThreeDigitAlleles) {
+    const double model[5] = {0.002, 0.008, 0.98, 0.008, 0.002};  // 2 and 1 steps below, focal, above
+    const int lines = 100000;
+    for (const auto& [digits, focal, step] : {std::tuple{2, 50, 2}, std::tuple{3, 150, 4}}) {
+        SCOPED_TRACE(std::to_string(digits) + " digits");
+        // Slot 0 is homozygous for the focal size: both of its alleles are the true allele.
+        const ParentageData data = homozygousPair(
+            digits, focal, step, ErrorModel::nonUniform(model[0], model[1], model[2], model[3], model[4]));
+        RandomSource random(20240611);
+        std::ostringstream text;
+        TextWriter out(text);
+        for (int k = 0; k < lines; ++k) writePseudoOffspring(0, 0, data, 2 * digits, random, out);
+        int counts[5] = {0, 0, 0, 0, 0}, others = 0;
+        std::istringstream read(text.str());
+        std::string first, second, token;
+        while (read >> first >> second >> token) {
+            const AllelePair observed = splitGenotypeToken(token, digits);
+            for (int allele : {observed.allele1, observed.allele2}) {
+                const int offset = (allele - focal) / step;
+                if ((allele - focal) % step == 0 && offset >= -2 && offset <= 2)
+                    ++counts[offset + 2];
+                else
+                    ++others;
+            }
+        }
+        const double n = 2.0 * lines;
+        EXPECT_EQ(counts[0] + counts[1] + counts[2] + counts[3] + counts[4], 2 * lines);
+        EXPECT_EQ(others, 0);
+        for (int k = 0; k < 5; ++k) {
+            const double share = counts[k] / n, p = model[k];
+            EXPECT_NEAR(share, p, 4 * std::sqrt(p * (1 - p) / n)) << "offset " << k - 2;
+        }
     }
 }
 

@@ -24,18 +24,16 @@ TEST(RandomSource, DrawRules) {
         {"randomIndex(10)", [](RandomSource& r) { return double(r.randomIndex(10)); }, {1, 7, 4, 0}},
         {"randomIndex(1)", [](RandomSource& r) { return double(r.randomIndex(1)); }, {0, 0, 0, 0}},
         {"randomBit", [](RandomSource& r) { return double(r.randomBit()); }, {1, 1, 0, 0}},
-        {"randomFraction(3)",
-         [](RandomSource& r) { return r.randomFraction(3); },
-         {0.041, 0.467, 0.334, 0.5}},
-        {"randomFraction(1)", [](RandomSource& r) { return r.randomFraction(1); }, {0.1, 0.7, 0.4, 0.0}},
         // Beyond 32768 one value is made of two draws: 41 x 32768 + 18467, 6334 x 32768 + 26500.
         {"randomIndex(100000)",
          [](RandomSource& r) { return double(r.randomIndex(100000)); },
          {(41LL * 32768 + 18467) % 100000, (6334LL * 32768 + 26500) % 100000}},
-        {"randomFraction(5)",
-         [](RandomSource& r) { return r.randomFraction(5); },
-         {double((41LL * 32768 + 18467) % 100000) / 100000,
-          double((6334LL * 32768 + 26500) % 100000) / 100000}},
+        // A fraction is always made of two draws, at a resolution of 10^-6.
+        {"randomFraction",
+         [](RandomSource& r) { return r.randomFraction(); },
+         {double((41LL * 32768 + 18467) % 1000000) / 1000000,
+          double((6334LL * 32768 + 26500) % 1000000) / 1000000,
+          double((19169LL * 32768 + 15724) % 1000000) / 1000000}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,10 +75,7 @@ TEST(RandomSource, DrawCountsOfFractionsAndIndices) {
         }
         return calls;
     };
-    for (int digits : {0, 1, 3, 4, 5, 9, 12})
-        EXPECT_EQ(callsOf([&](RandomSource& r) { (void)r.randomFraction(digits); }),
-                  RandomSource::drawsPerFraction(digits))
-            << digits;
+    EXPECT_EQ(callsOf([](RandomSource& r) { (void)r.randomFraction(); }), RandomSource::DrawsPerFraction);
     for (int n : {0, 1, 2, 32768, 32769, 50000})
         EXPECT_EQ(callsOf([&](RandomSource& r) { (void)r.randomIndex(n); }), RandomSource::drawsPerIndex(n))
             << n;

@@ -67,22 +67,21 @@ std::string NonSexedDrawing::generate(const AlleleCatalogue& cumulative, double 
 void NonSexedDrawing::replay(bool rebuildLadder) {
     const NonSexedSimulationSettings& s = settings_;
     const int loci = static_cast<int>(s.locusNames.size());
-    const int tokenLength = 2 * digits_;
     long long collected = collectedCount_;
     if (!s.parental) {
         collected = individualsFor(std::max(collectedCount_, 2));
-        replayGeneratedIndividuals(std::max(collectedCount_, 2), loci, tokenLength, random_);
+        replayGeneratedIndividuals(std::max(collectedCount_, 2), loci, random_);
     }
     long long uncollected = 0;
     if (s.uncollectedEstimate != 0) {
         const double size = rebuildLadder ? std::max(s.uncollectedEstimate, 2.0) : s.uncollectedEstimate;
         uncollected = individualsFor(size);
-        replayGeneratedIndividuals(size, loci, tokenLength, random_);
+        replayGeneratedIndividuals(size, loci, random_);
     }
     const int nC = static_cast<int>(collected), nU = static_cast<int>(uncollected);
-    replayNonSexedClass(OriginDraw::TwoCollected, counts_.cc, nC, nU, loci, tokenLength, random_);
-    replayNonSexedClass(OriginDraw::CollectedUncollected, counts_.cu, nC, nU, loci, tokenLength, random_);
-    replayNonSexedClass(OriginDraw::TwoUncollected, counts_.uu, nC, nU, loci, tokenLength, random_);
+    replayNonSexedClass(OriginDraw::TwoCollected, counts_.cc, nC, nU, loci, random_);
+    replayNonSexedClass(OriginDraw::CollectedUncollected, counts_.cu, nC, nU, loci, random_);
+    replayNonSexedClass(OriginDraw::TwoUncollected, counts_.uu, nC, nU, loci, random_);
 }
 
 Status NonSexedDrawing::draw(const LociSet& set, int iteration, bool rebuildLadder, IterationJob& job) {

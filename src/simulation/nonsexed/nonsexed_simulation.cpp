@@ -293,7 +293,7 @@ Status NonSexedEngine::prepareFixedLadder(const LociSet& setup, ParentageData& t
     if (Status st = loadSetup(setup.used, table); !st) return st;
     if (Status st = countCatalogue(table, 0, table.individualCount, inputCatalogue_); !st) return st;
     sortCatalogue(inputCatalogue_, locusCount_);
-    if (Status st = buildAlleleLadder(table, inputCatalogue_); !st) return st;
+    if (Status st = buildSetUpLadder(table, inputCatalogue_); !st) return st;
     ladder_ = table.alleleLadder;
     drawing_->setLadder(ladder_);
     return {};

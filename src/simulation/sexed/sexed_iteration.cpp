@@ -114,15 +114,12 @@ void allocateIteration(const SexedRun& run, SexedIterationWork& w) {
 void replayIteration(SexedRun& run) {
     const SexedRunFacts& facts = run.facts;
     const int loci = run.shape.locusCount;
-    const int tokenLength = 2 * run.shape.alleleDigits;
     if (!run.parental) {
-        replayGeneratedIndividuals(facts.sizeCM, loci, tokenLength, run.random);
-        replayGeneratedIndividuals(facts.sizeCF, loci, tokenLength, run.random);
+        replayGeneratedIndividuals(facts.sizeCM, loci, run.random);
+        replayGeneratedIndividuals(facts.sizeCF, loci, run.random);
     }
-    if (run.generatesUncollectedMales())
-        replayGeneratedIndividuals(facts.sizeUM, loci, tokenLength, run.random);
-    if (run.generatesUncollectedFemales())
-        replayGeneratedIndividuals(facts.sizeUF, loci, tokenLength, run.random);
+    if (run.generatesUncollectedMales()) replayGeneratedIndividuals(facts.sizeUM, loci, run.random);
+    if (run.generatesUncollectedFemales()) replayGeneratedIndividuals(facts.sizeUF, loci, run.random);
     const std::array<int, 4>& pools = run.poolSizes;  // MC, FC, MU, FU
     for (int k = 0; k < SexedClassCount; ++k) {
         const auto c = static_cast<SexedClass>(k);
@@ -131,7 +128,7 @@ void replayIteration(SexedRun& run) {
         // The male's slot, the female's slot, then the transmissions: the same draws for every line.
         const std::uint64_t line = static_cast<std::uint64_t>(RandomSource::drawsPerIndex(males) +
                                                               RandomSource::drawsPerIndex(females)) +
-                                   pseudoOffspringDraws(loci, tokenLength);
+                                   pseudoOffspringDraws(loci);
         if (facts.classCounts[k] > 0)
             run.random.discard(static_cast<std::uint64_t>(facts.classCounts[k]) * line);
     }

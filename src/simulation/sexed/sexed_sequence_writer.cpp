@@ -1,7 +1,6 @@
 #include "simulation/sexed/sexed_sequence_writer.h"
 
-#include <cstdlib>
-
+#include "simulation/allele_ladder.h"
 #include "simulation/sexed/sexed_parameter_writers.h"
 
 namespace kivra {
@@ -51,18 +50,12 @@ void writeSequenceTable(TextWriter& out, const std::vector<SequenceRow>& rows) {
 }
 
 void writeLadderTrace(TextWriter& out, const AlleleRow& catalogue, const AlleleRow& ladder) {
-    int step = std::abs(catalogue[0] - catalogue[1]);
+    const int step = ladderStep(catalogue);
     int smallest = 0, largest = 0;
-    for (int k = 0; k < MaxAllelesPerLocus; ++k) {
-        const int v = catalogue[k];
-        if (v != 0) {
-            if (smallest == 0 || v < smallest) smallest = v;
-            if (v > largest) largest = v;
-        }
-        if (k + 1 < MaxAllelesPerLocus) {
-            const int difference = std::abs(catalogue[k + 1] - v);
-            if (difference != 0 && (step == 0 || difference < step)) step = difference;
-        }
+    for (int v : catalogue) {
+        if (v == 0) continue;
+        if (smallest == 0 || v < smallest) smallest = v;
+        if (v > largest) largest = v;
     }
     out.tab(2);
     for (int v : catalogue) out.num(v).tab();

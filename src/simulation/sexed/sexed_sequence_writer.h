@@ -17,8 +17,8 @@ void writeSequenceStepLine(TextWriter& out, const ParentageData& data, const Loc
 // The table of every step, after the last one.
 void writeSequenceTable(TextWriter& out, const std::vector<SequenceRow>& rows);
 
-// Ladder trace of one locus in the service file: its sorted catalogue row, the step (the smallest
-// non-zero difference between consecutive slots of the row), the smallest and the largest allele, then
+// Ladder trace of one locus in the service file: its sorted catalogue row, the step of its ladder
+// (ladderStep of the row), the smallest and the largest allele, then
 // the ladder row (or a note that the locus is not selected).
 void writeLadderTrace(TextWriter& out, const AlleleRow& catalogue, const AlleleRow& ladder);
 

@@ -75,8 +75,7 @@ Status buildCumulativeLadder(SexedRun& run, ParentageData& d, AlleleCatalogue& v
     if (Status st = loadSetUpPool(run, d); !st) return st;
     if (Status st = countCatalogue(d, 0, d.individualCount, values); !st) return st;
     sortCatalogue(values, d.locusCount);
-    if (Status st = buildAlleleLadder(d, values); !st) return st;
-    if (Status st = assignPositions(d, d.alleleLadder, "allele ladder"); !st) return st;
+    if (Status st = buildSetUpLadder(d, values); !st) return st;
     run.shape.alleleLadder = d.alleleLadder;
     for (int l = 0; l < d.locusCount; ++l) run.shape.unitDistances[l] = unitDistanceOf(d.alleleLadder[l]);
     return {};
@@ -157,7 +156,7 @@ Status checkBeforeRun(SexedRun& run, bool allLoci) {
     if (st) st = countCatalogue(*d, 0, d->individualCount, catalogue);
     if (st) {
         sortCatalogue(catalogue, d->locusCount);
-        st = buildAlleleLadder(*d, catalogue);
+        st = buildSetUpLadder(*d, catalogue);
     }
     if (st) st = prepareSamples(run);
     shape.locusUsed = used;

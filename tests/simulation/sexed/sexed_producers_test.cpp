@@ -111,9 +111,9 @@ TEST(SexedProducers, DrawsSlotsThenBitsThenObservedAllelesAndUndefinedLociStillD
     const int male = 7 + replay.randomIndex(2);
     const int female = 3 + replay.randomIndex(4);
     const int maleBit = replay.randomBit(), femaleBit = replay.randomBit();
-    (void)replay.randomFraction(3);
-    (void)replay.randomFraction(3);
-    for (int k = 0; k < 4; ++k) (void)replay.next();  // the second locus: two bits, two fractions
+    (void)replay.randomFraction();
+    (void)replay.randomFraction();
+    for (int k = 0; k < 6; ++k) (void)replay.next();  // the second locus: two bits, two fractions
     const std::string expected = std::to_string(male) + "   " + std::to_string(female) + "   " +
                                  (maleBit == 0 ? "100" : "104") + (femaleBit == 0 ? "104" : "106") +
                                  " 000000 \r\n";

@@ -247,6 +247,17 @@ TEST(SexedResultWriters, LociLines) {
               "3      ==>\tB\tA\t\r\n");
 }
 
+TEST(SexedResultWriters, LadderTracePrintsTheStepOfTheLadder) {
+    AlleleRow catalogue{}, ladder{};
+    catalogue[0] = 196;
+    catalogue[1] = 204;
+    catalogue[2] = 210;
+    for (int k = 0; k < 12; ++k) ladder[k] = 192 + 2 * k;
+    const std::string trace = written([&](TextWriter& out) { writeLadderTrace(out, catalogue, ladder); });
+    EXPECT_NE(trace.find("\r\nPAS = 2\r\nMin = 196\r\nMax = 210\r\n\r\n192\t194\t"), std::string::npos)
+        << trace;
+}
+
 TEST(SexedResultWriters, SequenceTableShiftsTheSingleAndEstimatedColumns) {
     const std::string table = written([](TextWriter& out) {
         writeSequenceTable(out, {SequenceRow{0.5, 0.25, 0.125, 0.125, 0.75, 0.625, 0.875, 1, 0.5, 0}});
