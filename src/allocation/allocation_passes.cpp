@@ -5,6 +5,7 @@
 #include <atomic>
 #include <sstream>
 
+#include "allocation/parent_scores.h"
 #include "allocation/transmission_matrices.h"
 
 namespace kivra {
@@ -24,6 +25,7 @@ PairLayout simulationLayout(const ParentageData& data, bool sexed, int offspring
     layout.offspringBegin = offspringBegin;
     layout.offspringEnd = offspringEnd;
     layout.duplicatePairTest = false;
+    layout.trackRunnerUp = true;  // delta beside the parents' scores, for the confidence of allocations
     return layout;
 }
 
@@ -76,12 +78,15 @@ void allocateTwoPasses(ParentageData& data, const PairLayout& layout, const Alle
     buildLocusModels(data, rows, ErrorModel::noError());
     runSearchPass(data, layout, AllocationPass::NoError, false, threads, progress, cancel);
     if (cancel && cancel->load(std::memory_order_relaxed)) return;
+    scoreFirstPairs(data, layout, AllocationPass::NoError, threads);
     const ErrorModel uniform = ErrorModel::uniform(AllocationErrorSum);
     if (matrices)
         buildAndPrintLocusModels(data, rows, uniform, *matrices);
     else
         buildLocusModels(data, rows, uniform);
     runSearchPass(data, layout, AllocationPass::UniformError, true, threads, progress, cancel);
+    if (cancel && cancel->load(std::memory_order_relaxed)) return;
+    scoreFirstPairs(data, layout, AllocationPass::UniformError, threads);
 }
 
 std::vector<OffspringEvaluation> evaluateOffspring(const ParentageData& data, const PairLayout& layout,

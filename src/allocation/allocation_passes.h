@@ -29,8 +29,8 @@ std::vector<Group> groupsFromBounds(const std::vector<int>& bounds, int firstSlo
 
 // The layout of a simulation: one group over the whole (pseudo)collected range - non-sexed
 // [0, parentEnd); sexed males [0, parentEnd) with females [parentEnd, femaleEnd) - no identifier test,
-// and the pseudo-offspring [offspringBegin, offspringEnd). Separator records take part in no pair,
-// as a parent of likelihood 0 would not.
+// the runner-up kept (for delta), and the pseudo-offspring [offspringBegin, offspringEnd). Separator
+// records take part in no pair, as a parent of likelihood 0 would not.
 PairLayout simulationLayout(const ParentageData& data, bool sexed, int offspringBegin, int offspringEnd);
 
 enum class AllocationPass { NoError = 1, UniformError = 2 };
@@ -53,7 +53,8 @@ void runSearchPass(ParentageData& data, const PairLayout& layout, AllocationPass
 //     and a search of the offspring still without a pair.
 // `rows` are the allele rows the positions were written against: the sorted catalogue of an
 // allocation run, or the allele ladder of a simulation. Each offspring's candidateCount,
-// candidatePairs and tooManyPairs hold the result; data.locusModels end as the Uniform Error models.
+// candidatePairs and tooManyPairs hold the result, with the scores of the first pair's members
+// (scoreFirstPairs) after each pass; data.locusModels end as the Uniform Error models.
 // Touches nothing but `data` (no global state): simulation workers may run it at the same time on
 // tables of their own, each with threads = 1. threads = 0 uses every core.
 // Once cancel is set the search stops early and the second pass is not made.

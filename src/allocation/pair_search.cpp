@@ -496,6 +496,8 @@ void storeSearchResult(Individual& offspring, const PairSearchResult& r) {
     offspring.tooManyPairs = r.tooManyPairs;
     offspring.candidateLikelihood = r.bestLikelihood;
     offspring.runnerUpLikelihood = r.runnerUp;
+    offspring.parentLod1 = 0.0;
+    offspring.parentLod2 = 0.0;
 }
 
 }  // namespace kivra

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "allocation/parent_scores.h"
+
 namespace kivra {
 namespace {
 
@@ -10,12 +12,12 @@ struct ParentColumns {
     std::string id;
     bool collected = false;
     std::string errorLoci;
+    std::string lod;
 };
 
-ParentColumns parentColumns(const ParentageData& data, const Individual& o, int member, bool exceeded,
+ParentColumns parentColumns(const ParentageData& data, const Individual& o, int member,
                             const std::array<int, MaxLoci>& offsets) {
     ParentColumns p;
-    if (o.candidateCount == 0 || exceeded) return p;
     p.id = data.at(o.candidatePairs[member]).id;
     p.collected = true;
     for (int l = 0; l < data.locusCount; ++l) {
@@ -23,14 +25,13 @@ ParentColumns parentColumns(const ParentageData& data, const Individual& o, int 
         if (!p.errorLoci.empty()) p.errorLoci += ',';
         p.errorLoci += data.locusNames[l];
     }
+    p.lod = formatDouble(member == 0 ? o.parentLod1 : o.parentLod2);
     return p;
 }
 
 std::string delta(const Individual& o) {
-    if (o.candidateCount > 2 || o.tooManyPairs) return "0";
-    if (o.runnerUpLikelihood <= 0.0) return "";
-    if (o.runnerUpLikelihood >= o.candidateLikelihood) return "0";
-    return formatDouble(std::log(o.candidateLikelihood) - std::log(o.runnerUpLikelihood));
+    const double d = pairDelta(o);
+    return std::isinf(d) ? "" : formatDouble(d);
 }
 
 }  // namespace
@@ -41,13 +42,20 @@ void writePedigreeTable(TextWriter& out, const ParentageData& data, const PairLa
     const std::string second = layout.sexed ? "female" : "parent2";
     out.text("offspring\t" + first + "\t" + second + "\t" + first + "_decision\t" + second + "_decision\t" +
              first + "_error_loci\t" + second +
-             "_error_loci\tpass\tequally_likely_pairs\tlog_likelihood\tdelta\n");
+             "_error_loci\tpass\tequally_likely_pairs\tlog_likelihood\tdelta\tlod_" + first + "\tlod_" + second +
+             "\n");
     for (std::size_t k = 0; k < evaluations.size(); ++k) {
         const Individual& o = data.at(layout.offspringBegin + static_cast<int>(k));
         const PairEvaluation& e = evaluations[k].evaluation;
-        ParentColumns p1 = parentColumns(data, o, 0, e.exceeded1, evaluations[k].offsets.parent1);
-        ParentColumns p2 = parentColumns(data, o, 1, e.exceeded2, evaluations[k].offsets.parent2);
-        if (!layout.sexed && !p1.collected && p2.collected) std::swap(p1, p2);
+        const bool paired = o.candidateCount > 0;
+        const auto members = namedMembers(layout.sexed, paired && !e.exceeded1, paired && !e.exceeded2);
+        const std::array<int, MaxLoci>* offsets[2] = {&evaluations[k].offsets.parent1,
+                                                      &evaluations[k].offsets.parent2};
+        ParentColumns p[2];
+        for (int role = 0; role < 2; ++role)
+            if (members[role] >= 0) p[role] = parentColumns(data, o, members[role], *offsets[members[role]]);
+        const ParentColumns& p1 = p[0];
+        const ParentColumns& p2 = p[1];
         std::string row =
             o.id + "\t" + p1.id + "\t" + p2.id + "\t" + (p1.collected ? "collected" : "uncollected") + "\t" +
             (p2.collected ? "collected" : "uncollected") + "\t" + p1.errorLoci + "\t" + p2.errorLoci + "\t";
@@ -58,6 +66,7 @@ void writePedigreeTable(TextWriter& out, const ParentageData& data, const PairLa
             row += "\t" + (o.tooManyPairs ? std::string(">5") : std::to_string(o.candidateCount / 2));
             row += "\t" + formatDouble(std::log(o.candidateLikelihood)) + "\t" + delta(o);
         }
+        row += "\t" + p1.lod + "\t" + p2.lod;
         out.text(row + "\n");
     }
 }

@@ -17,7 +17,8 @@ inline constexpr const char* PedigreeTableName = "Pedigree table.tsv";
 // each; the pass that found the pair ("exact": no error, "with errors"); the number of equally likely
 // pairs (">5" past five); the natural log of the pair's likelihood; and delta, the difference to the
 // log likelihood of the best other distinct pair in the same pass (0 for ties, empty when no other
-// pair is possible). As in the spreadsheet, the collected parent of a non-sexed pair with one
+// pair is possible); then lod_ of each parent, its score against an unsampled parent (parent_scores.h),
+// empty when uncollected. As in the spreadsheet, the collected parent of a non-sexed pair with one
 // uncollected parent comes first.
 void writePedigreeTable(TextWriter& out, const ParentageData& data, const PairLayout& layout,
                         const std::vector<OffspringEvaluation>& evaluations);

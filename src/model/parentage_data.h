@@ -37,6 +37,10 @@ struct Individual {
     int candidatePass = 0;
     double candidateLikelihood = 0.0;
     double runnerUpLikelihood = 0.0;
+    // The score of each member of the first candidate pair against an unsampled parent (natural log
+    // of a likelihood ratio), set with the models of the pass that found the pair.
+    double parentLod1 = 0.0;
+    double parentLod2 = 0.0;
 
     bool isSeparator() const { return !id.empty() && id[0] == '*'; }
 };

@@ -107,7 +107,7 @@ TEST(PedigreeTable, AgreesWithTheSpreadsheetAndTheResultsText) {
         EXPECT_EQ(table.back(), "");
         for (std::size_t k = 1; k + 1 < table.size(); ++k) {
             const auto cells = split(table[k], '\t');
-            ASSERT_EQ(cells.size(), 11u) << table[k];
+            ASSERT_EQ(cells.size(), 13u) << table[k];
             const auto& row = sheet.at(cells[0]);
             const auto errors = split(row[4].substr(1, row[4].size() - 2), ',');
             for (int parent = 0; parent < 2; ++parent) {
@@ -118,6 +118,8 @@ TEST(PedigreeTable, AgreesWithTheSpreadsheetAndTheResultsText) {
                     << table[k];
             }
             EXPECT_EQ(cells[8], pairs.at(cells[0])) << table[k];
+            for (int parent = 0; parent < 2; ++parent)
+                EXPECT_EQ(cells[11 + parent].empty(), cells[3 + parent] == "uncollected") << table[k];
         }
     }
 }
@@ -131,15 +133,19 @@ TEST(PedigreeTable, ValuesOfTheNonSexedFixture) {
         0);
     EXPECT_EQ(readBytes(dir.file("t.tsv")),
               "offspring\tparent1\tparent2\tparent1_decision\tparent2_decision\tparent1_error_loci\t"
-              "parent2_error_loci\tpass\tequally_likely_pairs\tlog_likelihood\tdelta\n"
-              "O1\tPE\tPF\tcollected\tcollected\t\t\texact\t2\t2.07944\t0\n"
-              "O2\tPA\tPB\tcollected\tcollected\t\t\texact\t>5\t0\t0\n"
-              "O3\t\t\tuncollected\tuncollected\t\t\twith errors\t>5\t-26.8904\t0\n"
-              "O4\tPC\tPD\tcollected\tcollected\t\t\texact\t1\t0.693147\t\n"
-              "O5\tPB\tPD\tcollected\tcollected\t\t\texact\t2\t0\t0\n"
-              "O6\tPLONGNAME-0001\tPLONGNAME-0002\tcollected\tcollected\t\t\texact\t1\t2.07944\t1.38629\n"
-              "O7\tPA\tPD\tcollected\tcollected\t\t\twith errors\t1\t-3.8049\t0.00803111\n"
-              "O8\tPA\tPB\tcollected\tcollected\t\tL1\twith errors\t1\t-2.14045\t4.12311\n");
+              "parent2_error_loci\tpass\tequally_likely_pairs\tlog_likelihood\tdelta\tlod_parent1\tlod_parent2\n"
+              "O1\tPE\tPF\tcollected\tcollected\t\t\texact\t2\t2.07944\t0\t1.18003\t2.854\n"
+              "O2\tPA\tPB\tcollected\tcollected\t\t\texact\t>5\t0\t0\t0\t0\n"
+              "O3\t\t\tuncollected\tuncollected\t\t\twith errors\t>5\t-26.8904\t0\t\t\n"
+              // PC x PD against an unsampled parent, locus by locus (frequencies of the nine parents):
+              // PC log(1 / (2 x 8/18)) + log(2 / (2 x 7/18)) + log(1 / (2 x 6/18)) = 1.46771,
+              // PD log(1 / (2 x 3/18)) + log(2 / (2 x 2 x 4/18)) + log(1 / (2 x 8/18)) = 2.02733.
+              "O4\tPC\tPD\tcollected\tcollected\t\t\texact\t1\t0.693147\t\t1.46771\t2.02733\n"
+              "O5\tPB\tPD\tcollected\tcollected\t\t\texact\t2\t0\t0\t1.50408\t1.90954\n"
+              "O6\tPLONGNAME-0001\tPLONGNAME-0002\tcollected\tcollected\t\t\texact\t1\t2.07944\t1.38629\t1.39872\t"
+              "1.39872\n"
+              "O7\tPA\tPD\tcollected\tcollected\t\t\twith errors\t1\t-3.8049\t0.00803111\t0.950538\t1.6272\n"
+              "O8\tPA\tPB\tcollected\tcollected\t\tL1\twith errors\t1\t-2.14045\t4.12311\t1.72343\t-3.77783\n");
 }
 
 TEST(PedigreeTable, GoesWithTheResultsOfAFailedRun) {

@@ -1,0 +1,135 @@
+#include "allocation/parent_scores.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kivra {
+namespace {
+
+bool isDefined(const GenotypeCell& c) {
+    return !(c.allele1 == 0 && c.allele2 == 0);
+}
+
+// A parent's summed chance of transmitting the offspring's two alleles (the transmission sums of the
+// pair search).
+struct Sums {
+    double first = 0.0, second = 0.0;
+};
+
+Sums parentSums(const LocusModel& m, const GenotypeCell& parent, const GenotypeCell& o) {
+    return {m.at(parent.index2, o.index1) + m.at(parent.index1, o.index1),
+            m.at(parent.index2, o.index2) + m.at(parent.index1, o.index2)};
+}
+
+// The same for a parent whose two alleles are drawn from the frequencies: twice the chance that one
+// drawn allele is transmitted as each offspring allele.
+Sums unsampledSums(const LocusModel& m, const std::array<double, MaxAllelesPerLocus>& share,
+                   const GenotypeCell& o) {
+    Sums s;
+    for (int a = 0; a < MaxAllelesPerLocus; ++a) {
+        if (share[a] == 0.0) continue;
+        s.first += share[a] * m.at(a, o.index1);
+        s.second += share[a] * m.at(a, o.index2);
+    }
+    return {2.0 * s.first, 2.0 * s.second};
+}
+
+double factor(const Sums& a, const Sums& b) {
+    return a.first * b.second + a.second * b.first;
+}
+
+// log(numerator / denominator). Both are above zero for a candidate pair, whose members belong to
+// their references; anything else adds nothing rather than an infinite score.
+double logRatio(double numerator, double denominator) {
+    if (!(numerator > 0.0) || !(denominator > 0.0)) return 0.0;
+    return std::log(numerator) - std::log(denominator);
+}
+
+void addGroup(AlleleFrequencies& f, std::array<double, MaxLoci>& copies, const ParentageData& data,
+              const Group& g) {
+    for (int slot = g.begin; slot < g.end; ++slot) {
+        const Individual& p = data.at(slot);
+        if (p.isSeparator()) continue;
+        for (int l = 0; l < data.locusCount; ++l) {
+            const GenotypeCell& c = p.genotypes[l];
+            if (c.allele1 != 0) f.share[l][c.index1] += 1.0, copies[l] += 1.0;
+            if (c.allele2 != 0) f.share[l][c.index2] += 1.0, copies[l] += 1.0;
+        }
+    }
+}
+
+}  // namespace
+
+AlleleFrequencies groupFrequencies(const ParentageData& data, const std::vector<Group>& groups) {
+    AlleleFrequencies f;
+    std::array<double, MaxLoci> copies{};
+    for (const Group& g : groups) addGroup(f, copies, data, g);
+    for (int l = 0; l < data.locusCount; ++l)
+        if (copies[l] > 0.0)
+            for (double& share : f.share[l]) share /= copies[l];
+    return f;
+}
+
+PairLods firstPairLods(const ParentageData& data, const Individual& o, const AlleleFrequencies& first,
+                       const AlleleFrequencies& second) {
+    PairLods lods;
+    if (o.candidateCount == 0) return lods;
+    const Individual& p = data.at(o.candidatePairs[0]);
+    const Individual& q = data.at(o.candidatePairs[1]);
+    for (int l = 0; l < data.locusCount; ++l) {
+        const GenotypeCell& cell = o.genotypes[l];
+        if (!isDefined(cell)) continue;
+        const LocusModel& m = *data.locusModels[l];
+        const Sums sp = parentSums(m, p.genotypes[l], cell);
+        const Sums sq = parentSums(m, q.genotypes[l], cell);
+        const double pair = factor(sp, sq);
+        lods.first += logRatio(pair, factor(unsampledSums(m, first.share[l], cell), sq));
+        lods.second += logRatio(pair, factor(sp, unsampledSums(m, second.share[l], cell)));
+    }
+    return lods;
+}
+
+void scoreFirstPairs(ParentageData& data, const PairLayout& layout, AllocationPass pass, int threads) {
+    const AlleleFrequencies first = groupFrequencies(data, layout.groups);
+    const AlleleFrequencies second = layout.sexed ? groupFrequencies(data, layout.femaleGroups) : first;
+    const int begin = layout.offspringBegin;
+    const int total = layout.offspringEnd - begin;
+#pragma omp parallel for schedule(dynamic, 16) num_threads(effectiveThreadCount(threads))
+    for (int k = 0; k < total; ++k) {
+        Individual& o = data.at(begin + k);
+        if (o.candidateCount == 0 || o.candidatePass != static_cast<int>(pass)) continue;
+        const PairLods lods = firstPairLods(data, o, first, second);
+        o.parentLod1 = lods.first;
+        o.parentLod2 = lods.second;
+    }
+}
+
+double pairDelta(const Individual& o) {
+    if (o.candidateCount > 2 || o.tooManyPairs) return 0.0;
+    if (o.runnerUpLikelihood <= 0.0) return std::numeric_limits<double>::infinity();
+    if (o.runnerUpLikelihood >= o.candidateLikelihood) return 0.0;
+    return std::log(o.candidateLikelihood) - std::log(o.runnerUpLikelihood);
+}
+
+std::array<int, 2> namedMembers(bool sexed, bool collected1, bool collected2) {
+    if (!sexed && !collected1 && collected2) return {1, -1};
+    return {collected1 ? 0 : -1, collected2 ? 1 : -1};
+}
+
+AllocationEvidence allocationEvidence(const ParentageData& data, const Individual& o,
+                                      const PairOffsets& offsets) {
+    AllocationEvidence e;
+    if (o.candidateCount == 0) return e;
+    e.pass = o.candidatePass;
+    e.lod1 = o.parentLod1;
+    e.lod2 = o.parentLod2;
+    e.delta = pairDelta(o);
+    for (int l = 0; l < data.locusCount; ++l) {
+        if (data.locusUsed[l] != 1 || !isDefined(o.genotypes[l])) continue;
+        ++e.definedLoci;
+        if (offsets.parent1[l] != 0 || offsets.parent2[l] != 0) ++e.errorLoci;
+    }
+    return e;
+}
+
+}  // namespace kivra
