@@ -52,10 +52,13 @@ void writePseudoOffspring(int parent1, int parent2, const ParentageData& data, i
         const int j1 = random.randomBit() == 0 ? a.index1 : a.index2;
         const int j2 = random.randomBit() == 0 ? b.index1 : b.index2;
         const LocusModel& model = *data.locusModels[l];
+        // A locus not in use draws as the others do and writes 2 x d zeros: on the whole ladder that a
+        // cumulative sequence keeps, the place of its undefined cells holds a size.
+        const bool used = data.locusUsed[l] == 1;
         const int observed1 = drawObservedAllele(model, j1, random);
-        out.text(padAllele(data.alleleLadder[l][observed1], digits));
+        out.text(padAllele(used ? data.alleleLadder[l][observed1] : 0, digits));
         const int observed2 = drawObservedAllele(model, j2, random);
-        out.text(padAllele(data.alleleLadder[l][observed2], digits)).text(" ");
+        out.text(padAllele(used ? data.alleleLadder[l][observed2] : 0, digits)).text(" ");
     }
     out.endl();
 }

@@ -24,7 +24,7 @@ namespace kivra {
 // The transmission part of one pseudo-offspring of known parents (the line above). Draws, per locus
 // in order (loci not in use included): randomBit for the first parent (0: its index1, 1: its index2),
 // randomBit for the second, then drawObservedAllele for the first parent's allele and for the
-// second's - four draws per locus.
+// second's - four draws per locus. A locus not in use writes 2 x d zeros.
 void writePseudoOffspring(int parent1, int parent2, const ParentageData& data, int tokenLength,
                           RandomSource& random, TextWriter& out);
 

@@ -102,6 +102,34 @@ TEST(SimulateCli, SameFilesWhateverTheThreadCount) {
     }
 }
 
+// A subsets run writes the service file with its first trace: with one pseudo-offspring asked for,
+// every class count is 0, nothing is traced and there is no service file, in either mode.
+TEST(SimulateCli, ASubsetsRunWithoutPseudoOffspringLeavesNoServiceFile) {
+    struct Case {
+        const char* fixture;
+        std::string args;
+    } cases[] = {
+        {"simulation",
+         "simulate --parents parents.txt --uncollected 4 --uncollected-sample uncollected.txt --loci "
+         "loci.txt "
+         "--project run --offspring-count 1 --iterations 2 --error-model 0,0,1,0,0 --seed 3 "
+         "--strategy all-subsets"},
+        {"sexed_simulation",
+         "simulate --males males.txt --females females.txt --uncollected-males 2 --uncollected-male-sample "
+         "sample.txt --uncollected-females 3 --uncollected-female-sample sample.txt --loci loci.txt "
+         "--project "
+         "run --offspring-count 1 --iterations 2 --error-model 0,0,1,0,0 --seed 3 --strategy all-subsets"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const CliRun run = runCli(dir, c.fixture, c.args);
+        EXPECT_EQ(run.exitCode, 0) << c.fixture << ": " << run.err;
+        const auto names = fileNames(dir.path() / "run");
+        EXPECT_TRUE(names.count("Summary.xls")) << c.fixture;
+        EXPECT_FALSE(names.count("Service file.xls")) << c.fixture;
+    }
+}
+
 // Usage errors (exit 2) come before any check of the forms; the form checks (exit 1) follow the chain
 // of forms. Neither writes a project folder.
 TEST(SimulateCli, RefusesBadOptionsAndInputsBeforeWritingAnything) {

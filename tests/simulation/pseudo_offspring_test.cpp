@@ -149,6 +149,26 @@ TEST(Producers, WithoutErrorEveryAlleleComesFromItsParent) {
     }
 }
 
+// A step of a cumulative sequence keeps the whole ladder for the loci not yet in it: their cells are
+// undefined, and their tokens stay undefined though the ladder's first size is not 0.
+TEST(PseudoOffspringLine, ALocusNotInUseIsUndefinedOnTheWholeLadder) {
+    Pools pools({"100102", "102104"}, {}, ErrorModel::nonUniform(0, 0.05, 0.9, 0.05, 0));
+    ParentageData& d = pools.data;
+    d.alleleLadder[1] = d.alleleLadder[0];
+    buildLocusModels(d, d.alleleLadder, ErrorModel::nonUniform(0, 0.05, 0.9, 0.05, 0));
+    RandomSource random(4), twin(4);
+    std::ostringstream out;
+    TextWriter writer(out);
+    for (int k = 0; k < 20; ++k) writePseudoOffspring(0, 1, d, 6, random, writer);
+    std::istringstream lines(out.str());
+    int a = 0, b = 0, n = 0;
+    std::string l1, l2;
+    for (; lines >> a >> b >> l1 >> l2; ++n) EXPECT_EQ(l2, "000000");
+    EXPECT_EQ(n, 20);
+    for (int k = 0; k < 20; ++k) replayPseudoOffspring(d.locusCount, twin);
+    EXPECT_EQ(random.state(), twin.state()) << "the locus not in use still draws";
+}
+
 TEST(PseudoOffspringLine, SlotFields) {
     Pools pools({"100100"}, {}, ErrorModel::nonUniform(0, 0, 1, 0, 0));
     ParentageData& d = pools.data;

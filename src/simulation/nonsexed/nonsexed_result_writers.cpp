@@ -27,13 +27,12 @@ void writeErrorModelValues(TextWriter& out, const NonSexedSimulationSettings& s)
     out.num(s.pMinus2).tab().num(s.pMinus1).tab().num(s.pFocal).tab().num(s.pPlus1).tab().num(s.pPlus2);
 }
 
-// "Choice of loci :" with each locus's unit-distance phrase, one locus per line.
+// "Choice of loci :" with each locus's unit-distance phrase, one locus per line; every line after a
+// phrase starts with two tabs, so the block ends with a line of the two tabs alone, then an empty line.
 void writeLociWithPhrases(TextWriter& out, const std::vector<UsedLocus>& loci) {
     out.text("Choice of loci :").tab(2);
-    for (std::size_t k = 0; k < loci.size(); ++k) {
-        if (k > 0) out.endl().tab(2);
-        out.text(loci[k].name).tab().text(unitDistancePhrase(loci[k].unitDistance));
-    }
+    for (const UsedLocus& locus : loci)
+        out.text(locus.name).tab().text(unitDistancePhrase(locus.unitDistance)).endl().tab(2);
     out.endl(2);
 }
 
@@ -110,7 +109,7 @@ constexpr OriginClass AllClasses[] = {OriginClass::CxC, OriginClass::CxU, Origin
 void writeChoiceOfLociLine(TextWriter& out, const std::vector<UsedLocus>& loci) {
     out.text("Choice of loci:").tab(2);
     for (const UsedLocus& l : loci) out.text(l.name).text("  ");
-    out.endl(2);
+    out.endl();
 }
 
 void writeGlobalResultsHeader(TextWriter& out, const NonSexedRunFacts& facts,
@@ -128,6 +127,7 @@ void writeGlobalResultsHeader(TextWriter& out, const NonSexedRunFacts& facts,
     labelled(out, "Proportion of collected or pseudo-collected parents :", facts.p, 5);
     out.endl();
     writeChoiceOfLociLine(out, loci);
+    out.endl();
     out.text("Error model :").tab(2);
     writeErrorModelValues(out, s);
     out.tab().endl(2);

@@ -56,7 +56,8 @@ void writeDetailedSummaryIteration(TextWriter& out, int iteration, const ClassCo
 void writeServiceHeader(TextWriter& out, const AlleleTable& catalogue, const AlleleTable& ladder,
                         int locusCount);
 
-// "Choice of loci:", two tabs, each name followed by two blanks, then the line end and an empty line.
+// "Choice of loci:", two tabs, each name followed by two blanks, then the line end. The global header
+// of a choice or a sequence follows it with an empty line; a subset's line stands alone.
 void writeChoiceOfLociLine(TextWriter& out, const std::vector<UsedLocus>& loci);
 
 // Sequence results file of the cumulative sequence.

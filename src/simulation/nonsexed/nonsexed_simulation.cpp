@@ -604,7 +604,8 @@ void NonSexedEngine::mergeIteration(const IterationJob& job, const IterationResu
         }
     }
     if (job.printMatrices) matrices_.out().text(job.productionMatrices).text(r.allocationMatrices);
-    if (s_.writeServiceFile) service_.out().text(r.traces);
+    // Subsets make the service file with its first trace: a run without pseudo-offspring has none.
+    if (s_.writeServiceFile && !r.traces.empty()) service_.out().text(r.traces);
 
     const IterationValues v = scoreIteration(r, facts_.counts, facts_.p);
     iterations_.push_back(v);

@@ -110,7 +110,7 @@ void writeSizeBanner(TextWriter& out, BannerFile file, int size) {
 void writeSummaryChoiceOfLoci(TextWriter& out, const std::vector<UsedLocus>& loci) {
     out.text("Choice of loci :").tab(2);
     for (const UsedLocus& l : loci) out.text(l.name).text("  ");
-    out.endl(2);
+    out.endl();
 }
 
 void writeSubsetSummaryRows(TextWriter& out, const DecisionSummary& s) {

@@ -21,7 +21,8 @@ void writeSubsetSummaryHeader(TextWriter& out, const NonSexedRunFacts& facts);
 enum class BannerFile { Results, Matrices, Summary };
 void writeSizeBanner(TextWriter& out, BannerFile file, int size);
 
-// "Choice of loci :" of the summary, with the subset's names each followed by two blanks.
+// "Choice of loci :" of the summary, with the subset's names each followed by two blanks; no empty line
+// after it.
 void writeSummaryChoiceOfLoci(TextWriter& out, const std::vector<UsedLocus>& loci);
 
 // The summary rows of one subset after its iterations.

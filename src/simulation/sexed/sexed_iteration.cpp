@@ -45,12 +45,9 @@ Status produceIteration(SexedRun& run, const LociSetWrites& writes, SexedIterati
         if (Status st = buildAlleleLadder(d, pool); !st) return st;
         for (int l = 0; l < d.locusCount; ++l)
             d.unitDistances[l] = d.locusUsed[l] == 1 ? unitDistanceOf(d.alleleLadder[l]) : 0;
-    } else {
-        // The run's ladder serves the loci in use; a locus out of use is undefined (allele 0), as it
-        // is when the ladder is built from the iteration's own records.
-        for (int l = 0; l < d.locusCount; ++l)
-            if (d.locusUsed[l] != 1) d.alleleLadder[l].fill(0);
     }
+    // Otherwise every step of a cumulative sequence runs on the whole ladder of the set-up, the loci
+    // not yet in the sequence included (their cells are undefined, at the place of size 0).
     if (Status st = assignPositions(d, d.alleleLadder, "allele ladder"); !st) return st;
 
     const ErrorModel production = ErrorModel::nonUniform(s.pMinus2, s.pMinus1, s.pFocal, s.pPlus1, s.pPlus2);

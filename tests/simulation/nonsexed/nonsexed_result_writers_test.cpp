@@ -142,6 +142,7 @@ TEST(Summary, NoUncollectedParentsShowNotApplicable) {
                    "\n"
                    "Choice of loci :\t\tL1\t(Unit distance = 2    <=>  Di)\n"
                    "\t\tL2\t(Unit distance = 4    <=>  Tetra)\n"
+                   "\t\t\n"
                    "\n"));
     EXPECT_NE(text.find(crlf("Iteration # :\t\tC X C\tC X U\tU X U\tGLOBAL\n"
                              "1\t\t0.5\tNA\tNA\t0.5\t\n"
