@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 
 #include "allocation/loci_choice.h"
@@ -241,8 +242,12 @@ SimulationOutcome runSimulation(const SimulationRequest& request) {
 
 int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
     SimulationRequest request;
+    std::error_code ec;
+    const bool folderMade = !std::filesystem::exists(o.project, ec);
     if (const int code = prepareSimulation(o, request, ProjectFolder::Create, err)) return code;
-    return reportOutcome(runSimulation(request), out, err);
+    const SimulationOutcome outcome = runSimulation(request);
+    if (outcome.result == SimulationResult::Error) removeFolderOfRefusedRun(o.project, folderMade);
+    return reportOutcome(outcome, out, err);
 }
 
 }  // namespace kivra::cli

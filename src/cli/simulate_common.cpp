@@ -1,6 +1,7 @@
 #include "cli/simulate_common.h"
 
 #include <ctime>
+#include <filesystem>
 
 #include "allocation/loci_choice.h"
 #include "app/project.h"
@@ -85,6 +86,12 @@ std::string lociChoiceOfStrategy(const SimulateOptions& o, LociStrategy strategy
     if (strategy == LociStrategy::YourChoice && !choosesSomeLocus(choice, names.locusCount))
         return NoLocusChosenMessage;
     return {};
+}
+
+void removeFolderOfRefusedRun(const std::string& project, bool folderMade) {
+    if (!folderMade) return;
+    std::error_code ec;
+    if (std::filesystem::is_empty(project, ec)) std::filesystem::remove(project, ec);
 }
 
 bool failed(const CheckOutcome& check, std::ostream& err) {

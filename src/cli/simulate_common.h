@@ -41,6 +41,12 @@ enum class ProjectFolder { Create, Leave };
 int prepareRun(const SimulateOptions& o, LociStrategy strategy, const ParentageData& names,
                LociChoice& choice, ProjectFolder folder, std::ostream& err);
 
+// A run refused or failed after the checks (a pool that cannot serve its class, a sample without an
+// allele at a used locus, a ladder over 100 sizes, a file that cannot be written) puts no result
+// file in place; then its project folder goes too when the run made it (folderMade: the folder was
+// missing before the checks) and nothing is in it.
+void removeFolderOfRefusedRun(const std::string& project, bool folderMade);
+
 // Prints a failed check; true when it failed.
 bool failed(const CheckOutcome& check, std::ostream& err);
 

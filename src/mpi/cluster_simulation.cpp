@@ -1,6 +1,7 @@
 #include "mpi/cluster_simulation.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -77,7 +78,12 @@ int runClusterSimulation(const cli::SimulateOptions& options, const std::string&
     // Rank 0 checks everything first, so an input error is printed once and before any work.
     cli::SimulationRequest request;
     int verdict = 0;
-    if (rank == 0) verdict = cli::prepareSimulation(options, request, cli::ProjectFolder::Create, err);
+    bool folderMade = false;
+    if (rank == 0) {
+        std::error_code ec;
+        folderMade = !std::filesystem::exists(options.project, ec);
+        verdict = cli::prepareSimulation(options, request, cli::ProjectFolder::Create, err);
+    }
     verdict = broadcastNumber(comm, verdict);
     if (verdict != 0) return verdict;
 
@@ -128,7 +134,10 @@ int runClusterSimulation(const cli::SimulateOptions& options, const std::string&
         }
     }
     verdict = broadcastNumber(comm, verdict);
-    if (verdict != 0) return verdict;
+    if (verdict != 0) {
+        if (rank == 0) cli::removeFolderOfRefusedRun(options.project, folderMade);
+        return verdict;
+    }
 
     int code = 0;
     if (rank == 0) {
@@ -142,6 +151,8 @@ int runClusterSimulation(const cli::SimulateOptions& options, const std::string&
                 return cli::runSimulation(request);
             },
             statistics);
+        if (outcome.result == SimulationResult::Error)
+            cli::removeFolderOfRefusedRun(options.project, folderMade);
         code = cli::reportOutcome(outcome, out, err);
         if (statisticsWanted()) {
             printStatistics(statistics, err);

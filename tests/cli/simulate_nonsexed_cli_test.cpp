@@ -185,18 +185,53 @@ TEST(SimulateCli, RefusesBadOptionsAndInputsBeforeWritingAnything) {
 
 namespace {
 
-// What the checks of the forms cannot see stops the run before its first iteration, with no result
-// file: a pool that cannot give a class its two different parents.
-TEST(SimulateCli, APoolThatCannotServeItsClassStopsTheRunWithoutResults) {
-    TempDir dir;
-    dir.write("one.txt", "P01 120124 200208 150152\n");
-    const CliRun run = runCli(dir, "simulation",
-                              "simulate --parents one.txt --loci loci.txt --project run --offspring-count 4 "
-                              "--error-model 0,0,1,0,0 --seed 3");
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("C X C"), std::string::npos) << run.err;
-    EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(fileNames(dir.path() / "run").empty());
+// What the checks of the forms cannot see stops the run before its first iteration (exit 1), with no
+// result file and, like every other refusal, no project folder: a pool that cannot give a class its
+// two different parents, a sample without an allele at a used locus, a ladder of over 100 sizes.
+TEST(SimulateCli, ARunRefusedAfterTheChecksLeavesNoProjectFolder) {
+    const std::string run = " --project run --offspring-count 4 --error-model 0,0,1,0,0 --seed 3";
+    struct Case {
+        const char* fixture;
+        std::string args;
+        std::string message;
+    } cases[] = {
+        {"simulation", "simulate --parents one.txt --loci loci.txt" + run,
+         "The class C X C needs two different collected parents, but there are 1 collected parents\n"},
+        {"simulation", "simulate --sample no_allele.txt --collected 4 --loci loci.txt" + run,
+         "Sample file no_allele.txt has no allele at locus Mb2\n"},
+        {"simulation", "simulate --parents wide.txt --loci loci.txt" + run,
+         "The allele ladder of locus Ma1 would have more than 100 sizes\n"},
+        {"sexed_simulation",
+         "simulate --male-sample no_allele.txt --female-sample sample.txt --collected-males 3 "
+         "--collected-females 3 --loci loci.txt" +
+             run,
+         "Sample file no_allele.txt has no allele at locus L2\n"},
+        {"sexed_simulation", "simulate --males wide.txt --females females.txt --loci loci.txt" + run,
+         "The allele ladder of locus L1 would have more than 100 sizes\n"},
+    };
+    for (const Case& c : cases) {
+        const bool sexed = std::string(c.fixture) == "sexed_simulation";
+        const auto inputs = [sexed](const TempDir& dir) {
+            dir.write("one.txt", "P01 120124 200208 150152\n");
+            dir.write("no_allele.txt", sexed ? "s1 100102 000000\ns2 104106 000000\n"
+                                             : "S1 120122 000000 150152\nS2 122124 000000 152154\n");
+            dir.write("wide.txt", sexed ? "m1 100102 200204\nm2 300104 204206\n"
+                                        : "P1 100102 200204 150152\nP2 400102 204208 152154\n");
+        };
+        TempDir dir;
+        const CliRun refused = runCli(dir, c.fixture, c.args, inputs);
+        EXPECT_EQ(refused.exitCode, 1) << c.args;
+        EXPECT_EQ(refused.err, c.message) << c.args;
+        EXPECT_EQ(refused.out, "") << c.args;
+        EXPECT_FALSE(fs::exists(dir.path() / "run")) << c.args;
+
+        // The folder of an earlier run stays, with its files as they were.
+        TempDir earlier;
+        earlier.write("run/Summary.xls", "earlier");
+        EXPECT_EQ(runCli(earlier, c.fixture, c.args, inputs).exitCode, 1) << c.args;
+        EXPECT_EQ(fileNames(earlier.path() / "run"), std::set<std::string>{"Summary.xls"}) << c.args;
+        EXPECT_EQ(readBytes(earlier.file("run/Summary.xls")), "earlier") << c.args;
+    }
 }
 
 }  // namespace

@@ -152,15 +152,20 @@ TEST(KivraMpi, AKilledRankEndsTheJobWithoutResultFiles) {
 }
 
 // Input and usage errors: rank 0 alone prints kivra-cli's message, once, and every rank exits with
-// kivra-cli's code before any work.
+// kivra-cli's code before any work. A run refused after the checks (a pool that cannot serve its
+// class) leaves no project folder either.
 TEST(KivraMpi, AnInputErrorIsPrintedOnceWithTheExitCodeOfKivraCli) {
     const std::string refused[] = {
         NonSexed + " --loci missing.txt",
         NonSexed + " --iterations many",
         NonSexed + " --offspring-count 0",
+        "simulate --parents one.txt --loci loci.txt --project run --offspring-count 4 --error-model "
+        "0,0,1,0,0 "
+        "--seed 3",
     };
     for (const std::string& args : refused) {
         TempDir alone, dir;
+        for (const TempDir* d : {&alone, &dir}) d->write("one.txt", "P01 120124 200208 150152\n");
         const CliRun single = runCli(alone, "simulation", args);
         ASSERT_NE(single.exitCode, 0) << args;
         const std::string message = single.err.substr(0, single.err.find('\n') + 1);
@@ -170,6 +175,7 @@ TEST(KivraMpi, AnInputErrorIsPrintedOnceWithTheExitCodeOfKivraCli) {
         EXPECT_EQ(occurrences(run.err, message), 1u) << args << "\n" << run.err;
         EXPECT_EQ(run.out, "") << args;
         EXPECT_EQ(fileNames(dir.path() / "run"), fileNames(alone.path() / "run")) << args;
+        EXPECT_FALSE(fs::exists(dir.path() / "run")) << args;
     }
 }
 
@@ -215,7 +221,7 @@ TEST(KivraMpi, ARankThatCannotRunAsRankZeroIsNamed) {
         EXPECT_EQ(run.err.rfind("Rank 1 on ", 0), 0u) << c.name << "\n" << run.err;
         EXPECT_NE(run.err.find(": " + message + "\n"), std::string::npos) << c.name << "\n" << run.err;
         EXPECT_EQ(occurrences(run.err, message), 1u) << c.name;
-        EXPECT_EQ(fileNames(dir.path() / "zero" / "run"), std::set<std::string>()) << c.name;
+        EXPECT_FALSE(fs::exists(dir.path() / "zero" / "run")) << c.name;
     }
 }
 
