@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "allocation/confidence_table.h"
+
 namespace kivra {
 
 std::string makeProjectPath(const std::string& projectName, const std::string& suffix) {
@@ -44,6 +46,7 @@ NonSexedSimulationPaths nonSexedSimulationPaths(const std::string& p) {
     s.summary = makeProjectPath(p, "/Summary.xls");
     s.steppingError = makeProjectPath(p, "/Stepping error file.xls");
     s.sequenceResults = makeProjectPath(p, "/Sequence results.xls");
+    s.confidence = makeProjectPath(p, std::string("/") + ConfidenceTableName);
     return s;
 }
 
@@ -65,6 +68,7 @@ SexedSimulationPaths sexedSimulationPaths(const std::string& p) {
     s.summary = makeProjectPath(p, "/Summary.xls");
     s.sequenceResults = makeProjectPath(p, "/Sequence results.xls");
     s.steppingError = makeProjectPath(p, "/Stepping error file.xls");
+    s.confidence = makeProjectPath(p, std::string("/") + ConfidenceTableName);
     return s;
 }
 

@@ -76,4 +76,24 @@ bool ByteReader::getCatalogue(AlleleCatalogue& catalogue, int locusCount) {
     return true;
 }
 
+void putEvidence(ByteWriter& out, const AllocationEvidence& e) {
+    out.put<std::int32_t>(e.pass);
+    out.put<double>(e.lod1);
+    out.put<double>(e.lod2);
+    out.put<double>(e.delta);
+    out.put<std::int32_t>(e.errorLoci);
+    out.put<std::int32_t>(e.definedLoci);
+}
+
+bool getEvidence(ByteReader& in, AllocationEvidence& e) {
+    std::int32_t pass = 0, errors = 0, defined = 0;
+    if (!in.get(pass) || !in.get(e.lod1) || !in.get(e.lod2) || !in.get(e.delta) || !in.get(errors) ||
+        !in.get(defined))
+        return false;
+    e.pass = pass;
+    e.errorLoci = errors;
+    e.definedLoci = defined;
+    return true;
+}
+
 }  // namespace kivra

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "allocation/parent_scores.h"
 #include "model/parentage_data.h"
 
 namespace kivra {
@@ -61,5 +62,10 @@ class ByteReader {
     std::size_t position_ = 0;
     bool failed_ = false;
 };
+
+// The evidence of one allocation, field by field: EvidenceBytes bytes.
+inline constexpr std::size_t EvidenceBytes = 3 * sizeof(std::int32_t) + 3 * sizeof(double);
+void putEvidence(ByteWriter& out, const AllocationEvidence& e);
+bool getEvidence(ByteReader& in, AllocationEvidence& e);
 
 }  // namespace kivra

@@ -21,6 +21,7 @@ IterationResult allocateIteration(IterationJob& job, int maxOffsetTolerance, int
     const std::vector<OffspringEvaluation> evaluations =
         evaluateOffspring(t, layout, maxOffsetTolerance, tokenLength, ParentLabels::Parents, threads, traces);
     result.allocations.reserve(evaluations.size());
+    result.evidence.reserve(evaluations.size());
     std::size_t traceSize = 0;
     for (const OffspringEvaluation& e : evaluations) traceSize += e.trace.size();
     if (traces) result.traces.reserve(traceSize);
@@ -35,6 +36,7 @@ IterationResult allocateIteration(IterationJob& job, int maxOffsetTolerance, int
         a.exceeded1 = evaluations[k].evaluation.exceeded1;
         a.exceeded2 = evaluations[k].evaluation.exceeded2;
         result.allocations.push_back(a);
+        result.evidence.push_back(allocationEvidence(t, o, evaluations[k].offsets));
         if (traces) result.traces += evaluations[k].trace;
     }
     return result;

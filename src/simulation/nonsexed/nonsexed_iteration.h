@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "allocation/parent_scores.h"
 #include "model/parentage_data.h"
 #include "simulation/nonsexed/nonsexed_scoring.h"
 #include "simulation/nonsexed/nonsexed_statistics.h"
@@ -31,6 +32,7 @@ struct IterationJob {
 // What allocating and evaluating an iteration gives.
 struct IterationResult {
     std::vector<ScoredAllocation> allocations;  // per pseudo-offspring, in slot order
+    std::vector<AllocationEvidence> evidence;   // the same, for the confidence in named parents
     std::string traces;                         // the evaluation trace of every pseudo-offspring
     std::string allocationMatrices;             // printed second-pass matrices (printMatrices)
 };

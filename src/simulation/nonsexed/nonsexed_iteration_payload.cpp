@@ -21,10 +21,13 @@ std::string encodeIterationPayload(std::uint64_t jobNumber, const IterationJob& 
     out.put<std::int32_t>(loci);
     out.put(parts);
     out.put<std::uint64_t>(result.allocations.size());
-    for (const ScoredAllocation& a : result.allocations)
+    for (std::size_t k = 0; k < result.allocations.size(); ++k) {
+        const ScoredAllocation& a = result.allocations[k];
         for (int v :
              {a.candidateCount, a.allocated1, a.allocated2, a.true1, a.true2, a.exceeded1, a.exceeded2})
             out.put<std::int32_t>(v);
+        putEvidence(out, k < result.evidence.size() ? result.evidence[k] : AllocationEvidence{});
+    }
     out.putText(result.traces);
     out.putText(job.productionMatrices);
     out.putText(result.allocationMatrices);
@@ -53,15 +56,19 @@ Status decodeIterationPayload(std::string_view bytes, std::uint64_t jobNumber, I
     if (number != jobNumber)
         return Status::error("A worker sent the result of iteration job " + std::to_string(number) +
                              " for job " + std::to_string(jobNumber));
-    if (count > bytes.size() / (7 * sizeof(std::int32_t))) return damaged;
+    if (count > bytes.size() / (7 * sizeof(std::int32_t) + EvidenceBytes)) return damaged;
     result.allocations.resize(count);
-    for (ScoredAllocation& a : result.allocations)
+    result.evidence.resize(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        ScoredAllocation& a = result.allocations[k];
         for (int* v : {&a.candidateCount, &a.allocated1, &a.allocated2, &a.true1, &a.true2, &a.exceeded1,
                        &a.exceeded2}) {
             std::int32_t value = 0;
             if (!in.get(value)) return damaged;
             *v = value;
         }
+        if (!getEvidence(in, result.evidence[k])) return damaged;
+    }
     if (!in.getText(result.traces) || !in.getText(job.productionMatrices) ||
         !in.getText(result.allocationMatrices))
         return damaged;

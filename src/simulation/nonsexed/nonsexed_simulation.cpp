@@ -16,6 +16,7 @@
 #include "input/records.h"
 #include "model/result_file.h"
 #include "simulation/allele_ladder.h"
+#include "simulation/confidence_calibration.h"
 #include "simulation/loci_subsets.h"
 #include "simulation/nonsexed/nonsexed_drawing.h"
 #include "simulation/nonsexed/nonsexed_iteration.h"
@@ -96,6 +97,7 @@ class NonSexedEngine {
     Batch drawBatch(DrawingCursor& cursor, std::size_t capacity, bool stopAtSizes);
     std::vector<IterationResult> allocateBatch(std::vector<IterationJob>& jobs);
     void mergeIteration(const IterationJob& job, const IterationResult& result, const LociSet& set);
+    void writeConfidence(const LociSet& set);
 
     const NonSexedSimulationSettings& s_;
     int locusCount_ = 0;
@@ -108,7 +110,7 @@ class NonSexedEngine {
     bool criterionMet_ = false;  // minimal subsets: at the size being run
 
     RunFile global_, partial_[OriginClassCount], summary_, detailed_, service_, matrices_, sequence_,
-        steppingFile_, pseudoCollectedFile_, uncollectedFile_, pseudoOffspringFile_;
+        steppingFile_, pseudoCollectedFile_, uncollectedFile_, pseudoOffspringFile_, confidenceFile_;
     bool keep_[OriginClassCount] = {true, true, true};
 
     // State of the loci set being merged.
@@ -118,6 +120,9 @@ class NonSexedEngine {
     std::string lastPseudoCollected_, lastUncollected_, lastPseudoOffspring_;
     bool iterated_ = false;
     AlleleCatalogue lastOffspringCatalogue_;
+    ConfidenceCalibration calibration_{false};  // over the full set of loci
+    bool confidenceWritten_ = false;
+    double candidateParents_ = 0;  // parental: the records of the parents file but its separators
     std::uint64_t setTotal_ = 1;
     int bannerSize_ = 0;  // subsets: the size whose banners are written
 
@@ -174,6 +179,9 @@ Status NonSexedEngine::derive() {
         if (Status st = appendRecords(parents, source, RecordKind::Parental, slot); !st) return st;
         facts_.collectedCount = slot;
         facts_.collectedParentsFile = s_.parentsFile;
+        candidateParents_ = 0;
+        for (int k = 0; k < slot; ++k)
+            if (!parents.at(k).isSeparator()) ++candidateParents_;
         collected = slot;
         total = slot + s_.uncollectedEstimate;
         facts_.p = total != 0 ? collected / total : 0;
@@ -228,15 +236,19 @@ void NonSexedEngine::setPaths() {
     pseudoCollectedFile_.setPath(p.pseudoCollectedParents);
     uncollectedFile_.setPath(p.uncollectedParents);
     pseudoOffspringFile_.setPath(p.pseudoOffspring);
+    confidenceFile_.setPath(p.confidence);
 }
 
 // Moves the files of the run into place, leaving out (and removing any earlier copy of) the ones the
 // end of the run deletes.
 Status NonSexedEngine::commitFiles() {
-    RunFile* results[] = {&global_,   &partial_[0], &partial_[1], &partial_[2], &summary_,
-                          &detailed_, &service_,    &matrices_,   &sequence_,   &steppingFile_};
+    // A run that gives no critical values removes those of an earlier run.
+    if (!confidenceWritten_) confidenceFile_.out();
+    RunFile* results[] = {&global_,   &partial_[0], &partial_[1], &partial_[2],   &summary_,       &detailed_,
+                          &service_,  &matrices_,   &sequence_,   &steppingFile_, &confidenceFile_};
     std::vector<ResultFile*> files;
     std::vector<const ResultFile*> dropped;
+    if (!confidenceWritten_) dropped.push_back(confidenceFile_.file());
     for (RunFile* f : results)
         if (f->opened()) files.push_back(f->file());
     if (stepping_) {
@@ -609,6 +621,18 @@ void NonSexedEngine::mergeIteration(const IterationJob& job, const IterationResu
 
     const IterationValues v = scoreIteration(r, facts_.counts, facts_.p);
     iterations_.push_back(v);
+    const bool fullSet = describedSet || (subsets && set.size == locusCount_);
+    if (fullSet) {
+        if (job.firstOfSet) calibration_ = ConfidenceCalibration(false);
+        for (std::size_t k = 0; k < r.allocations.size() && k < r.evidence.size(); ++k) {
+            const ScoredAllocation& a = r.allocations[k];
+            const bool paired = a.candidateCount > 0;
+            const int members[2] = {a.allocated1, a.allocated2};
+            std::array<bool, 2> right{};
+            for (int m = 0; m < 2; ++m) right[m] = members[m] == a.true1 || members[m] == a.true2;
+            calibration_.add(r.evidence[k], {paired && !a.exceeded1, paired && !a.exceeded2}, right);
+        }
+    }
     const int number = job.iteration + 1;
     if (describedSet) {
         writeGlobalResultsIteration(global_.out(), number, v.globalPairs);
@@ -643,8 +667,25 @@ void NonSexedEngine::mergeIteration(const IterationJob& job, const IterationResu
             writeSummary(summary_.out(), facts_, setLoci_, iterations_, decisions);
         }
         if (sequence) sequenceRows_.push_back(sequenceRow(decisions));
+        if (fullSet) writeConfidence(set);
     }
     if (s_.progress) s_.progress({set.ordinal + 1, setTotal_, number, s_.iterations});
+}
+
+void NonSexedEngine::writeConfidence(const LociSet& set) {
+    ConfidenceTable t;
+    for (int l = 0; l < locusCount_; ++l)
+        if (set.used[l] == 1) t.loci.push_back(s_.locusNames[l]);
+    t.tolerance = s_.maxOffsetTolerance;
+    t.parental = s_.parental;
+    const double collected = s_.parental ? candidateParents_ : s_.pseudoCollectedEstimate;
+    t.collected = {collected, collected};
+    t.errorRate = 1.0 - s_.pFocal;
+    t.errorLoci = calibration_.errorLoci();
+    t.definedLoci = calibration_.definedLoci();
+    t.rows = calibration_.rows();
+    confidenceFile_.out().text(confidenceTableText(t));
+    confidenceWritten_ = true;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ struct NonSexedSimulationPaths {
     std::string pseudoCollectedParents, pseudoOffspring, matrices, uncollectedParents, globalResults,
         partialTwoCollected, partialOneCollected, partialNoCollected, detailedSummary, service, summary,
         steppingError, sequenceResults;
+    std::string confidence;  // "Confidence.tsv": the critical values of the confidence levels
 };
 
 // Everything a non-sexed simulation takes from its chain of forms or from the command line.

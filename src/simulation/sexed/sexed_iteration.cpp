@@ -88,6 +88,7 @@ void allocateIteration(const SexedRun& run, SexedIterationWork& w) {
     TextWriter serviceOut = s.writeServiceFile ? TextWriter(service) : TextWriter();
     const int tokenLength = 2 * d.alleleDigits;
     w.allocations.reserve(end - begin);
+    w.evidence.assign(end - begin, AllocationEvidence{});
     for (int o = begin; o < end; ++o) {
         const Individual& offspring = d.at(o);
         SexedAllocation a;
@@ -102,6 +103,7 @@ void allocateIteration(const SexedRun& run, SexedIterationWork& w) {
                                                          tokenLength, ParentLabels::MaleFemale, offsets);
             a.maleAllocated = e.exceeded1 == 0;
             a.femaleAllocated = e.exceeded2 == 0;
+            w.evidence[o - begin] = allocationEvidence(d, offspring, offsets);
         }
         w.allocations.push_back(a);
     }

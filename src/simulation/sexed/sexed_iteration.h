@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "allocation/parent_scores.h"
 #include "model/parentage_data.h"
 #include "model/status.h"
 #include "simulation/sexed/sexed_run.h"
@@ -26,6 +27,7 @@ struct SexedIterationWork {
     std::string allocationMatrices;
     std::string service;
     std::vector<SexedAllocation> allocations;  // per pseudo-offspring, in class order
+    std::vector<AllocationEvidence> evidence;  // the same, for the confidence in named parents
     // The generated files' texts; the files of the run keep the last iteration's.
     std::vector<std::pair<SexedOutputFiles::Id, std::string>> generated;
 };

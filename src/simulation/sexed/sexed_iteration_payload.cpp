@@ -10,10 +10,12 @@ std::string encodeSexedPayload(std::uint64_t jobNumber, const SexedIterationWork
     out.put<std::int32_t>(w.poolEnd);
     for (int end : w.classEnd) out.put<std::int32_t>(end);
     out.put<std::uint64_t>(w.allocations.size());
-    for (const SexedAllocation& a : w.allocations) {
+    for (std::size_t k = 0; k < w.allocations.size(); ++k) {
+        const SexedAllocation& a = w.allocations[k];
         for (int v : {a.candidateCount, a.male, a.female, a.trueMale, a.trueFemale}) out.put<std::int32_t>(v);
         out.put<std::uint8_t>(
             static_cast<std::uint8_t>((a.maleAllocated ? 1 : 0) | (a.femaleAllocated ? 2 : 0)));
+        putEvidence(out, k < w.evidence.size() ? w.evidence[k] : AllocationEvidence{});
     }
     out.putText(w.productionMatrices);
     out.putText(w.allocationMatrices);
@@ -58,7 +60,9 @@ Status decodeSexedPayload(std::string_view bytes, std::uint64_t jobNumber, int l
     if (w.poolEnd < 0 || w.classEnd[SexedClassCount - 1] - w.poolEnd != static_cast<long long>(count))
         return damaged;
     w.allocations.resize(count);
-    for (SexedAllocation& a : w.allocations) {
+    w.evidence.resize(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        SexedAllocation& a = w.allocations[k];
         for (int* v : {&a.candidateCount, &a.male, &a.female, &a.trueMale, &a.trueFemale}) {
             if (!in.get(value)) return damaged;
             *v = value;
@@ -67,6 +71,7 @@ Status decodeSexedPayload(std::string_view bytes, std::uint64_t jobNumber, int l
         if (!in.get(flags)) return damaged;
         a.maleAllocated = (flags & 1) != 0;
         a.femaleAllocated = (flags & 2) != 0;
+        if (!getEvidence(in, w.evidence[k])) return damaged;
     }
     if (!in.getText(w.productionMatrices) || !in.getText(w.allocationMatrices) || !in.getText(w.service))
         return damaged;

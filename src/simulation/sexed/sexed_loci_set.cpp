@@ -54,6 +54,13 @@ void mergeIteration(SexedRun& run, const LociSetWrites& writes, SexedIterationWo
             pairs[k].add(a);
         }
     }
+    if (writes.calibrates)
+        for (std::size_t k = 0; k < w.allocations.size() && k < w.evidence.size(); ++k) {
+            const SexedAllocation& a = w.allocations[k];
+            const bool paired = a.candidateCount > 0;
+            outcome.calibration.add(w.evidence[k], {paired && a.maleAllocated, paired && a.femaleAllocated},
+                                    {a.male == a.trueMale, a.female == a.trueFemale});
+        }
     counts.sumDecisionTypes();
     st.decisions.store(counts, run.facts.classCounts);
     if (writes.detailedBlocks)

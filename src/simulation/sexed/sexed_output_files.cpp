@@ -21,7 +21,8 @@ SexedOutputFiles::SexedOutputFiles(const SexedSimulationPaths& p)
              p.pseudoCollectedFemales,
              p.uncollectedMales,
              p.uncollectedFemales,
-             p.pseudoOffspring} {}
+             p.pseudoOffspring,
+             p.confidence} {}
 
 TextWriter& SexedOutputFiles::operator[](Id id) {
     ResultFile& file = files_[id];

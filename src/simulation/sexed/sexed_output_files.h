@@ -32,8 +32,9 @@ class SexedOutputFiles {
         UncollectedMales,
         UncollectedFemales,
         PseudoOffspring,
+        Confidence,
     };
-    static constexpr int Count = 16;
+    static constexpr int Count = 17;
 
     explicit SexedOutputFiles(const SexedSimulationPaths& paths);
 

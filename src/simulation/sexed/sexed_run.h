@@ -7,6 +7,7 @@
 
 #include "input/records.h"
 #include "model/parentage_data.h"
+#include "simulation/confidence_calibration.h"
 #include "simulation/random_source.h"
 #include "simulation/sexed/sexed_output_files.h"
 #include "simulation/sexed/sexed_run_facts.h"
@@ -39,6 +40,8 @@ struct SexedRun {
     AlleleCatalogue inputCatalogue;  // over the set-up pool, for the report of the input genotypes
     std::uint64_t lociSet = 1, lociSetCount = 1;  // the loci set being run, from 1
     std::array<int, 4> poolSizes{};               // MC, FC, MU, FU parents of every iteration
+    std::array<double, 2> candidateParents{};     // parental: collected males, females but separators
+    bool confidenceWritten = false;               // "Confidence.tsv" of the full set of loci
     TokenCache inputFiles;                        // the bytes the record sources read
 
     SexedRun(const SexedSimulationSettings& s);
@@ -52,6 +55,7 @@ struct LociSetWrites {
     bool detailedBlocks = false;     // detailed file block of every iteration
     bool chosenLociHeaders = false;  // detailed and summary headers at the first iteration
     bool rebuildLadder = true;       // from every iteration's pool (otherwise the run's fixed ladder)
+    bool calibrates = false;         // the full set of loci: gather the confidence in named parents
 };
 
 // The results of one loci set, with the last iteration's table for the allele reports.
@@ -60,6 +64,7 @@ struct LociSetOutcome {
     SexedCorrectnessEstimates estimates;
     // The last iteration's pseudo-offspring and whole table, counted when the matrices file is kept.
     AlleleCatalogue offspringCatalogue, tableCatalogue;
+    ConfidenceCalibration calibration{true};  // when the writes calibrate
 };
 
 // Runs the iterations of the current loci set (run.shape.locusUsed): production in draw order,

@@ -127,6 +127,9 @@ Status computeFacts(SexedRun& run) {
         if (Status st = loadSexedPool(*d, males, females, nullptr, nullptr); !st) return st;
         f.sizeCM = d->parentEnd;
         f.sizeCF = d->femaleEnd - d->parentEnd;
+        run.candidateParents = {0, 0};
+        for (int slot = 0; slot < d->femaleEnd; ++slot)
+            if (!d->at(slot).isSeparator()) run.candidateParents[slot < d->parentEnd ? 0 : 1] += 1;
     } else {
         f.sizeCM = s.estCollectedMales;
         f.sizeCF = s.estCollectedFemales;
@@ -219,8 +222,28 @@ void writeLociSetSummaries(SexedRun& run, const LociSetOutcome& outcome) {
     writeGlobalSummaryRows(run.files[SexedOutputFiles::Global], outcome.statistics.weighted);
 }
 
-SimulationOutcome committed(SexedRun& run, const std::vector<SexedOutputFiles::Id>& dropped,
+// The critical values of the confidence levels, from the full set of loci.
+void writeConfidence(SexedRun& run, const LociSetOutcome& outcome) {
+    const SexedSimulationSettings& s = run.settings;
+    ConfidenceTable t;
+    t.sexed = true;
+    for (int l = 0; l < run.shape.locusCount; ++l)
+        if (run.shape.locusUsed[l] == 1) t.loci.push_back(run.shape.locusNames[l]);
+    t.tolerance = s.maxOffsetTolerance;
+    t.parental = run.parental;
+    t.collected = run.parental ? run.candidateParents : std::array<double, 2>{s.estCollectedMales, s.estCollectedFemales};
+    t.errorRate = 1.0 - s.pFocal;
+    t.errorLoci = outcome.calibration.errorLoci();
+    t.definedLoci = outcome.calibration.definedLoci();
+    t.rows = outcome.calibration.rows();
+    run.files[SexedOutputFiles::Confidence].text(confidenceTableText(t));
+    run.confidenceWritten = true;
+}
+
+SimulationOutcome committed(SexedRun& run, std::vector<SexedOutputFiles::Id> dropped,
                             SimulationOutcome outcome) {
+    // A run that gives no critical values removes those of an earlier run.
+    if (!run.confidenceWritten) dropped.push_back(SexedOutputFiles::Confidence);
     if (Status st = run.files.commit(dropped); !st) return {SimulationResult::Error, st.message()};
     return outcome;
 }
@@ -289,9 +312,11 @@ SimulationOutcome runChosenLoci(SexedRun& run) {
     writes.iterationLines = true;
     writes.detailedBlocks = true;
     writes.chosenLociHeaders = true;
+    writes.calibrates = true;
     LociSetOutcome outcome;
     if (Status st = runLociSet(run, writes, outcome); !st) return endWithError(run, st);
     writeRunResults(run, outcome);
+    writeConfidence(run, outcome);
     return endCompleted(run, true);
 }
 
@@ -330,10 +355,14 @@ SimulationOutcome runCumulative(SexedRun& run) {
         writes.iterationLines = last;
         writes.detailedBlocks = last;
         writes.rebuildLadder = false;
+        writes.calibrates = last;
         LociSetOutcome outcome;
         if (Status st = runLociSet(run, writes, outcome); !st) return endWithError(run, st);
         table.push_back(sequenceRow(outcome.statistics.decisions, outcome.estimates));
-        if (last) writeRunResults(run, outcome);
+        if (last) {
+            writeRunResults(run, outcome);
+            writeConfidence(run, outcome);
+        }
     }
     writeSequenceTable(sequence, table);
     return endCompleted(run, false);
@@ -382,8 +411,10 @@ SimulationOutcome runSubsets(SexedRun& run) {
             if (s.keepTransmission) writeSubsetChoiceLine(run.files[SexedOutputFiles::Matrices], shape);
             if (Status st = prepareSamples(run); !st) return endWithError(run, st);
             LociSetWrites writes;
+            writes.calibrates = k == n;
             LociSetOutcome outcome;
             if (Status st = runLociSet(run, writes, outcome); !st) return endWithError(run, st);
+            if (writes.calibrates) writeConfidence(run, outcome);
             writeSubsetsSummaryRows(summary, outcome.statistics.decisions, outcome.estimates);
             writeLociSetSummaries(run, outcome);
             if (s.keepTransmission) {

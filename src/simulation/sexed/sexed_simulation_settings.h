@@ -34,6 +34,7 @@ struct SexedSimulationPaths {
     std::string uncollectedFemales;      // "uncollected females.txt"
     std::string pseudoCollectedMales;    // "pseudo-collected males.txt"
     std::string pseudoCollectedFemales;  // "pseudo-collected females.txt"
+    std::string confidence;              // "Confidence.tsv"
 };
 
 // Everything the sexed simulation takes from its chain of forms or from the command line.

@@ -1,0 +1,61 @@
+#include "simulation/confidence_calibration.h"
+
+namespace kivra {
+
+void ConfidenceCalibration::add(const AllocationEvidence& e, std::array<bool, 2> named,
+                                std::array<bool, 2> right) {
+    if (e.pass != 1 && e.pass != 2) return;  // no candidate pair: no parent named
+    const auto members = namedMembers(sexed_, named[0], named[1]);
+    for (int role = 0; role < 2; ++role) {
+        const int m = members[role];
+        if (m < 0) continue;
+        const double lod = m == 0 ? e.lod1 : e.lod2;
+        for (int score = 0; score < 2; ++score) {
+            Tally& t = scores_[e.pass - 1][role][score][scoreBin(score == 0 ? lod : e.delta)];
+            ++t.named;
+            if (right[m]) ++t.right;
+        }
+    }
+    if (named[0] && named[1]) {
+        errorLoci_ += e.errorLoci;
+        definedLoci_ += e.definedLoci;
+    }
+}
+
+ConfidenceRow ConfidenceCalibration::criticalRow(const Scores& scores, int level) {
+    ConfidenceRow row;
+    row.level = level;
+    long long named = 0, right = 0;
+    for (const auto& [bin, tally] : scores) named += tally.named;
+    row.named = named;
+    // From the highest score down, the named parents at or above each threshold; the lowest one that
+    // keeps the share right at the level wins. Integer test: right / at >= level / 100.
+    long long at = 0;
+    for (auto it = scores.rbegin(); it != scores.rend(); ++it) {
+        at += it->second.named;
+        right += it->second.right;
+        if (100 * right >= static_cast<long long>(level) * at) {
+            row.critical = it->first;
+            row.atOrAbove = at;
+            row.rightAtOrAbove = right;
+        }
+    }
+    return row;
+}
+
+std::vector<ConfidenceRow> ConfidenceCalibration::rows() const {
+    std::vector<ConfidenceRow> rows;
+    for (int score = 0; score < 2; ++score)
+        for (int pass = 1; pass <= 2; ++pass)
+            for (int role = 0; role < 2; ++role)
+                for (int level : ConfidenceLevels) {
+                    ConfidenceRow r = criticalRow(scores_[pass - 1][role][score], level);
+                    r.pass = pass;
+                    r.role = role;
+                    r.score = score == 0 ? ConfidenceScore::Lod : ConfidenceScore::Delta;
+                    rows.push_back(r);
+                }
+    return rows;
+}
+
+}  // namespace kivra
