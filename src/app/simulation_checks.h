@@ -35,6 +35,13 @@ inline constexpr const char* TooFewIterationsMessage = "Number of iterations mus
 inline constexpr const char* NegativeEstimateMessage = "Estimated numbers of parents must not be negative";
 inline constexpr const char* NoParentMessage = "The estimated numbers of parents give no parent";
 inline constexpr const char* TooFewPseudoOffspringMessage = "Number of pseudo-offspring must be at least 1";
+inline constexpr const char* TooLargeEstimateMessage =
+    "Estimated numbers of parents must be at most 50000, the records a run holds";
+inline constexpr const char* TooManyPseudoOffspringMessage =
+    "Number of pseudo-offspring must be at most 50000, the records a run holds";
+
+// A collected parents file (males, females) without a parent record.
+std::string noParentInFileMessage(const std::string& path);
 
 // Fields of the non-sexed first form ("SIMULATIONS: NON-SEXED").
 struct NonSexedFirstForm {
@@ -57,13 +64,15 @@ struct SexedFirstForm {
 };
 
 // Name of the loci file, iterations (1 to 999), the loci file readable and within the capacities
-// (1 to 50 names of at most 14 characters), the estimates in use not negative.
+// (1 to 50 names of at most 14 bytes), the estimates in use not negative and within the records a run
+// holds (MaxIndividuals).
 CheckOutcome checkNonSexedFirstForm(const NonSexedFirstForm& form);
 // Iterations (1 to 1000) first, then as the non-sexed form.
 CheckOutcome checkSexedFirstForm(const SexedFirstForm& form);
 
 // File forms: the check table of the form (name missing, file not readable, odd digits, zeros), then
-// the records as the loader reads them (identifiers, genotype tokens, incomplete records).
+// the records as the loader reads them (identifiers, genotype tokens, incomplete records). A parents
+// file of the parental forms must hold a parent (noParentInFileMessage).
 CheckOutcome checkNonSexedParentalForm(const std::string& parentsFile, int locusCount);
 CheckOutcome checkNonSexedPreParentalForm(const std::string& sampleFile, int locusCount);
 CheckOutcome checkNonSexedUncollectedForm(const std::string& sampleFile, int locusCount);
@@ -89,7 +98,7 @@ struct ErrorModelEntry {
     double pMinus2 = 0, pMinus1 = 0, pFocal = 0, pPlus1 = 0, pPlus2 = 0;
 };
 
-// Pseudo-offspring form: at least one pseudo-offspring, then the error model (the sexed form has its
+// Pseudo-offspring form: 1 to MaxIndividuals pseudo-offspring, then the error model (the sexed form has its
 // own sum message).
 CheckOutcome checkPseudoOffspringForm(int pseudoOffspringCount, const ErrorModelEntry& errorModel,
                                       bool sexed);

@@ -60,24 +60,28 @@ Usage parseNonSexed(const SimulateOptions& o, NonSexedValues& v) {
         const std::string& text;
         double* real;
         int* integer;
+        bool records;  // a number of records of an iteration's table
     };
-    const Number numbers[] = {{"--collected", o.collected, &v.collected, nullptr},
-                              {"--uncollected", o.uncollected, &v.uncollected, nullptr},
-                              {"--offspring-count", o.offspringCount, nullptr, &v.offspringCount},
-                              {"--iterations", o.iterations, nullptr, &v.iterations},
-                              {"--tolerance", o.tolerance, nullptr, &v.tolerance},
-                              {"--start-size", o.startSize, nullptr, &v.startSize},
-                              {"--criterion", o.criterion, &v.criterion, nullptr}};
+    const Number numbers[] = {{"--collected", o.collected, &v.collected, nullptr, true},
+                              {"--uncollected", o.uncollected, &v.uncollected, nullptr, true},
+                              {"--offspring-count", o.offspringCount, nullptr, &v.offspringCount, true},
+                              {"--iterations", o.iterations, nullptr, &v.iterations, false},
+                              {"--tolerance", o.tolerance, nullptr, &v.tolerance, false},
+                              {"--start-size", o.startSize, nullptr, &v.startSize, false},
+                              {"--criterion", o.criterion, &v.criterion, nullptr, false}};
     for (const Number& n : numbers) {
+        double value = 0;
         if (n.real) {
-            const auto value = parseDouble(n.text);
-            if (!value) return {std::string(n.option) + ": '" + n.text + "' is not a number"};
-            *n.real = *value;
+            const auto read = parseDouble(n.text);
+            if (!read) return {std::string(n.option) + ": '" + n.text + "' is not a number"};
+            value = *n.real = *read;
         } else {
-            const auto value = parseInteger(n.text);
-            if (!value) return {std::string(n.option) + ": '" + n.text + "' is not an integer"};
-            *n.integer = *value;
+            const auto read = parseInteger(n.text);
+            if (!read) return {std::string(n.option) + ": '" + n.text + "' is not an integer"};
+            value = *n.integer = *read;
         }
+        if (n.records)
+            if (std::string m = recordCapacityMessage(n.option, n.text, value); !m.empty()) return {m};
     }
     if (v.uncollected != 0 && !o.uncollectedSample)
         return {"--uncollected-sample FILE is required when --uncollected is not 0"};

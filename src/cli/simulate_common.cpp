@@ -8,6 +8,8 @@
 #include "cli/allocate.h"
 #include "cli/option_values.h"
 #include "cli/simulate.h"
+#include "input/input_errors.h"
+#include "model/capacities.h"
 #include "simulation/loci_subsets.h"
 
 namespace kivra::cli {
@@ -44,6 +46,12 @@ std::string parseSeed(const SimulateOptions& o, std::uint32_t& seed) {
         seed = static_cast<std::uint32_t>(std::time(nullptr));
     }
     return {};
+}
+
+std::string recordCapacityMessage(const char* option, const std::string& text, double value) {
+    if (value <= MaxIndividuals) return {};
+    return std::string(option) + ": " + shownToken(text) + " is more than the " +
+           std::to_string(MaxIndividuals) + " records a run holds";
 }
 
 std::string strategyFormMessage(double criterion, int startSize) {

@@ -89,6 +89,8 @@ std::string parseSexed(const SimulateOptions& o, SexedValues& v) {
         const auto value = parseDouble(*r.text);
         if (!value) return std::string(r.option) + ": '" + *r.text + "' is not a number";
         *r.value = *value;
+        if (r.value != &v.criterion)
+            if (std::string m = recordCapacityMessage(r.option, *r.text, *value); !m.empty()) return m;
     }
     struct Integer {
         const char* option;
@@ -102,6 +104,8 @@ std::string parseSexed(const SimulateOptions& o, SexedValues& v) {
         const auto value = parseInteger(n.text);
         if (!value) return std::string(n.option) + ": '" + n.text + "' is not an integer";
         *n.value = *value;
+        if (n.value == &v.offspringCount)
+            if (std::string m = recordCapacityMessage(n.option, n.text, *value); !m.empty()) return m;
     }
     if (v.uncollectedMales != 0 && !x.uncollectedMaleSample)
         return "--uncollected-male-sample FILE is required when --uncollected-males is not 0";

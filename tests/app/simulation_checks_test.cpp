@@ -84,6 +84,14 @@ TEST(SimulationFirstForms, ChecksInOrder) {
              n.parental = s.parental = true;
          },
          Pass, Pass},
+        {"an estimate beyond the records of a run",
+         [](auto& n, auto& s) { n.uncollected = s.uncollectedMales = 50001; }, stay(TooLargeEstimateMessage),
+         stay(TooLargeEstimateMessage)},
+        {"a collected estimate of 1e300, pre-parental",
+         [](auto& n, auto& s) { n.pseudoCollected = s.collectedFemales = 1e300; },
+         stay(TooLargeEstimateMessage), stay(TooLargeEstimateMessage)},
+        {"as many parents as records", [](auto& n, auto& s) { n.uncollected = s.uncollectedFemales = 50000; },
+         Pass, Pass},
         {"the iterations are checked before the loci file",
          [](auto& n, auto& s) {
              n.lociFile = s.lociFile = "absent";
@@ -149,6 +157,22 @@ TEST(SimulationFileForms, RecordsAreReadAsTheLoaderReadsThem) {
             const std::string other = dir.write("other", Parents);
             expectOutcome(forms[form](dir.write("file", c.file), other), c.expected, dir);
         }
+}
+
+// A collected parents file without a parent would let the run draw every pair from the uncollected
+// parents; a sample file is a matter for the drawing.
+TEST(SimulationFileForms, AParentsFileMustHoldAParent) {
+    TempDir dir;
+    const std::string parents = dir.write("parents", Parents);
+    for (const char* content : {"", "\n\n"}) {
+        SCOPED_TRACE(content);
+        const std::string none = dir.write("none", content);
+        expectOutcome(checkNonSexedParentalForm(none, 2), close("@none holds no parent"), dir);
+        expectOutcome(checkSexedParentalForm(none, parents, 2), close("@none holds no parent"), dir);
+        expectOutcome(checkSexedParentalForm(parents, none, 2), close("@none holds no parent"), dir);
+    }
+    EXPECT_TRUE(checkNonSexedParentalForm(dir.write("one", "P1 152160 150158\n"), 2).passed());
+    EXPECT_TRUE(checkSexedParentalForm(parents, parents, 2).passed());
 }
 
 TEST(SimulationFileForms, TheFormTableComesFirst) {
@@ -221,6 +245,9 @@ TEST(SimulationPseudoOffspringForm, AtLeastOnePseudoOffspringThenTheErrorModel) 
         EXPECT_EQ(checkPseudoOffspringForm(0, exact, sexed).message, TooFewPseudoOffspringMessage);
         EXPECT_EQ(checkPseudoOffspringForm(-4, exact, sexed).status, CheckStatus::Stay);
         EXPECT_TRUE(checkPseudoOffspringForm(1, exact, sexed).passed());
+        EXPECT_TRUE(checkPseudoOffspringForm(50000, exact, sexed).passed());
+        EXPECT_EQ(checkPseudoOffspringForm(50001, exact, sexed).message, TooManyPseudoOffspringMessage);
+        EXPECT_EQ(checkPseudoOffspringForm(50001, exact, sexed).status, CheckStatus::Stay);
         // Then the error model, with the sum message of the mode.
         EXPECT_EQ(checkPseudoOffspringForm(0, {0, 0, 0.5, 0, 0}, sexed).message,
                   TooFewPseudoOffspringMessage);

@@ -160,6 +160,18 @@ TEST(SimulateCli, RefusesBadOptionsAndInputsBeforeWritingAnything) {
         {base + model + " --sample sample.txt --collected -2", 1,
          "Estimated numbers of parents must not be negative\n"},
         {base + model + " --parents missing.txt", 1, "Cannot open file: missing.txt\n"},
+        // Sizes beyond the records of a run, refused before anything is drawn.
+        {base + model + " --sample sample.txt --collected 1e300", 2,
+         "--collected: 1e300 is more than the 50000 records a run holds\n"},
+        {base + model + " --sample sample.txt --collected 2.2e9", 2,
+         "--collected: 2.2e9 is more than the 50000 records a run holds\n"},
+        {base + model + " --parents parents.txt --uncollected 3e9 --uncollected-sample uncollected.txt", 2,
+         "--uncollected: 3e9 is more than the 50000 records a run holds\n"},
+        {"simulate --loci loci.txt --project run --offspring-count 10000000 --parents parents.txt " + model,
+         2, "--offspring-count: 10000000 is more than the 50000 records a run holds\n"},
+        {base + model + " --parents empty.txt --uncollected 3 --uncollected-sample uncollected.txt", 1,
+         "empty.txt holds no parent\n"},
+
         {"simulate --loci loci.txt --project run --parents parents.txt " + model, 1,
          "Number of pseudo-offspring must be at least 1\n"},
         {base + "--parents parents.txt --error-model 0,0,0.89,0.11,0", 1,
@@ -173,7 +185,8 @@ TEST(SimulateCli, RefusesBadOptionsAndInputsBeforeWritingAnything) {
     };
     for (const Case& c : cases) {
         TempDir dir;
-        const CliRun run = runCli(dir, "simulation", c.args);
+        const CliRun run =
+            runCli(dir, "simulation", c.args, [](const TempDir& d) { d.write("empty.txt", ""); });
         EXPECT_EQ(run.exitCode, c.exitCode) << c.args;
         EXPECT_EQ(run.err, c.message) << c.args;
         EXPECT_EQ(run.out, "") << c.args;
@@ -208,6 +221,16 @@ TEST(SimulateCli, ARunRefusedAfterTheChecksLeavesNoProjectFolder) {
          "Sample file no_allele.txt has no allele at locus L2\n"},
         {"sexed_simulation", "simulate --males wide.txt --females females.txt --loci loci.txt" + run,
          "The allele ladder of locus L1 would have more than 100 sizes\n"},
+        {"simulation",
+         "simulate --sample sample.txt --collected 30000 --loci loci.txt --project run --offspring-count "
+         "30000 "
+         "--error-model 0,0,1,0,0 --seed 3",
+         "An iteration would hold 60000 parents and pseudo-offspring; at most 50000 records can be held\n"},
+        {"simulation",
+         "simulate --parents one.txt --uncollected 49990 --uncollected-sample uncollected.txt --loci "
+         "loci.txt "
+         "--project run --offspring-count 10 --error-model 0,0,1,0,0 --seed 3",
+         "An iteration would hold 50001 parents and pseudo-offspring; at most 50000 records can be held\n"},
     };
     for (const Case& c : cases) {
         const bool sexed = std::string(c.fixture) == "sexed_simulation";

@@ -74,10 +74,23 @@ TEST(SimulateSexedCli, RefusedOptionsAndInputsStopBeforeAnyFolderIsMade) {
              RunOptions,
          1, "The estimated numbers of parents give no parent\n"},
         {Parental + RunOptions + "--criterion 2", 1, "Enter number between 0 and 1\n"},
+        {"--male-sample sample.txt --female-sample sample.txt --collected-males 1e300 --collected-females 2 "
+         "--loci loci.txt --project run " +
+             RunOptions,
+         2, "--collected-males: 1e300 is more than the 50000 records a run holds\n"},
+        {Parental + RunOptions + "--uncollected-females 3e9 --uncollected-female-sample sample.txt", 2,
+         "--uncollected-females: 3e9 is more than the 50000 records a run holds\n"},
+        {Parental + "--offspring-count 1000000000 --error-model 0,0,1,0,0", 2,
+         "--offspring-count: 1000000000 is more than the 50000 records a run holds\n"},
+        {"--males empty.txt --females females.txt --loci loci.txt --project run " + RunOptions, 1,
+         "empty.txt holds no parent\n"},
+        {"--males males.txt --females empty.txt --loci loci.txt --project run " + RunOptions, 1,
+         "empty.txt holds no parent\n"},
     };
     for (const RefusedCase& c : cases) {
         TempDir dir;
-        const CliRun run = runSimulate(dir, c.args);
+        const CliRun run = runCli(dir, "sexed_simulation", "simulate " + c.args,
+                                  [](const TempDir& d) { d.write("empty.txt", ""); });
         EXPECT_EQ(run.exitCode, c.exitCode) << c.args << "\n" << run.err;
         EXPECT_EQ(run.err.substr(0, c.message.size()), c.message) << c.args;
         EXPECT_TRUE(run.out.empty()) << c.args;

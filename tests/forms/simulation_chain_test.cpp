@@ -393,13 +393,14 @@ TEST(SimulationChain, FileAndPseudoOffspringChecks) {
     EXPECT_FALSE(parental.isShown());
     EXPECT_TRUE(c.first->isShown());
 
-    // An empty parents file and no uncollected parent: nothing to draw parents from.
+    // An empty parents file: no collected parent to allocate to, a file-content error.
     f.dir().write("none.txt", "");
     c.first->press("ok");
     parental.edit("inputFile", "none.txt");
     parental.press("ok");
-    EXPECT_EQ(f.lastMessage(), "The estimated numbers of parents give no parent");
-    EXPECT_TRUE(parental.isShown());
+    EXPECT_EQ(f.lastMessage(), "none.txt holds no parent");
+    EXPECT_FALSE(parental.isShown());
+    c.first->press("ok");
     parental.edit("inputFile", "parents.txt");
     parental.press("ok");
     ASSERT_TRUE(c.pseudoOffspring->isShown());
@@ -410,6 +411,8 @@ TEST(SimulationChain, FileAndPseudoOffspringChecks) {
     };
     const Case cases[] = {
         {{"0", "0", "0", "1", "0", "0"}, "Number of pseudo-offspring must be at least 1"},
+        {{"50001", "0", "0", "1", "0", "0"},
+         "Number of pseudo-offspring must be at most 50000, the records a run holds"},
         {{"1.5", "0", "0", "1", "0", "0"}, "Please enter an integer."},
         {{"5", "0", "0", "0.89", "0", "0.11"}, "Focal allele must be between 0.9 and 1.0"},
         {{"5", "0.1", "-0.05", "0.95", "0", "0"}, "Probabilities must not be negative"},

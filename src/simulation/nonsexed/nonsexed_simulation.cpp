@@ -17,6 +17,7 @@
 #include "model/result_file.h"
 #include "simulation/allele_ladder.h"
 #include "simulation/confidence_calibration.h"
+#include "simulation/iteration_capacity.h"
 #include "simulation/loci_subsets.h"
 #include "simulation/nonsexed/nonsexed_drawing.h"
 #include "simulation/nonsexed/nonsexed_iteration.h"
@@ -154,6 +155,10 @@ Status NonSexedEngine::loadSetup(const std::array<int, MaxLoci>& used, Parentage
 
 Status NonSexedEngine::derive() {
     locusCount_ = static_cast<int>(s_.locusNames.size());
+    if (Status st = checkIterationSizes(
+            {s_.parental ? 0 : s_.pseudoCollectedEstimate, s_.uncollectedEstimate}, s_.offspringCount);
+        !st)
+        return st;
     TokenCache files;
     std::vector<RecordSource> sources;
     for (const std::string* path : {s_.parental ? &s_.parentsFile : &s_.pseudoCollectedSampleFile,
@@ -210,7 +215,11 @@ Status NonSexedEngine::checkPools() const {
         const double size = subsets ? std::max(s_.uncollectedEstimate, 2.0) : s_.uncollectedEstimate;
         uncollected = static_cast<int>(std::ceil(size));
     }
-    return checkNonSexedPools(collected, uncollected, facts_.counts.cc, facts_.counts.cu, facts_.counts.uu);
+    if (Status st =
+            checkNonSexedPools(collected, uncollected, facts_.counts.cc, facts_.counts.cu, facts_.counts.uu);
+        !st)
+        return st;
+    return checkIterationRecords(static_cast<long long>(collected) + uncollected + s_.offspringCount);
 }
 
 std::vector<UsedLocus> NonSexedEngine::usedLoci(const std::array<int, MaxLoci>& used,

@@ -8,6 +8,7 @@
 #include "allocation/allocation_passes.h"
 #include "allocation/loci_choice.h"
 #include "simulation/allele_ladder.h"
+#include "simulation/iteration_capacity.h"
 #include "simulation/loci_subsets.h"
 #include "simulation/parent_generation.h"
 #include "simulation/sexed/sexed_global_writers.h"
@@ -121,6 +122,13 @@ int generatedCount(double estimate) {
 Status computeFacts(SexedRun& run) {
     const SexedSimulationSettings& s = run.settings;
     SexedRunFacts& f = run.facts;
+    const double collectedInUse[] = {run.parental ? 0 : s.estCollectedMales,
+                                     run.parental ? 0 : s.estCollectedFemales};
+    if (Status st = checkIterationSizes(
+            {collectedInUse[0], collectedInUse[1], s.estUncollectedMales, s.estUncollectedFemales},
+            s.pseudoOffspringCount);
+        !st)
+        return st;
     if (run.parental) {
         auto d = newRunTable(run.shape);
         RecordSource males = run.collectedMales, females = run.collectedFemales;
@@ -176,13 +184,8 @@ Status checkBeforeRun(SexedRun& run, bool allLoci) {
     if (run.generatesUncollectedFemales()) pools[3] = generatedCount(run.facts.sizeUF);
     if (Status pst = checkSexedPools(run.facts.classCounts, pools); !pst) return pst;
     run.poolSizes = pools;
-    const long long records =
-        static_cast<long long>(pools[0]) + pools[1] + pools[2] + pools[3] + run.facts.produced();
-    if (records > MaxIndividuals)
-        return Status::error("An iteration would hold " + std::to_string(records) +
-                             " parents and pseudo-offspring; at most " + std::to_string(MaxIndividuals) +
-                             " records can be held");
-    return {};
+    return checkIterationRecords(static_cast<long long>(pools[0]) + pools[1] + pools[2] + pools[3] +
+                                 run.facts.produced());
 }
 
 // Loads the set-up pool, keeps its catalogue with counts for the report of the input genotypes and
