@@ -22,8 +22,8 @@ inline constexpr std::string_view CommandHelpHint =
 
 inline constexpr std::string_view InputFilesHelp =
     "Input files are whitespace-separated tokens; lines carry no meaning. Names of loci file: one name per "
-    "locus (at most 50 loci, names of at most 14 characters). Genotype files: records of an identifier (at "
-    "most 15 characters) followed by one genotype per locus, in the order of the names of loci. A genotype "
+    "locus (at most 50 loci, names of at most 14 bytes). Genotype files: records of an identifier (at "
+    "most 15 bytes) followed by one genotype per locus, in the order of the names of loci. A genotype "
     "is the two alleles written with the same number of digits, concatenated (152160 = 152 and 160; "
     "000000 = missing).";
 

@@ -1,7 +1,6 @@
 #include "cli/simulate.h"
 
 #include <CLI/CLI.hpp>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -186,7 +185,8 @@ CLI::App* addSimulateCommand(CLI::App& app, SimulateOptions& o) {
                     "(non-sexed), or mcfc,mcfu,mufc,mufu (sexed)");
     cmd->add_flag("--no-service-file", o.noServiceFile,
                   "Leave out \"Service file.xls\" (one trace per pseudo-offspring, iteration and subset)");
-    cmd->add_option("--seed", o.seed, "Seed of the random source (default: the clock in seconds)");
+    cmd->add_option("--seed", o.seed,
+                    "Seed of the random source, 0 to 4294967295 (default: the clock in seconds, printed)");
     cmd->add_option("--threads", o.threads, "Worker threads (default: KIVRA_THREADS or all cores)");
     addSexedSimulateOptions(*cmd, o.sexed);
     cmd->footer(helpFooter({SimulateHelp, SimulateExample, InputFilesHelp, ExitStatusHelp}));
@@ -249,6 +249,7 @@ int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) 
     std::error_code ec;
     const bool folderMade = !std::filesystem::exists(o.project, ec);
     if (const int code = prepareSimulation(o, request, ProjectFolder::Create, err)) return code;
+    printClockSeed(o, request.sexed ? request.sexedSettings.seed : request.nonSexed.seed, out);
     const SimulationOutcome outcome = runSimulation(request);
     if (outcome.result == SimulationResult::Error) removeFolderOfRefusedRun(o.project, folderMade);
     return reportOutcome(outcome, out, err);

@@ -1,16 +1,17 @@
 #include "cli/simulate_common.h"
 
-#include <ctime>
 #include <filesystem>
 
 #include "allocation/loci_choice.h"
 #include "app/project.h"
+#include "app/simulation_start.h"
 #include "cli/allocate.h"
 #include "cli/option_values.h"
 #include "cli/simulate.h"
 #include "input/input_errors.h"
 #include "model/capacities.h"
 #include "simulation/loci_subsets.h"
+#include "simulation/random_source.h"
 
 namespace kivra::cli {
 
@@ -39,13 +40,17 @@ std::string parseStrategy(const SimulateOptions& o, LociStrategy& strategy) {
 
 std::string parseSeed(const SimulateOptions& o, std::uint32_t& seed) {
     if (o.seed) {
-        const auto value = parseInteger(*o.seed);
-        if (!value || *value < 0) return "--seed: '" + *o.seed + "' is not a non-negative integer";
-        seed = static_cast<std::uint32_t>(*value);
+        const std::optional<std::uint32_t> value = kivra::parseSeed(*o.seed);
+        if (!value) return "--seed: '" + shownToken(*o.seed) + "' is not a whole number from 0 to 4294967295";
+        seed = *value;
     } else {
-        seed = static_cast<std::uint32_t>(std::time(nullptr));
+        seed = clockSeed();
     }
     return {};
+}
+
+void printClockSeed(const SimulateOptions& o, std::uint32_t seed, std::ostream& out) {
+    if (!o.seed) out << clockSeedNote(seed, "--seed N") << std::endl;
 }
 
 std::string recordCapacityMessage(const char* option, const std::string& text, double value) {

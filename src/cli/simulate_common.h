@@ -18,6 +18,9 @@ struct SimulateOptions;
 std::string parseStrategy(const SimulateOptions& o, LociStrategy& strategy);
 std::string parseSeed(const SimulateOptions& o, std::uint32_t& seed);  // default: the clock in seconds
 
+// A run without --seed says which seed the clock gave it, so that it can be repeated.
+void printClockSeed(const SimulateOptions& o, std::uint32_t seed, std::ostream& out);
+
 // A number of parents or pseudo-offspring above the records a run holds (MaxIndividuals), as a usage
 // message naming the option and the limit; empty when the value fits.
 std::string recordCapacityMessage(const char* option, const std::string& text, double value);

@@ -1,7 +1,6 @@
 #include "cli/simulate_sexed.h"
 
 #include <CLI/CLI.hpp>
-#include <ctime>
 #include <memory>
 
 #include "allocation/loci_choice.h"

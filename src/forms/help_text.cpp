@@ -8,10 +8,10 @@ const char* const InputFormat = R"(## Input files
 Every input is a plain text file of *tokens*: words separated by blanks, tabs or line breaks. Lines carry
 no meaning, so a record may be spread over several lines.
 
-- **Names of loci file**: one name per locus (at most 50 loci, names of at most 14 characters), in the
+- **Names of loci file**: one name per locus (at most 50 loci, names of at most 14 bytes), in the
   order in which the genotype files list the loci.
 - **Genotype files** (parents and offspring): one record per individual, an identifier of at most 15
-  characters followed by one genotype token per locus.
+  bytes followed by one genotype token per locus.
 - **Genotype token**: the two alleles of the locus written with the same number of digits and joined,
   first allele first. With three-digit alleles `152160` is the alleles 152 and 160. An allele written
   as zeros is unknown: `000000` is a missing genotype. The number of digits is taken from the first

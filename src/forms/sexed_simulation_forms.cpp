@@ -336,8 +336,8 @@ void SexedSimulationSetupForm::runEngine() {
         };
         *outcome = startSexedSimulation(s);
     };
-    task.finished = [this, outcome] {
-        end([this, outcome] { showSimulationEnd(platform(), *this, *outcome, projectName()); });
+    task.finished = [this, outcome, seed = s.seed] {
+        end([this, outcome, seed] { showSimulationEnd(platform(), *this, *outcome, projectName(), seed); });
     };
     platform().runBusy(*this, std::move(task));
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/simulation_start.h"
 #include "forms/allocation_setup_form.h"
 #include "forms/platform.h"
 #include "forms/results_folder.h"
@@ -171,13 +172,15 @@ void StrategyForm::goOn() {
 }
 
 void showSimulationEnd(Platform& platform, const Form& owner, const SimulationOutcome& outcome,
-                       const std::string& projectName) {
+                       const std::string& projectName, std::uint32_t seed) {
     if (outcome.result != SimulationResult::Completed) {
         platform.message(owner, outcome.message);
         return;
     }
     const std::string folder = projectFolderPath(projectName);
-    if (platform.messageOffering(owner, outcome.message + "\n\nThe results are in the folder " + folder,
+    std::string text = outcome.message;
+    if (!seedFromEnvironment()) text += "\n\n" + clockSeedNote(seed, std::string(SeedVariable) + "=N");
+    if (platform.messageOffering(owner, text + "\n\nThe results are in the folder " + folder,
                                  OpenFolderLabel))
         platform.openFolder(folder);
     // The run's files are the newest of the folder: they tell its mode.

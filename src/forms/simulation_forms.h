@@ -71,10 +71,11 @@ class StrategyForm : public ChainForm {
     Form* outputs_ = nullptr;
 };
 
-// The end of a simulation run: the engine's final message and, after a completed run, the folder that
-// holds the results, which the user may open from the message.
+// The end of a simulation run: the engine's final message and, after a completed run, the seed the
+// clock gave the run (when KIVRA_SEED did not give one) and the folder that holds the results, which
+// the user may open from the message.
 void showSimulationEnd(Platform& platform, const Form& owner, const SimulationOutcome& outcome,
-                       const std::string& projectName);
+                       const std::string& projectName, std::uint32_t seed);
 
 // Progress of a simulation run for the busy indicator: the loci set (subset, or sequence step) k of K
 // when there are several, iteration i of n, and the time left as the elapsed time forecasts it.

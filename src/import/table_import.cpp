@@ -11,6 +11,7 @@
 #include "import/genotype_rows.h"
 #include "import/import_files.h"
 #include "input/genotype_token.h"
+#include "input/input_errors.h"
 #include "input/tokens.h"
 #include "model/capacities.h"
 #include "model/text_writer.h"
@@ -63,8 +64,8 @@ Status checkCapacities(const ImportSettings& s, const GenotypeTable& t) {
     std::set<std::string> seen;
     for (const auto& name : t.locusNames) {
         if (name.size() > static_cast<std::size_t>(MaxLocusNameLength))
-            return Status::error(s.table + ": locus name " + name + " is too long (at most " +
-                                 std::to_string(MaxLocusNameLength) + " characters)");
+            return Status::error(s.table + ": locus name " + shownToken(name) + " is too long" +
+                                 byteLimitNote(name, MaxLocusNameLength));
         for (char c : name)
             if (isTokenSpace(c))
                 return Status::error(s.table + ": locus name '" + name + "' contains a blank");
@@ -76,8 +77,8 @@ Status checkCapacities(const ImportSettings& s, const GenotypeTable& t) {
     for (const auto& individual : t.individuals)
         if (individual.id.size() > static_cast<std::size_t>(MaxIdentifierLength))
             return Status::error(s.table + " row " + std::to_string(individual.row) + ": identifier " +
-                                 individual.id + " is too long (at most " +
-                                 std::to_string(MaxIdentifierLength) + " characters)");
+                                 shownToken(individual.id) + " is too long" +
+                                 byteLimitNote(individual.id, MaxIdentifierLength));
     return {};
 }
 

@@ -136,24 +136,39 @@ std::optional<Fault> lineShapeFault(const GenotypeFile& f, const std::vector<std
     return fault;
 }
 
-std::optional<Fault> findFault(const GenotypeFile& f, GenotypeFault kind,
-                               const std::vector<std::uint32_t>& lines) {
+// The first fault of the records that start before token `end`: a line of another shape than a record
+// (in a file of one record a line, a record whose identifier is not the first token of its line
+// follows one), then with a kind a record cut short by the end of the file or a token that breaks the
+// rule of that kind (no kind: the shapes of lines only).
+std::optional<Fault> findFault(const GenotypeFile& f, std::optional<GenotypeFault> kind,
+                               const std::vector<std::uint32_t>& lines, std::size_t end = None) {
     const TokenList& t = f.tokens;
-    const bool byLines = kind == GenotypeFault::OddDigits && !lines.empty() && oneRecordALine(f, lines);
+    const bool byLines = !lines.empty() && oneRecordALine(f, lines);
     const std::size_t loci = static_cast<std::size_t>(f.locusCount);
     std::size_t pos = 0;
-    while (pos < t.size()) {
+    std::size_t previous = None;  // the record before, separators aside
+    while (pos < t.size() && pos < end) {
         const std::size_t record = pos++;
         if (f.separatorsAllowed && isSeparator(t[record])) continue;
+        const bool afterSeparator = f.separatorsAllowed && isSeparator(t[record - (record > 0)]);
+        if (byLines && previous != None && lines[record - 1] == lines[record] && !afterSeparator) {
+            if (auto shape = lineShapeFault(f, lines, previous)) return shape;
+            if (auto shape = lineShapeFault(f, lines, record)) return shape;
+        }
+        previous = record;
         if (t.size() - pos < loci) {
+            if (!kind) return std::nullopt;
             Fault fault;
             fault.record = record;
             fault.what = genotypeCount(t.size() - pos, f.locusCount) + " at the end of the file";
             return fault;
         }
-        for (std::size_t l = 0; l < loci; ++l) {
+        // The shapes alone (a record the loader could not read): a record that runs onto the next line.
+        if (!kind && byLines && lines[record + loci] != lines[record])
+            if (auto shape = lineShapeFault(f, lines, record)) return shape;
+        for (std::size_t l = 0; kind && l < loci; ++l) {
             const std::size_t g = pos + l;
-            std::string what = tokenFault(t[g], kind);
+            std::string what = tokenFault(t[g], *kind);
             if (what.empty()) continue;
             if (byLines && lines[g] != lines[record])
                 if (auto shape = lineShapeFault(f, lines, record)) return shape;
@@ -230,6 +245,14 @@ std::string otherTableHint(const TokenList& tokens, int locusCount, bool separat
     std::string text = "This looks like a table of another program (";
     for (std::size_t k = 0; k < reasons.size(); ++k) text += (k ? "; " : "") + reasons[k];
     return text + "): kivra-cli import converts such a table into files KIVRA reads.";
+}
+
+std::string recordShapeHint(const GenotypeFile& file, std::size_t end) {
+    if (file.locusCount <= 0) return "";
+    const std::vector<std::uint32_t> lines = tokenLines(file.path, file.tokens.size());
+    if (lines.empty()) return "";
+    const std::optional<Fault> fault = findFault(file, std::nullopt, lines, end);
+    return fault ? placeLine(file, *fault, lines) : "";
 }
 
 std::string withOtherTableHint(const std::string& message, const TokenList& tokens, int locusCount,

@@ -27,6 +27,12 @@ struct GenotypeFile {
 // gives it away and pointing to the import command.
 std::string explainGenotypeFault(const std::string& message, const GenotypeFile& file, GenotypeFault fault);
 
+// For a record the loader could not read: in a file of one record a line, the line before token `end`
+// that holds another number of genotypes than there are loci, which put every later record off by
+// its extra or missing tokens ("In file F, record P2 (line 2): 3 genotypes for 2 loci on its line");
+// empty when there is none or the file cannot be read again.
+std::string recordShapeHint(const GenotypeFile& file, std::size_t end);
+
 // The line about another program's table (commas or semicolons between fields, "152/160"-style
 // genotypes, a header line, two columns per locus), or empty when nothing points to one.
 std::string otherTableHint(const TokenList& tokens, int locusCount, bool separatorsAllowed);

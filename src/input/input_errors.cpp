@@ -14,6 +14,14 @@ std::string shownToken(std::string_view token) {
     return text;
 }
 
+std::string byteLimitNote(std::string_view name, int limit) {
+    bool ascii = true;
+    for (char c : name) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) return " (at most " + std::to_string(limit) + " bytes)";
+    return " (" + std::to_string(name.size()) + " bytes, at most " + std::to_string(limit) +
+           "; a letter with an accent takes 2 bytes or more)";
+}
+
 std::string tooManyLociMessage(const std::string& path, int count) {
     return "Too many loci in file " + path + ": " + std::to_string(count) + " names, at most " +
            std::to_string(MaxLoci) + " loci are allowed";
@@ -24,13 +32,13 @@ std::string noLociMessage(const std::string& path) {
 }
 
 std::string locusNameTooLongMessage(const std::string& path, const std::string& name) {
-    return "Locus name too long in file " + path + ": " + shownToken(name) + " (at most " +
-           std::to_string(MaxLocusNameLength) + " characters)";
+    return "Locus name too long in file " + path + ": " + shownToken(name) +
+           byteLimitNote(name, MaxLocusNameLength);
 }
 
 std::string identifierTooLongMessage(const std::string& path, const std::string& id) {
-    return "Identifier too long in file " + path + ": " + shownToken(id) + " (at most " +
-           std::to_string(MaxIdentifierLength) + " characters)";
+    return "Identifier too long in file " + path + ": " + shownToken(id) +
+           byteLimitNote(id, MaxIdentifierLength);
 }
 
 std::string tooManyRecordsMessage(const std::string& path, const std::string& id) {

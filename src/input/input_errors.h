@@ -9,6 +9,10 @@ namespace kivra {
 // shown as '?' so the message stays readable.
 std::string shownToken(std::string_view token);
 
+// The limit of a stored name (identifier, locus name), which is one of bytes: " (at most 15 bytes)",
+// and for a name of letters beyond ASCII its own length in bytes and why it is longer than it looks.
+std::string byteLimitNote(std::string_view name, int limit);
+
 // Messages for input beyond what the program can store or read.
 std::string tooManyLociMessage(const std::string& path, int count);
 std::string noLociMessage(const std::string& path);

@@ -93,9 +93,15 @@ Status appendRecords(ParentageData& data, RecordSource& source, RecordKind kind,
                 return Status::error(
                     tooManyRecordsMessage(source.path, std::string(source.tokens()[source.position])));
             std::unique_ptr<Individual> record;
-            if (Status status = readRecord(source, data, kind, record); !status)
-                return Status::error(withOtherTableHint(status.message(), source.tokens(), data.locusCount,
-                                                        source.separatorsAllowed));
+            if (Status status = readRecord(source, data, kind, record); !status) {
+                const GenotypeFile file{source.path, source.tokens(), nullptr, data.locusCount,
+                                        source.separatorsAllowed && kind == RecordKind::Parental};
+                std::string message = status.message();
+                if (const std::string shape = recordShapeHint(file, source.position); !shape.empty())
+                    message += "\n" + shape;
+                return Status::error(
+                    withOtherTableHint(message, source.tokens(), data.locusCount, file.separatorsAllowed));
+            }
             data.replaceIndividual(slot++, std::move(record));
         }
     } catch (const std::bad_alloc&) {

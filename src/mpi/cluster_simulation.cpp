@@ -141,6 +141,7 @@ int runClusterSimulation(const cli::SimulateOptions& options, const std::string&
 
     int code = 0;
     if (rank == 0) {
+        cli::printClockSeed(options, start.seed, out);
         const RankTeam team{threadsOfRanks, hosts};
         RunStatistics statistics;
         const SimulationOutcome outcome = coordinateRun(

@@ -137,7 +137,11 @@ TEST(SimulationFileForms, RecordsAreReadAsTheLoaderReadsThem) {
     const Case cases[] = {
         {"valid", Parents, Pass},
         {"identifier of 16 characters", "ABCDEFGHIJKLMNOP 152160 150158\n",
-         close("Identifier too long in file @file: ABCDEFGHIJKLMNOP (at most 15 characters)")},
+         close("Identifier too long in file @file: ABCDEFGHIJKLMNOP (at most 15 bytes)")},
+        {"identifier of 14 letters in 16 bytes", "\xC3\x89lev\xC3\xA9-Saumon01 152160 150158\n",
+         close("Identifier too long in file @file: \xC3\x89lev\xC3\xA9-Saumon01 (16 bytes, at most 15; a "
+               "letter "
+               "with an accent takes 2 bytes or more)")},
         {"letters in a genotype", "P1 15a160 150158\n",
          close(
              "Invalid genotype in file @file, record P1: 15a160 (a genotype is written with digits only, at "

@@ -130,6 +130,41 @@ TEST(SimulateCli, ASubsetsRunWithoutPseudoOffspringLeavesNoServiceFile) {
     }
 }
 
+// A seed is any whole number from 0 to 4294967295; a run without one prints the seed the clock gave
+// it, and that seed repeats the run byte for byte.
+TEST(SimulateCli, SeedsOfTheWholeRangeAndTheClockSeedPrinted) {
+    const std::string run =
+        "simulate --parents parents.txt --loci loci.txt --project run --offspring-count 6 --error-model "
+        "0,0,1,0,0";
+    for (const char* seed : {"0", "2147483648", "4294967295"}) {
+        TempDir dir;
+        const CliRun r = runCli(dir, "simulation", run + " --seed " + seed);
+        EXPECT_EQ(r.exitCode, 0) << seed << ": " << r.err;
+        EXPECT_EQ(r.out, Completed) << seed;
+    }
+    for (const char* seed : {"4294967296", "-1", "+5", "7x", "99999999999999999999"}) {
+        TempDir dir;
+        const CliRun r = runCli(dir, "simulation", run + " --seed " + seed);
+        EXPECT_EQ(r.exitCode, 2) << seed;
+        EXPECT_EQ(r.err, std::string("--seed: '") + seed + "' is not a whole number from 0 to 4294967295\n");
+    }
+    TempDir clocked, repeated;
+    const CliRun first = runCli(clocked, "simulation", run);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::string lead = "Seed of the random draws: ";
+    ASSERT_EQ(first.out.rfind(lead, 0), 0u) << first.out;
+    const std::string seed = first.out.substr(lead.size(), first.out.find(' ', lead.size()) - lead.size());
+    EXPECT_EQ(first.out,
+              lead + seed + " (from the clock; --seed " + seed + " repeats the run)\n" + Completed);
+    ASSERT_EQ(runCli(repeated, "simulation", run + " --seed " + seed).exitCode, 0);
+    const auto names = fileNames(clocked.path() / "run");
+    EXPECT_EQ(names, fileNames(repeated.path() / "run"));
+    for (const auto& name : names)
+        EXPECT_TRUE(readBytes((clocked.path() / "run" / name).string()) ==
+                    readBytes((repeated.path() / "run" / name).string()))
+            << name;
+}
+
 // Usage errors (exit 2) come before any check of the forms; the form checks (exit 1) follow the chain
 // of forms. Neither writes a project folder.
 TEST(SimulateCli, RefusesBadOptionsAndInputsBeforeWritingAnything) {

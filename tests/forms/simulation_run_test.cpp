@@ -38,14 +38,17 @@ void copySimulationExample(const fs::path& to) {
 
 const char* const ErrorModel[] = {"0.002", "0.008", "0.980", "0.008", "0.002"};
 
-// The first line of the message the forms showed last.
-std::string lastMessage(const FakePlatform& platform) {
+// The message the forms showed last.
+std::string lastWholeMessage(const FakePlatform& platform) {
     for (auto it = platform.log.rbegin(); it != platform.log.rend(); ++it)
-        if (it->rfind("message ", 0) == 0) {
-            const std::string text = it->substr(it->find(": ") + 2);
-            return text.substr(0, text.find('\n'));
-        }
+        if (it->rfind("message ", 0) == 0) return it->substr(it->find(": ") + 2);
     return "";
+}
+
+// Its first line.
+std::string lastMessage(const FakePlatform& platform) {
+    const std::string text = lastWholeMessage(platform);
+    return text.substr(0, text.find('\n'));
 }
 
 // The first line the command line wrote: its final message, or what refused the run.
@@ -57,13 +60,18 @@ struct SimulationRun {
     std::map<std::string, std::string> files;
     std::string message;
     std::vector<std::string> resultsShown;  // the results windows opened after the run
+    std::string wholeMessage;
 };
 
-// With cancel, Cancel is pressed on the progress window as soon as the run starts.
-SimulationRun throughTheForms(bool sexed, bool cancel = false) {
+// With cancel, Cancel is pressed on the progress window as soon as the run starts. Without a seed
+// the clock seeds the run.
+SimulationRun throughTheForms(bool sexed, bool cancel = false, const char* seed = "7") {
     FormsFixture f;
     copySimulationExample(f.dir().path());
-    setenv(SeedVariable, "7", 1);
+    if (seed)
+        setenv(SeedVariable, seed, 1);
+    else
+        unsetenv(SeedVariable);
     f.main().edit("projectName", "run");
     f.main().press(sexed ? "simulationSexed" : "simulationNonSexed");
     forms::ModeFirstForm& first = *f.main().firstForm();
@@ -123,7 +131,8 @@ SimulationRun throughTheForms(bool sexed, bool cancel = false) {
     unsetenv(SeedVariable);
     EXPECT_EQ(f.main().firstForm(), nullptr);
     EXPECT_FALSE(fs::exists(f.dir().path() / LociScratchFileName));
-    return {folderContents(f.dir().path() / "run"), lastMessage(f.platform), f.platform.resultsShown};
+    return {folderContents(f.dir().path() / "run"), lastMessage(f.platform), f.platform.resultsShown,
+            lastWholeMessage(f.platform)};
 }
 
 SimulationRun onTheCommandLine(bool sexed) {
@@ -177,6 +186,25 @@ TEST(SimulationThroughTheForms, GivesTheFilesOfTheCommandLine) {
             ASSERT_TRUE(forms.files.count(name)) << name;
             EXPECT_TRUE(forms.files.at(name) == bytes) << name << " differs";
         }
+    }
+}
+
+// A run the clock seeded names its seed in the final message; KIVRA_SEED set to it repeats the run.
+TEST(SimulationThroughTheForms, AClockSeededRunNamesItsSeed) {
+    for (bool sexed : {false, true}) {
+        SCOPED_TRACE(sexed ? "sexed" : "non-sexed");
+        const SimulationRun clocked = throughTheForms(sexed, false, nullptr);
+        const std::string lead = "\n\nSeed of the random draws: ";
+        const std::size_t at = clocked.wholeMessage.find(lead);
+        ASSERT_NE(at, std::string::npos) << clocked.wholeMessage;
+        const std::string seed = clocked.wholeMessage.substr(
+            at + lead.size(), clocked.wholeMessage.find(' ', at + lead.size()) - at - lead.size());
+        EXPECT_NE(clocked.wholeMessage.find(" (from the clock; KIVRA_SEED=" + seed + " repeats the run)\n\n"),
+                  std::string::npos)
+            << clocked.wholeMessage;
+        const SimulationRun repeated = throughTheForms(sexed, false, seed.c_str());
+        EXPECT_EQ(repeated.wholeMessage.find(lead), std::string::npos) << repeated.wholeMessage;
+        EXPECT_TRUE(repeated.files == clocked.files);
     }
 }
 

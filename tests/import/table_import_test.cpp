@@ -157,7 +157,14 @@ TEST(TableImport, RefusesWhatARunCannotHold) {
         {manySizes, 0, ": locus L1 has 102 distinct allele sizes, a run holds at most 100"},
         {"ID,L1\nABCDEFGHIJKLMNOP,150/152\n", 0,
          " row 2: identifier ABCDEFGHIJKLMNOP is too long (at most 15"},
-        {"ID,Locus_name_of_15\nA,150/152\n", 0, ": locus name Locus_name_of_15 is too long (at most 14"},
+        {"ID,Locus_name_of_15\nA,150/152\n", 0,
+         ": locus name Locus_name_of_15 is too long (at most 14 bytes)"},
+        {"ID,L\xC3\xB6"
+         "cus_\xC3\xA9t\xC3\xA9_12\nA,150/152\n",
+         0,
+         ": locus name L\xC3\xB6"
+         "cus_\xC3\xA9t\xC3\xA9_12 is too long (15 bytes, at most 14; a letter with an accent "
+         "takes 2 bytes or more)"},
         {"ID,L1\nA,1500/152\n", 3, "--digits 3 is too few: size 1500 needs 4"},
         {"ID,L1\nA,15000/152\n", 0,
          "row 2, column 2 (L1): '15000/152' is larger than any allele size a genotype can hold"},

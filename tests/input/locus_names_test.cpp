@@ -63,6 +63,16 @@ TEST(ReadLocusNames, CapacityLimits) {
     EXPECT_THAT(status.message(), HasSubstr(tooLong));
     EXPECT_THAT(status.message(), HasSubstr("ABCDEFGHIJKLMNO"));
 
+    // The limit is one of bytes: a name of 13 letters with two accents takes 15.
+    const auto accented = dir.write("accented", "L1 \xC3\x89lev\xC3\xA9Saumon01");
+    status = readLocusNames(accented, *data, files);
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.message(), "Locus name too long in file " + accented +
+                                    ": \xC3\x89lev\xC3\xA9Saumon01 (15 bytes, at most 14; a letter with an "
+                                    "accent takes 2 bytes or more)");
+    status = readLocusNames(tooLong, *data, files);
+    EXPECT_THAT(status.message(), HasSubstr("ABCDEFGHIJKLMNO (at most 14 bytes)"));
+
     const auto absent = dir.file("absent");
     status = readLocusNames(absent, *data, files);
     ASSERT_FALSE(status.ok());

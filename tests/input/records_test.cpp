@@ -249,6 +249,16 @@ TEST(LoadRun, InputErrorsNameTheFileAndTheRecord) {
         // One missing and one extra token: the checks pass on the totals, the load does not.
         {"compensating errors", "AB 152160 CD 150158 150160 150160", nullptr, "O1 152160 150158", "males",
          nullptr, "AB", "CD"},
+        // In a file of one record a line, the line that put the records off.
+        {"a genotype too many on a line", "P1 152160 150158", nullptr,
+         "O1 152160 150158\nO2 152160 150158 150160\nO3 152160 150158\n", "offspring",
+         "Invalid genotype in file {path}, record 150160: O3 (a genotype is written with digits only, at "
+         "most "
+         "9)\nIn file {path}, record O2 (line 2): 3 genotypes for 2 loci on its line"},
+        {"a genotype short on a line", "P1 152160 150158\nP2 152160\nP3 152160 150158\nP4 152160 150158\n",
+         nullptr, "O1 152160 150158", "males",
+         "Invalid genotype in file {path}, record P2: P3 (a genotype is written with digits only, at most "
+         "9)\nIn file {path}, record P2 (line 2): 1 genotype for 2 loci on its line"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -264,7 +274,9 @@ TEST(LoadRun, InputErrorsNameTheFileAndTheRecord) {
         const std::string path = dir.file(c.file);
         if (c.exact) {
             std::string expected = c.exact;
-            expected.replace(expected.find("{path}"), 6, path);
+            for (std::size_t at = expected.find("{path}"); at != std::string::npos;
+                 at = expected.find("{path}"))
+                expected.replace(at, 6, path);
             EXPECT_EQ(status.message(), expected);
         } else {
             EXPECT_THAT(status.message(), HasSubstr(path));
