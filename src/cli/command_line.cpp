@@ -34,6 +34,7 @@ CommandLine::CommandLine()
     allocateCommand_ = addAllocateCommand(program_, allocate_);
     simulateCommand_ = addSimulateCommand(program_, simulate_);
     importCommand_ = addImportCommand(program_, import_);
+    lociCommand_ = addLociCommand(program_, loci_);
 }
 
 int CommandLine::run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -58,6 +59,7 @@ int CommandLine::run(int argc, const char* const* argv, std::ostream& out, std::
         if (allocateCommand_->parsed()) return runAllocate(allocate_, out, err);
         if (simulateCommand_->parsed()) return runSimulate(simulate_, out, err);
         if (importCommand_->parsed()) return runImport(import_, out, err);
+        if (lociCommand_->parsed()) return runLoci(loci_, out, err);
     } catch (const std::bad_alloc&) {
         err << NotEnoughMemoryToRunMessage << '\n';
         return ExitInputError;

@@ -5,6 +5,7 @@
 
 #include "cli/allocate.h"
 #include "cli/import.h"
+#include "cli/loci.h"
 #include "cli/simulate.h"
 
 namespace kivra::cli {
@@ -31,6 +32,8 @@ class CommandLine {
     CLI::App* simulateCommand_ = nullptr;
     ImportOptions import_;
     CLI::App* importCommand_ = nullptr;
+    LociOptions loci_;
+    CLI::App* lociCommand_ = nullptr;
 };
 
 }  // namespace kivra::cli

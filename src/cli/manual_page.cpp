@@ -217,7 +217,15 @@ void writeManualPage(const CLI::App& program, const ManualPageInfo& info, std::o
         << "    \\-\\-loci " << examples << "/nonsexed/loci.txt \\-\\-project demo\n"
         << ".fi\n.RE\n"
         << ".PP\nThe sexed set takes \\fB\\-\\-males\\fR and \\fB\\-\\-females\\fR in place of "
-           "\\fB\\-\\-parents\\fR.\n";
+           "\\fB\\-\\-parents\\fR.\n"
+        << ".PP\nHow informative the loci of the same set are, before any allocation; the table is printed and "
+           "written with the allele frequencies into \\fILocus statistics.tsv\\fR and \\fIAllele "
+           "frequencies.tsv\\fR in the current folder:\n"
+        << ".PP\n.RS 2\n.nf\n"
+        << roffEscape(name) << " loci \\-\\-parents " << examples << "/nonsexed/parents.txt \\e\n"
+        << "    \\-\\-offspring " << examples << "/nonsexed/offspring.txt \\e\n"
+        << "    \\-\\-loci " << examples << "/nonsexed/loci.txt\n"
+        << ".fi\n.RE\n";
 
     out << ".SH SEE ALSO\n.BR kivra (1)\n";
 }

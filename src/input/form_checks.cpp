@@ -190,6 +190,48 @@ CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, con
     return code.outcome();
 }
 
+CheckOutcome checkGenotypeFile(const std::string& path, GenotypeFileRole role, const TokenList& names,
+                               TokenCache& files) {
+    if (auto unusable = firstUnusable({path}, files)) return *unusable;
+    struct Rules {
+        bool separators;
+        ZeroRule rule;
+        const char* odd;
+        const char* zeros;
+    };
+    const Rules rules = [role]() -> Rules {
+        switch (role) {
+            case GenotypeFileRole::MaleParents:
+                return {true, ZeroRule::NoUndefinedAllele,
+                        "Some male parental loci are represented with an odd number of digits!",
+                        "Male parental loci should not contain undefined alleles i.e. represented by a string "
+                        "of 0s!"};
+            case GenotypeFileRole::FemaleParents:
+                return {true, ZeroRule::NoUndefinedAllele,
+                        "Some female parental loci are represented with an odd number of digits!",
+                        "Female parental loci should not contain undefined alleles i.e. represented by a "
+                        "string of 0s!"};
+            case GenotypeFileRole::Sample:
+                return {false, ZeroRule::BothOrNone,
+                        "Some parental loci are represented with an odd number of digits!",
+                        "Loci should contain totally defined alleles(no string of 0s) or totally undefined "
+                        "alleles (two strings of 0s)!"};
+            case GenotypeFileRole::Offspring:
+                return {false, ZeroRule::BothOrNone, OffspringOddDigits, OffspringZeros};
+            case GenotypeFileRole::Parents:
+                break;
+        }
+        return {true, ZeroRule::NoUndefinedAllele,
+                "Some parental loci are represented with an odd number of digits!",
+                "Parental loci should not contain undefined alleles i.e. represented by a string of 0s!"};
+    }();
+    const CheckedFile file{path, files.file(path).list(), &names, static_cast<int>(names.size()),
+                           rules.separators};
+    if (!file.digitsPass()) return CheckOutcome::close(file.explain(rules.odd, GenotypeFault::OddDigits));
+    if (!file.zerosPass(rules.rule)) return CheckOutcome::close(file.explain(rules.zeros, faultOf(rules.rule)));
+    return CheckOutcome::pass();
+}
+
 CheckOutcome checkNonSexedSetupFiles(const NonSexedSetupFields& fields) {
     TokenCache files;
     return checkNonSexedSetupFiles(fields, files);

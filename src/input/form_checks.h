@@ -74,4 +74,22 @@ CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, con
 CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, const std::string& femaleFile,
                               const std::string& scratchPath);
 
+// The role of a genotype file checked on its own (outside a form's chain): it decides the rule on
+// undefined alleles, whether group separators may stand between records, and the messages, which are
+// those of the forms that take such a file.
+enum class GenotypeFileRole {
+    Parents,        // separators allowed, no undefined allele
+    MaleParents,    // as Parents, with the male messages
+    FemaleParents,  // as Parents, with the female messages
+    Sample,         // an allele-frequency sample: both alleles or none
+    Offspring,      // both alleles or none
+};
+
+// The check table of one genotype file: it can be read, its genotypes have an even number of digits
+// (pass A), and its undefined alleles follow the rule of its role (pass B). A file that cannot be opened
+// stays (another name may be given); the other failures close, with the message and where in the file
+// the fault is.
+CheckOutcome checkGenotypeFile(const std::string& path, GenotypeFileRole role, const TokenList& locusNames,
+                               TokenCache& files);
+
 }  // namespace kivra

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "locus_statistics/locus_statistics.h"
+#include "model/parentage_data.h"
+#include "model/status.h"
+
+namespace kivra {
+
+// The files whose genotypes are described: the names of loci, then the parents (one file, or a male
+// and a female file, taken together) or an allele-frequency sample, and optionally the offspring.
+struct GenotypeSetFiles {
+    std::string lociFile;
+    std::string parentsFile;
+    std::string malesFile, femalesFile;
+    std::string sampleFile;
+    std::string offspringFile;  // empty: none
+};
+
+// The records of the files, every locus in use, and the sets they form: "parents" or "sample", then
+// "offspring" when an offspring file was given.
+struct LoadedGenotypeSets {
+    std::unique_ptr<ParentageData> data = std::make_unique<ParentageData>();
+    std::vector<GenotypeSet> sets;
+    std::vector<std::string> warnings;  // what the figures go on with but the user should hear about
+};
+
+// Checks every file as the forms that take it do (the messages name the file, the record and the token
+// at fault) and reads the records as a run does. Writes nothing.
+Status loadGenotypeSets(const GenotypeSetFiles& files, LoadedGenotypeSets& out);
+
+// The statistics of every set of the files.
+Status computeLocusStatistics(const GenotypeSetFiles& files, const StatisticsSettings& settings,
+                              std::vector<GenotypeSetStatistics>& sets,
+                              std::vector<std::string>* warnings = nullptr);
+
+}  // namespace kivra

@@ -1,0 +1,130 @@
+#include "locus_statistics/locus_statistics.h"
+
+#include <omp.h>
+
+#include <atomic>
+#include <new>
+
+#include "locus_statistics/chain_random.h"
+#include "locus_statistics/diversity.h"
+#include "locus_statistics/exclusion.h"
+
+namespace kivra {
+namespace {
+
+// Every figure of a locus but the Hardy-Weinberg test.
+LocusStatistics locusStatistics(const std::string& name, const LocusGenotypes& genotypes) {
+    LocusStatistics s;
+    s.locus = name;
+    s.k = genotypes.alleleCount();
+    s.n = genotypes.typed;
+    s.missing = genotypes.missing;
+    if (s.n == 0) return s;
+    const std::vector<double> p = genotypes.frequencies();
+    s.Ho = observedHeterozygosity(genotypes);
+    s.He = expectedHeterozygosity(genotypes);
+    s.PIC = polymorphicInformationContent(p);
+    const NonExclusion ne = nonExclusion(p);
+    s.NE_1P = ne.firstParent;
+    s.NE_2P = ne.secondParent;
+    s.NE_PP = ne.parentPair;
+    s.NE_I = ne.identity;
+    s.NE_SI = ne.sibIdentity;
+    s.F_null = nullAlleleFrequency(*s.Ho, *s.He);
+    return s;
+}
+
+void multiply(std::optional<double>& product, const std::optional<double>& factor) {
+    if (factor) product = product.value_or(1.0) * *factor;
+}
+
+CombinedStatistics combine(const std::vector<LocusStatistics>& loci) {
+    CombinedStatistics c;
+    double k = 0, ho = 0, he = 0;
+    int typedLoci = 0;
+    for (const LocusStatistics& l : loci) {
+        if (l.n == 0) continue;
+        ++typedLoci;
+        k += l.k;
+        ho += *l.Ho;
+        he += *l.He;
+        multiply(c.NE_1P, l.NE_1P);
+        multiply(c.NE_2P, l.NE_2P);
+        multiply(c.NE_PP, l.NE_PP);
+        multiply(c.NE_I, l.NE_I);
+        multiply(c.NE_SI, l.NE_SI);
+    }
+    if (typedLoci > 0) {
+        c.k = k / typedLoci;
+        c.Ho = ho / typedLoci;
+        c.He = he / typedLoci;
+    }
+    return c;
+}
+
+// The tests of the loci side by side: each chain has its own seed, so the values do not depend on the
+// threads.
+void testHardyWeinberg(GenotypeSetStatistics& set, const StatisticsSettings& settings) {
+    const int loci = static_cast<int>(set.loci.size());
+    const int threads = settings.threads > 0 ? settings.threads : omp_get_max_threads();
+    std::atomic<bool> outOfMemory{false};
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+    for (int l = 0; l < loci; ++l) {
+        LocusStatistics& s = set.loci[l];
+        try {
+            const HardyWeinbergResult hw = hardyWeinbergTest(
+                set.genotypes[l], chainSeed(settings.seed, s.locus, set.name), settings.chain);
+            s.HW_test = hw.test;
+            s.HW_p = hw.p;
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+        }
+    }
+    if (outOfMemory) throw std::bad_alloc();
+}
+
+}  // namespace
+
+std::string GenotypeSet::source() const {
+    std::string text;
+    for (std::size_t k = 0; k < sources.size(); ++k)
+        text += (k == 0 ? "" : k + 1 == sources.size() ? " and " : ", ") + sources[k].path;
+    return text;
+}
+
+Status computeSetStatistics(const ParentageData& data, const GenotypeSet& set,
+                            const StatisticsSettings& settings, GenotypeSetStatistics& out) {
+    out = GenotypeSetStatistics{};
+    out.name = set.name;
+    out.source = set.source();
+    if (Status st = countLocusGenotypes(data, set.range, set.sources, out.genotypes); !st) return st;
+    for (int l = 0; l < data.locusCount; ++l)
+        out.loci.push_back(locusStatistics(data.locusNames[l], out.genotypes[l]));
+    testHardyWeinberg(out, settings);
+    out.combined = combine(out.loci);
+    for (int slot = set.range.begin; slot < set.range.end; ++slot) {
+        const Individual& individual = data.at(slot);
+        if (individual.isSeparator()) continue;
+        ++out.individuals;
+        bool complete = true;
+        for (int l = 0; l < data.locusCount; ++l) {
+            const GenotypeCell& cell = individual.genotypes[l];
+            if (cell.allele1 == 0 || cell.allele2 == 0) complete = false;
+        }
+        ++(complete ? out.combined.n : out.combined.missing);
+    }
+    return {};
+}
+
+double hardyWeinbergFlagThreshold(int locusCount) {
+    return HardyWeinbergFlagLevel / (locusCount > 0 ? locusCount : 1);
+}
+
+LocusFlags locusFlags(const LocusStatistics& locus, int locusCount) {
+    LocusFlags f;
+    f.nullAllele = locus.F_null && *locus.F_null > NullAlleleFlagLevel;
+    f.hardyWeinberg = locus.HW_p && *locus.HW_p < hardyWeinbergFlagThreshold(locusCount);
+    return f;
+}
+
+}  // namespace kivra
