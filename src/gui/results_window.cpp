@@ -26,7 +26,9 @@
 #include <algorithm>
 
 #include "forms/allocation_results.h"
+#include "forms/locus_statistics_results.h"
 #include "forms/simulation_results.h"
+#include "gui/locus_statistics_view.h"
 
 namespace kivra::gui {
 
@@ -229,6 +231,7 @@ ResultsWindow::ResultsWindow(const std::string& projectFolder, Mode mode, QWidge
         showAllocation(projectFolder);
     else
         showSimulation(projectFolder, mode == Mode::SimulationSexed);
+    showLocusStatistics(projectFolder);
     message_->setVisible(!message_->text().isEmpty());
     save->setEnabled(views_->count() > 0);
     resize(900, 560);
@@ -284,6 +287,18 @@ void ResultsWindow::showSimulation(const std::string& folder, bool sexed) {
         views_->addTab(correctnessCurveChart(reading.results), "Correctness by number of loci");
     if (!reading.results.classes.empty())
         views_->addTab(classCorrectnessChart(reading.results), "Correctness per class");
+}
+
+// The run's locus statistics, when the folder has them.
+void ResultsWindow::showLocusStatistics(const std::string& folder) {
+    forms::LocusStatisticsReading reading = forms::readLocusStatistics(folder);
+    if (!reading.present) return;
+    if (!reading.error.empty()) {
+        message_->setText(message_->text().isEmpty() ? qs(reading.error)
+                                                     : message_->text() + '\n' + qs(reading.error));
+        return;
+    }
+    views_->addTab(new LocusStatisticsView(std::move(reading.results)), forms::LocusStatisticsTitle);
 }
 
 bool ResultsWindow::savePicture(const QString& base) {

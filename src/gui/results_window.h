@@ -14,8 +14,8 @@ namespace kivra::gui {
 
 // The results of a run, read from the files it wrote in its project folder: for an allocation a
 // sortable, filterable table of offspring and a chart of the class shares; for a simulation the
-// correctness against the number of loci and the correctness per class. A missing or damaged file
-// is named in the window's message line.
+// correctness against the number of loci and the correctness per class; for both the locus statistics
+// when the folder holds them. A missing or damaged file is named in the window's message line.
 class ResultsWindow : public QWidget {
   public:
     ResultsWindow(const std::string& projectFolder, Mode mode, QWidget* parent = nullptr);
@@ -31,6 +31,7 @@ class ResultsWindow : public QWidget {
   private:
     void showAllocation(const std::string& folder);
     void showSimulation(const std::string& folder, bool sexed);
+    void showLocusStatistics(const std::string& folder);
     void askAndSavePicture();
 
     QTabWidget* views_ = nullptr;

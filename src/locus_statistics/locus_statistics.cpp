@@ -127,4 +127,11 @@ LocusFlags locusFlags(const LocusStatistics& locus, int locusCount) {
     return f;
 }
 
+std::string flagText(const LocusFlags& flags) {
+    std::string text;
+    if (flags.nullAllele) text = "F_null";
+    if (flags.hardyWeinberg) text += std::string(text.empty() ? "" : " ") + "HW";
+    return text;
+}
+
 }  // namespace kivra

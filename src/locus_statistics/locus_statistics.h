@@ -78,6 +78,8 @@ struct LocusFlags {
 };
 
 LocusFlags locusFlags(const LocusStatistics& locus, int locusCount);
+// The flags as the tables name them: "F_null", "HW", "F_null HW", or empty.
+std::string flagText(const LocusFlags& flags);
 double hardyWeinbergFlagThreshold(int locusCount);
 
 }  // namespace kivra

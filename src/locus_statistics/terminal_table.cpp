@@ -26,13 +26,6 @@ std::string shownProbability(const std::optional<double>& value, int decimals = 
     return text;
 }
 
-std::string flagsOf(const LocusFlags& f) {
-    std::string text;
-    if (f.nullAllele) text = "F_null";
-    if (f.hardyWeinberg) text += std::string(text.empty() ? "" : " ") + "HW";
-    return text;
-}
-
 using Row = std::vector<std::string>;
 
 std::string aligned(const std::vector<Row>& rows) {
@@ -77,7 +70,7 @@ std::string terminalTable(const GenotypeSetStatistics& set, std::uint32_t seed) 
         }
         rows.push_back({l.locus, std::to_string(l.k), std::to_string(l.n), std::to_string(l.missing),
                         shown(l.Ho), shown(l.He), shown(l.PIC), shownProbability(l.NE_1P),
-                        shownProbability(l.NE_PP), hw, shown(l.F_null), flagsOf(flags)});
+                        shownProbability(l.NE_PP), hw, shown(l.F_null), flagText(flags)});
     }
     const CombinedStatistics& c = set.combined;
     rows.push_back({"combined", shown(c.k, 1), std::to_string(c.n), std::to_string(c.missing), shown(c.Ho),

@@ -16,10 +16,15 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineSeries>
+#include <QStackedBarSeries>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <filesystem>
 
+#include "gui/locus_statistics_view.h"
+#include "locus_statistics/genotype_sets.h"
+#include "locus_statistics/statistics_tables.h"
 #include "support/test_files.h"
 
 namespace kivra::test {
@@ -160,6 +165,77 @@ TEST(ResultsWindow, MissingOrDamagedFilesShowAMessage) {
         EXPECT_NE(window.messageLine()->text().toStdString().find(text), std::string::npos)
             << window.messageLine()->text().toStdString();
     }
+}
+
+TEST(ResultsWindow, LocusStatisticsTableAndChartMarkTheFlaggedLoci) {
+    TempDir dir;
+    const std::string single = Expected + "nonsexed/expected/nonsexed_single";
+    for (const auto& entry : std::filesystem::directory_iterator(single))
+        std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
+    // L1 in Hardy-Weinberg proportions, L2 without a heterozygote (F_null 1: flagged).
+    GenotypeSetFiles files;
+    files.lociFile = dir.write("loci.txt", "L1 L2\n");
+    files.parentsFile =
+        dir.write("parents.txt", "P1 100102 200200\nP2 100104 200200\nP3 102104 202202\nP4 104104 202202\n");
+    files.offspringFile = dir.write("offspring.txt", "O1 100102 200202\nO2 000000 200200\n");
+    std::vector<GenotypeSetStatistics> sets;
+    ASSERT_TRUE(computeLocusStatistics(files, {}, sets).ok());
+    dir.write(LocusStatisticsFileName, locusStatisticsTable(sets));
+
+    gui::ResultsWindow window(dir.path().string(), Mode::AllocationNonSexed);
+    ASSERT_EQ(window.views()->count(), 3);
+    EXPECT_EQ(window.views()->tabText(2), "Locus statistics");
+    auto* view = dynamic_cast<gui::LocusStatisticsView*>(window.views()->widget(2));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->table()->rowCount(), 6);
+    EXPECT_EQ(view->table()->horizontalHeaderItem(view->table()->columnCount() - 1)->text(), "flags");
+    EXPECT_EQ(view->table()->item(1, view->table()->columnCount() - 1)->text(), "F_null");
+    EXPECT_EQ(view->set()->count(), 2);
+
+    auto bars = [view] {
+        auto* series = qobject_cast<QStackedBarSeries*>(view->chart()->chart()->series().value(0));
+        return series ? series->barSets() : QList<QBarSet*>{};
+    };
+    ASSERT_EQ(bars().size(), 2);
+    EXPECT_EQ(bars()[0]->label(), "PIC");
+    EXPECT_NEAR(bars()[0]->at(0), *sets[0].loci[0].PIC, 1e-6);  // L1 plain
+    EXPECT_DOUBLE_EQ(bars()[0]->at(1), 0.0);
+    EXPECT_NEAR(bars()[1]->at(1), *sets[0].loci[1].PIC, 1e-6);  // L2 flagged
+    view->figure()->setCurrentIndex(1);
+    EXPECT_EQ(bars()[0]->label(), "NE_PP");
+    EXPECT_NEAR(bars()[0]->at(0), *sets[0].loci[0].NE_PP, 1e-6);
+    view->set()->setCurrentIndex(1);
+    EXPECT_EQ(view->chart()->chart()->title(), "NE_PP per locus of the offspring");
+
+    dir.write(LocusStatisticsFileName, "genotypes\tlocus\n");
+    gui::ResultsWindow damaged(dir.path().string(), Mode::AllocationNonSexed);
+    EXPECT_EQ(damaged.views()->count(), 2);
+    EXPECT_NE(damaged.messageLine()->text().toStdString().find("Locus statistics.tsv, line 1"),
+              std::string::npos);
+}
+
+TEST(ResultsWindow, LocusStatisticsOfTheExample) {
+    TempDir dir;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(Expected + "nonsexed/expected/nonsexed_single"))
+        std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
+    GenotypeSetFiles files;
+    files.lociFile = std::string(KIVRA_EXAMPLES) + "/nonsexed/loci.txt";
+    files.parentsFile = std::string(KIVRA_EXAMPLES) + "/nonsexed/parents.txt";
+    files.offspringFile = std::string(KIVRA_EXAMPLES) + "/nonsexed/offspring.txt";
+    std::vector<GenotypeSetStatistics> sets;
+    ASSERT_TRUE(computeLocusStatistics(files, {}, sets).ok());
+    dir.write(LocusStatisticsFileName, locusStatisticsTable(sets));
+    gui::ResultsWindow window(dir.path().string(), Mode::AllocationNonSexed);
+    ASSERT_EQ(window.views()->count(), 3);
+    auto* view = dynamic_cast<gui::LocusStatisticsView*>(window.views()->widget(2));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->table()->rowCount(), 22);
+    EXPECT_EQ(view->table()->item(5, 1)->text(), "Dm58");
+    EXPECT_EQ(view->table()->item(5, view->table()->columnCount() - 1)->text(), "F_null");
+    window.views()->setCurrentIndex(2);
+    window.resize(1000, 640);
+    saveShot(window, "results-locus-statistics");
 }
 
 }  // namespace
