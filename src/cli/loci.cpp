@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <utility>
 
+#include "app/simulation_start.h"
 #include "cli/allocate.h"
 #include "cli/help_formatter.h"
 #include "cli/help_text.h"
 #include "cli/option_values.h"
+#include "input/input_errors.h"
 #include "locus_statistics/genotype_sets.h"
 #include "locus_statistics/statistics_tables.h"
 #include "locus_statistics/terminal_table.h"
@@ -76,12 +78,12 @@ CLI::App* addLociCommand(CLI::App& app, LociOptions& o) {
 int runLoci(const LociOptions& o, std::ostream& out, std::ostream& err) {
     StatisticsSettings settings;
     if (o.seed) {
-        const auto value = parseInteger(*o.seed);
-        if (!value || *value < 0) {
-            err << "--seed: '" << *o.seed << "' is not a non-negative integer\n";
+        const std::optional<std::uint32_t> value = parseSeed(*o.seed);
+        if (!value) {
+            err << "--seed: '" << shownToken(*o.seed) << "' is not a whole number from 0 to 4294967295\n";
             return ExitUsageError;
         }
-        settings.seed = static_cast<std::uint32_t>(*value);
+        settings.seed = *value;
     }
     const std::filesystem::path tablePath(o.out);
     const std::filesystem::path frequencyPath = tablePath.parent_path() / AlleleFrequenciesFileName;

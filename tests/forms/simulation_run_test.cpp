@@ -165,7 +165,7 @@ SimulationRun onTheCommandLine(bool sexed) {
     std::ostringstream out, err;
     cli::runSimulate(o, out, err);
     fs::current_path(previous);
-    return {folderContents(dir.path() / "run"), firstLine(out.str().empty() ? err.str() : out.str()), {}};
+    return {folderContents(dir.path() / "run"), firstLine(out.str().empty() ? err.str() : out.str()), {}, {}};
 }
 
 TEST(SimulationThroughTheForms, GivesTheFilesOfTheCommandLine) {
