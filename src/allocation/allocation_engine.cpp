@@ -5,6 +5,7 @@
 #include "alleles/catalogue.h"
 #include "alleles/unit_distance.h"
 #include "allocation/allocation_passes.h"
+#include "allocation/confidence_levels.h"
 #include "allocation/loci_choice.h"
 #include "allocation/pair_evaluation.h"
 #include "allocation/pedigree_table.h"
@@ -43,6 +44,7 @@ class AllocationRun {
     std::vector<int> parentBounds_, femaleBounds_;
     PairLayout layout_;
     bool steppingChecked_ = false;
+    std::vector<std::string> confidenceReport_, confidenceWarnings_;
 
     bool cancelled() const { return s_.cancel && s_.cancel->load(std::memory_order_relaxed); }
     int tokenLength() const { return 2 * data_.alleleDigits; }
@@ -183,11 +185,35 @@ class AllocationRun {
         out.endl();
     }
 
+    // The names of the loci the run ends with, in locus order: the choice, or the whole sequence.
+    std::vector<std::string> finalLoci() const {
+        std::vector<std::string> names;
+        for (int l = 0; l < data_.locusCount; ++l) {
+            const bool used = s_.loci.cumulativeSequence ? s_.loci.sequenceIndices[l] >= 1 : data_.locusUsed[l] == 1;
+            if (used) names.push_back(data_.locusNames[l]);
+        }
+        return names;
+    }
+
+    Status checkConfidence() {
+        if (!s_.confidence) return {};
+        return checkConfidenceMatch(*s_.confidence, s_.confidenceFile, data_, s_, finalLoci(), confidenceWarnings_);
+    }
+
+    // The pedigree table and the confidence levels of the named parents, from one evaluation.
     void writePedigree() {
-        if (s_.pedigreeTable.empty()) return;
-        const std::vector<OffspringEvaluation> evaluations =
-            evaluateOffspring(data_, layout_, s_.maxOffsetTolerance, tokenLength(), labels(), s_.threads);
-        writePedigreeTable(files_.pedigreeTable.writer(), data_, layout_, evaluations);
+        if (s_.pedigreeTable.empty() && !s_.confidence) return;
+        const std::vector<OffspringEvaluation> evaluations = evaluateOffspring(
+            data_, layout_, s_.maxOffsetTolerance, tokenLength(), labels(), s_.threads, false);
+        ConfidenceOutcome confidence;
+        if (s_.confidence) {
+            confidence = confidenceLevels(*s_.confidence, data_, layout_, evaluations);
+            confidenceReport_ = confidence.report;
+            for (std::string& w : confidence.warnings) confidenceWarnings_.push_back(std::move(w));
+        }
+        if (!s_.pedigreeTable.empty())
+            writePedigreeTable(files_.pedigreeTable.writer(), data_, layout_, evaluations,
+                               s_.confidence ? &confidence.levels : nullptr);
     }
 
     static Status created(const ResultFile& file) {
@@ -223,6 +249,7 @@ class AllocationRun {
         applyChoice(data_, s_.loci);
         if (Status st = openFiles(false); !st) return st;
         if (Status st = load(); !st) return st;
+        if (Status st = checkConfidence(); !st) return st;
         if (Status st = runStepping(); !st) return st;
         writeResultsHeading(files_.resultsText.writer(), data_, s_, false);
         writeSpreadsheetHeading(files_.spreadsheet.writer(), data_, s_, false);
@@ -249,6 +276,8 @@ class AllocationRun {
             writeCombinationLine(files_.sequenceResults.writer(), data_, indices, c);
             sequenceStepLoci(data_, indices, c);
             if (Status st = load(); !st) return st;
+            if (c == 1)
+                if (Status st = checkConfidence(); !st) return st;
             writeCombinationLoci(files_.service.writer(), data_);
             const bool last = c == n;
             allocate(last && s_.keepMatrices);
@@ -300,7 +329,7 @@ class AllocationRun {
         if (Status written = commitResultFiles(allFiles(), droppedFiles()); !written)
             return {RunResult::Failed, written.message()};
         if (data_.steppingError) return {RunResult::SteppingError, SteppingWarningMessage};
-        return {RunResult::Completed, CompletedMessage};
+        return {RunResult::Completed, CompletedMessage, confidenceReport_, confidenceWarnings_};
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "allocation/run_settings.h"
 #include "model/parentage_data.h"
@@ -19,8 +20,17 @@ inline constexpr const char* CancelledMessage = "Calculations cancelled! No resu
 enum class RunResult { Completed, SteppingError, InputError, Failed, Cancelled };
 
 struct AllocationOutcome {
+    AllocationOutcome() = default;
+    AllocationOutcome(RunResult r, std::string m, std::vector<std::string> rep = {},
+                      std::vector<std::string> warn = {})
+        : result(r), message(std::move(m)), report(std::move(rep)), warnings(std::move(warn)) {}
+
     RunResult result = RunResult::Completed;
     std::string message;  // the final message for the user
+    // With confidence levels: what they gave (assignment rates, loci with an assumed error), and
+    // what the user should heed about them.
+    std::vector<std::string> report;
+    std::vector<std::string> warnings;
 };
 
 // Allocation of every offspring to its most likely pair of collected parents (one parental file),

@@ -37,13 +37,14 @@ std::string delta(const Individual& o) {
 }  // namespace
 
 void writePedigreeTable(TextWriter& out, const ParentageData& data, const PairLayout& layout,
-                        const std::vector<OffspringEvaluation>& evaluations) {
+                        const std::vector<OffspringEvaluation>& evaluations,
+                        const std::vector<std::array<std::string, 2>>* levels) {
     const std::string first = layout.sexed ? "male" : "parent1";
     const std::string second = layout.sexed ? "female" : "parent2";
     out.text("offspring\t" + first + "\t" + second + "\t" + first + "_decision\t" + second + "_decision\t" +
              first + "_error_loci\t" + second +
              "_error_loci\tpass\tequally_likely_pairs\tlog_likelihood\tdelta\tlod_" + first + "\tlod_" + second +
-             "\n");
+             (levels ? "\t" + first + "_confidence\t" + second + "_confidence" : std::string()) + "\n");
     for (std::size_t k = 0; k < evaluations.size(); ++k) {
         const Individual& o = data.at(layout.offspringBegin + static_cast<int>(k));
         const PairEvaluation& e = evaluations[k].evaluation;
@@ -67,6 +68,7 @@ void writePedigreeTable(TextWriter& out, const ParentageData& data, const PairLa
             row += "\t" + formatDouble(std::log(o.candidateLikelihood)) + "\t" + delta(o);
         }
         row += "\t" + p1.lod + "\t" + p2.lod;
+        if (levels && k < levels->size()) row += "\t" + (*levels)[k][0] + "\t" + (*levels)[k][1];
         out.text(row + "\n");
     }
 }

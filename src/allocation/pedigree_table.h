@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "allocation/allocation_passes.h"
@@ -20,7 +22,10 @@ inline constexpr const char* PedigreeTableName = "Pedigree table.tsv";
 // pair is possible); then lod_ of each parent, its score against an unsampled parent (parent_scores.h),
 // empty when uncollected. As in the spreadsheet, the collected parent of a non-sexed pair with one
 // uncollected parent comes first.
+// With levels (per offspring and parent column), two more columns: parent1_confidence and
+// parent2_confidence (male_, female_), "95%", "80%" or empty.
 void writePedigreeTable(TextWriter& out, const ParentageData& data, const PairLayout& layout,
-                        const std::vector<OffspringEvaluation>& evaluations);
+                        const std::vector<OffspringEvaluation>& evaluations,
+                        const std::vector<std::array<std::string, 2>>* levels = nullptr);
 
 }  // namespace kivra

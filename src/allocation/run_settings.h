@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "allocation/confidence_table.h"
 #include "model/capacities.h"
 #include "model/progress.h"
 
@@ -46,6 +47,10 @@ struct RunSettings {
     // Where to write the pedigree table (one row per offspring, with the likelihood of the pair and
     // its distance to the best other pair); empty: not written.
     std::string pedigreeTable;
+    // The critical values of a simulation of this study, read from confidenceFile: each named parent
+    // gets its confidence level. Null: no levels.
+    std::shared_ptr<const ConfidenceTable> confidence;
+    std::string confidenceFile;
     ProgressCallback progress;
     // Set from another thread to stop the run early: it then writes no result file.
     std::shared_ptr<const std::atomic<bool>> cancel;

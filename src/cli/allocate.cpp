@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "allocation/confidence_levels.h"
 #include "allocation/loci_choice.h"
 #include "app/allocation_setup.h"
 #include "app/project.h"
@@ -14,6 +16,7 @@
 #include "cli/help_text.h"
 #include "cli/option_values.h"
 #include "cli/progress_line.h"
+#include "cli/simulate_common.h"
 #include "input/locus_names.h"
 #include "input/tokens.h"
 
@@ -35,7 +38,7 @@ CLI::App* addAllocateCommand(CLI::App& app, AllocateOptions& o) {
     setSynopsis(*cmd,
                 {"(--parents FILE | --males FILE --females FILE) --offspring FILE --loci FILE --project NAME "
                  "[--tolerance N] [--use NAMES | --sequence NAMES] [--no-text] [--no-spreadsheet] "
-                 "[--no-matrices] [--threads N] [--table FILE]"});
+                 "[--no-matrices] [--threads N] [--table FILE] [--confidence SIMULATION]"});
     auto* parents = cmd->add_option("--parents", o.parents, "Collected parents file (non-sexed allocation)")
                         ->type_name("FILE");
     auto* males = cmd->add_option("--males", o.males, "Collected male parents file (sexed allocation)")
@@ -69,6 +72,11 @@ CLI::App* addAllocateCommand(CLI::App& app, AllocateOptions& o) {
            "Also write a pedigree table: one tab-separated row per offspring with its parents, their "
            "decisions and error loci, the pass, the log likelihood and delta to the best other pair")
         ->type_name("FILE");
+    cmd->add_option("--confidence", o.confidence,
+                    "Confidence levels of the named parents, from the critical values of a simulation of "
+                    "this study (its project folder, or its Confidence.tsv): a confidence column per parent "
+                    "in the pedigree table, and the assignment rates")
+        ->type_name("SIMULATION");
     cmd->footer(helpFooter({AllocateHelp, InputFilesHelp, GroupsHelp, ExitStatusHelp}));
     cmd->callback([&o, cmd] {
         if (o.parents.empty() && !cmd->count("--parents") && !cmd->count("--males"))
@@ -105,8 +113,17 @@ int runAllocate(const AllocateOptions& o, std::ostream& out, std::ostream& err) 
     s.threads = threadsFrom(o.threads);
     s.pedigreeTable = o.table;
     s.progress = terminalProgress();
+    if (!o.confidence.empty()) {
+        auto table = std::make_shared<ConfidenceTable>();
+        if (Status st = loadConfidenceTable(o.confidence, *table, s.confidenceFile); !st) {
+            err << st.message() << '\n';
+            return ExitInputError;
+        }
+        s.confidence = std::move(table);
+    }
 
     auto data = std::make_unique<ParentageData>();
+    bool folderMade = false;
     {
         TokenCache setupFiles;  // the checks and the locus names see one reading of each file
         if (const CheckOutcome check = checkAllocationSetup(s, setupFiles); !check.passed()) {
@@ -128,6 +145,8 @@ int runAllocate(const AllocateOptions& o, std::ostream& out, std::ostream& err) 
             return ExitInputError;
         }
         for (const std::string& warning : allocationSetupWarnings(s, setupFiles)) err << warning << '\n';
+        std::error_code ec;
+        folderMade = !std::filesystem::exists(o.project, ec);
         if (Status st = confirmAllocationSetup(o.project, s.lociFile, *data, setupFiles); !st) {
             err << st.message() << '\n';
             return ExitInputError;
@@ -136,12 +155,17 @@ int runAllocate(const AllocateOptions& o, std::ostream& out, std::ostream& err) 
     const AllocationOutcome outcome = runAllocation(*data, s);
     switch (outcome.result) {
         case RunResult::Completed:
+            for (const std::string& w : outcome.warnings) err << w << '\n';
+            for (const std::string& line : outcome.report) out << line << '\n';
             out << outcome.message << '\n';
             return ExitCompleted;
         case RunResult::SteppingError:
             out << outcome.message << '\n';
             return ExitSteppingError;
-        case RunResult::InputError:
+        case RunResult::InputError:  // a simulation that does not fit: refused before any result
+            removeFolderOfRefusedRun(o.project, folderMade);
+            err << outcome.message << '\n';
+            return ExitInputError;
         case RunResult::Failed:
         case RunResult::Cancelled:  // the command line stops a run by a signal instead
             err << outcome.message << '\n';

@@ -19,6 +19,7 @@ struct AllocateOptions {
     bool noText = false, noSpreadsheet = false, noMatrices = false;
     int threads = 0;    // 0: KIVRA_THREADS or all cores
     std::string table;  // pedigree table path; empty: none
+    std::string confidence;  // a simulation's project folder or its Confidence.tsv; empty: none
 };
 
 // Exit codes of kivra-cli.
