@@ -7,6 +7,9 @@ Sets written into DIR (default: the folder of this script):
   nonsexed/{loci,parents,offspring}.txt          60 parents in two groups, 240 offspring
   sexed/{loci,males,females,offspring}.txt       35 males, 35 females, 200 offspring
   simulation/{loci,sample}.txt                   a sample of 80 individuals for the simulations
+  import/hatchery.csv                            a table for kivra-cli import: 13 males, 13 females
+                                                 and 59 offspring with raw sizes, two columns per
+                                                 locus, a role and a sex column
 With --truth each set also gets truth.txt: offspring, true mother (or first parent), true
 father (or second parent); U... stands for an unsampled parent.
 
@@ -153,6 +156,41 @@ def write_set(folder, loci, parent_files, offspring, truth):
     check_stepping(loci, [[x[1] for v in parent_files.values() for x in v if x != "*"], [o[2] for o in offspring]])
 
 
+def hatchery_table(rng):
+    """Rows of a hatchery's family table as a sizing pipeline exports it: whole base pairs read on
+    a ladder that does not start at a multiple of the unit, a few offspring alleles read one base
+    pair off at the tetranucleotide loci and one read two off (half a unit: it cannot be binned).
+    Returns (header, rows, truth lines)."""
+    loci = []
+    for name, unit, n in [("Mv12", 4, 12), ("Mv27", 4, 10), ("Mv33", 2, 11), ("Mv41", 3, 9), ("Mv58", 4, 13),
+                          ("Mv60", 2, 10), ("Mv73", 3, 11)]:
+        base = unit * rng.randint(120 // unit, 300 // unit) + rng.randrange(unit)
+        weights = sorted((rng.gammavariate(1.2, 1.0) + 0.05 for _ in range(n)), reverse=True)
+        loci.append(Locus(name, [base + unit * k for k in range(n)], weights))
+    males, females = individuals(rng, loci, "M", 13), individuals(rng, loci, "F", 13)
+    offspring = []
+    for i in range(59):
+        mother, father = rng.choice(females), rng.choice(males)
+        offspring.append((f"O{i + 1:02d}", mother[0], father[0], child_of(rng, mother[1], father[1])))
+    tetra = [k for k, l in enumerate(loci) if l.unit == 4]
+    cells = [(i, k, h) for i in range(len(offspring)) for k in tetra for h in (0, 1)]
+    off = rng.sample(cells, 9)
+    calls = [[list(pair) for pair in o[3]] for o in offspring]
+    for i, k, h in off:
+        calls[i][k][h] += rng.choice((-1, 1))
+    # The call two off goes to the locus with the most calls one off: with fewer, a unit of 2 would
+    # explain that locus as well as its unit of 4.
+    k = max(tetra, key=lambda k: sum(c[1] == k for c in off))
+    i, h = rng.choice([(i, h) for i, kk, h in cells if kk == k and (i, kk, h) not in off])
+    calls[i][k][h] += 2 * rng.choice((-1, 1))
+    header = ["ID", "Role", "Sex"] + [f"{l.name}_{h}" for l in loci for h in (1, 2)]
+    rows = [[x[0], "Parent", sex] + [str(a) for pair in x[1] for a in pair]
+            for sex, group in (("M", males), ("F", females)) for x in group]
+    rows += [[o[0], "Offspring", ""] + [str(a) for pair in c for a in pair] for o, c in zip(offspring, calls)]
+    truth = [f"{o[0]} {o[1]} {o[2]}" for o in offspring]
+    return header, rows, truth
+
+
 def individuals(rng, loci, prefix, n):
     return [(f"{prefix}{i + 1:03d}", random_genotype(rng, loci)) for i in range(n)]
 
@@ -186,6 +224,12 @@ def main():
     write_lines(os.path.join(folder, "loci.txt"), [l.name for l in loci])
     write_lines(os.path.join(folder, "sample.txt"), records(sample))
     check_stepping(loci, [[x[1] for x in sample]])
+
+    header, rows, truth = hatchery_table(random.Random(f"{args.seed}/import"))
+    folder = os.path.join(args.out, "import")
+    write_lines(os.path.join(folder, "hatchery.csv"), [",".join(r) for r in [header] + rows])
+    if args.truth:
+        write_lines(os.path.join(folder, "truth.txt"), truth)
 
 
 if __name__ == "__main__":

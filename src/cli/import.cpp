@@ -39,32 +39,48 @@ CLI::App* addImportCommand(CLI::App& app, ImportOptions& o) {
     CLI::App* cmd = app.add_subcommand(
         "import", "Turn a genotype table (CSV, semicolon, tab or blank separated) into KIVRA's input files");
     setSynopsis(*cmd, {"TABLE --out FOLDER [--id-column NAME] [--role-column NAME] [--sex-column NAME] "
-                       "[--ignore-columns NAMES] [--bin [--unit LOCUS=U,...]] [--missing CODES] [--digits N] "
-                       "[--drop-locus NAMES] [--drop-incomplete-parents]"});
+                       "[--ignore-columns NAMES] [--bin [--unit LOCUS=U,...] [--ambiguous missing|refuse]] "
+                       "[--missing CODES] [--digits N] [--drop-locus NAMES] [--drop-incomplete-parents]"});
     cmd->add_option("TABLE", o.table, "Genotype table: a header row, then one row per individual")
+        ->type_name("")
         ->required();
-    cmd->add_option("--out", o.out, "Folder for the files written (created when missing)")->required();
-    cmd->add_option("--id-column", o.idColumn, "Column of the identifiers (default: the first column)");
+    cmd->add_option("--out", o.out, "Folder for the files written (created when missing)")
+        ->type_name("FOLDER")
+        ->required();
+    cmd->add_option("--id-column", o.idColumn, "Column of the identifiers (default: the first column)")
+        ->type_name("NAME");
     cmd->add_option("--role-column", o.roleColumn,
                     "Column telling parent (parent, P) from offspring (offspring, O): writes parents.txt and "
-                    "offspring.txt instead of genotypes.txt");
+                    "offspring.txt instead of genotypes.txt")
+        ->type_name("NAME");
     cmd->add_option("--sex-column", o.sexColumn,
                     "Column of the parents' sex (M, male, 1 / F, female, 2): also writes males.txt and "
-                    "females.txt; without a role column every row is a parent");
-    cmd->add_option("--ignore-columns", o.ignoreColumns, "Columns that are no locus, NAME[,NAME...]");
+                    "females.txt; without a role column every row is a parent")
+        ->type_name("NAME");
+    cmd->add_option("--ignore-columns", o.ignoreColumns, "Columns that are no locus, NAME[,NAME...]")
+        ->type_name("NAMES");
     auto* bin = cmd->add_flag(
         "--bin", o.bin, "Bin raw sizes of each locus onto a ladder of one repeat unit; writes binning.tsv");
     cmd->add_option("--unit", o.units,
-                    "Repeat unit of binned loci, LOCUS=U[,LOCUS=U...] (default: 2 to 6, the "
-                    "unit that best explains the sizes)")
+                    "Repeat unit of binned loci, LOCUS=U[,LOCUS=U...], U from 2 to 999 (default: the unit of "
+                    "2 to 6 that best explains the sizes)")
+        ->type_name("LOCUS=U,...")
+        ->needs(bin);
+    cmd->add_option("--ambiguous", o.ambiguous,
+                    "A binned size half way between two rungs: missing sets its genotype missing and lists "
+                    "it (default), refuse refuses the table")
+        ->type_name("missing|refuse")
+        ->check(CLI::IsMember({"missing", "refuse"}).description(""))
         ->needs(bin);
     cmd->add_option("--missing", o.missing,
                     "Codes of a missing allele, CODE[,CODE...] (default: 0,-9,NA,?; an empty cell and 0 are "
-                    "always missing)");
+                    "always missing)")
+        ->type_name("CODES");
     cmd->add_option("--digits", o.digits,
-                    "Digits of every allele written (default: as the largest size needs)")
-        ->check(CLI::Range(1, 4));
-    cmd->add_option("--drop-locus", o.dropLoci, "Leave out these loci, NAME[,NAME...]");
+                    "Digits of every allele written, 1 to 4 (default: as the largest size needs)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 4).description(""));
+    cmd->add_option("--drop-locus", o.dropLoci, "Leave out these loci, NAME[,NAME...]")->type_name("NAMES");
     cmd->add_flag("--drop-incomplete-parents", o.dropIncompleteParents,
                   "Leave out parents lacking a genotype at some locus (every such row of a table without "
                   "role or sex column)");
@@ -87,6 +103,7 @@ int runImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
     s.layout.ignoredColumns = splitList(o.ignoreColumns);
     if (o.missingGiven) s.layout.missing.codes = splitList(o.missing);
     s.bin = o.bin;
+    s.ambiguous = o.ambiguous == "refuse" ? AmbiguousSizes::Refuse : AmbiguousSizes::SetMissing;
     if (const std::string m = parseUnits(o.units, s.units); !m.empty()) {
         err << m << '\n';
         return ExitUsageError;

@@ -17,6 +17,7 @@ struct ImportOptions {
     std::string missing;  // CODE,...
     bool missingGiven = false;
     bool bin = false;
+    std::string ambiguous = "missing";  // missing | refuse
     int digits = 0;
     std::string dropLoci;
     bool dropIncompleteParents = false;

@@ -47,8 +47,10 @@ class RowReader {
         if (Status st = readId(row, out.id); !st) return st;
         if (Status st = readRoleAndSex(row, out); !st) return st;
         out.genotypes.resize(layout_.loci.size());
-        for (std::size_t l = 0; l < layout_.loci.size(); ++l)
+        for (std::size_t l = 0; l < layout_.loci.size(); ++l) {
+            out.genotypes[l].row = row.row;
             if (Status st = readGenotype(row, layout_.loci[l], out.genotypes[l]); !st) return st;
+        }
         return {};
     }
 

@@ -17,6 +17,7 @@ enum class ImportSex { None, Male, Female };
 struct RawGenotype {
     double allele1 = 0;
     double allele2 = 0;
+    int row = 0;  // row of the table file it was read from
     bool missing() const { return allele1 == 0; }
 };
 

@@ -53,13 +53,13 @@ std::string importSummary(const ImportSettings& s, const ImportReport& r) {
         const std::string range =
             l.sizes.empty() ? "-" : std::to_string(l.sizes.front()) + "-" + std::to_string(l.sizes.back());
         std::string unit = l.unit > 0 ? std::to_string(l.unit) : "-";
-        if (l.binned)
-            unit += " (binned: " + std::to_string(l.movedSizes) + " of " + std::to_string(l.rawSizes) +
-                    " raw sizes moved)";
+        if (l.binned) unit += " (binned)";
         if (!l.inStep) unit += " not in step";
         text += padded(l.name, 16) + padded(percent(l.missing, individuals), 9) + padded(range, 12) +
                 padded(std::to_string(l.sizes.size()), 9) + unit + "\n";
     }
+    for (const ImportedLocus& l : r.loci)
+        if (l.binned) text += "Binned " + l.binningLine + "\n";
     if (!r.droppedLoci.empty()) text += "Left out loci: " + joined(r.droppedLoci) + "\n";
     if (!r.droppedParents.empty())
         text += "Left out " + std::to_string(r.droppedParents.size()) +
@@ -84,6 +84,9 @@ std::vector<std::string> importWarnings(const ImportSettings& s, const ImportRep
                       : "; bin the raw sizes with --bin or leave it out with --drop-locus " + l.name;
         warnings.push_back(w);
     }
+    for (const ImportedLocus& l : r.loci)
+        for (const AmbiguousCall& call : l.ambiguous)
+            warnings.push_back("Set missing: " + ambiguousCallText(l.name, l.unit, call));
     if (r.incompleteUnknownRole > 0)
         warnings.push_back(
             "Note: " + counted(r.incompleteUnknownRole, "individual lacks", "individuals lack") +

@@ -6,7 +6,6 @@
 #include <set>
 
 #include "alleles/unit_distance.h"
-#include "import/allele_binning.h"
 #include "import/delimited_table.h"
 #include "import/genotype_rows.h"
 #include "import/import_files.h"
@@ -21,11 +20,6 @@ namespace {
 
 // Largest allele a genotype token can hold: two alleles must fit in nine digits.
 constexpr int MaxImportDigits = MaxGenotypeTokenDigits / 2;
-
-struct RawSizeUse {
-    int count = 0;
-    int firstRow = 0;
-};
 
 std::string joined(const std::vector<std::string>& items, const std::string& separator) {
     std::string text;
@@ -90,7 +84,8 @@ bool isIncomplete(const ImportedIndividual& individual) {
 
 // Parents must have a genotype at every locus of a run. Without a role column the rows may serve
 // either way; the drop option then treats them as parents.
-Status handleIncompleteParents(const ImportSettings& s, GenotypeTable& t, ImportReport& report) {
+Status handleIncompleteParents(const ImportSettings& s, GenotypeTable& t,
+                               const std::vector<BinnedLocus>& binned, ImportReport& report) {
     std::vector<std::vector<std::string>> lackingAt(t.locusNames.size());
     std::vector<ImportedIndividual> kept;
     int incompleteParents = 0;
@@ -128,66 +123,38 @@ Status handleIncompleteParents(const ImportSettings& s, GenotypeTable& t, Import
         if (lackingAt[l].size() > Shown)
             message += " and " + std::to_string(lackingAt[l].size() - Shown) + " more";
     }
+    std::vector<std::string> setMissing;
+    for (std::size_t l = 0; l < binned.size(); ++l)
+        for (const AmbiguousCall& call : binned[l].ambiguous)
+            if (std::find(lackingAt[l].begin(), lackingAt[l].end(), call.id) != lackingAt[l].end())
+                setMissing.push_back(call.id + " at " + t.locusNames[l] + " (" + formatDouble(call.size) +
+                                     ")");
+    if (!setMissing.empty())
+        message +=
+            "\n  set missing by binning, a size half way between two rungs: " + joined(setMissing, ", ");
     return Status::error(message + "\nLeave out the loci with --drop-locus " + joined(loci, ",") +
                          " or the parents with --drop-incomplete-parents");
 }
 
-// Distinct raw sizes of one locus with their allele copies, ascending.
-std::map<double, RawSizeUse> rawSizesAt(const GenotypeTable& t, std::size_t l) {
-    std::map<double, RawSizeUse> sizes;
+// The sizes written for the raw sizes of locus l: the binned ones, or without binning the raw sizes,
+// which must be whole numbers.
+Status sizesOfLocus(const ImportSettings& s, const GenotypeTable& t, std::size_t l,
+                    const std::vector<BinnedLocus>& binned, std::map<double, int>& written) {
     for (const auto& individual : t.individuals) {
         const RawGenotype& g = individual.genotypes[l];
         if (g.missing()) continue;
-        for (double a : {g.allele1, g.allele2}) {
-            RawSizeUse& use = sizes[a];
-            if (use.count++ == 0) use.firstRow = individual.row;
-        }
-    }
-    return sizes;
-}
-
-int unitFor(const ImportSettings& s, const std::string& locus, const std::vector<RawSizeCount>& sizes) {
-    for (const auto& [name, unit] : s.units)
-        if (name == locus) return unit;
-    return bestUnit(sizes);
-}
-
-// Maps the raw sizes of one locus to the sizes written; with binning also the report rows.
-Status sizesOfLocus(const ImportSettings& s, const GenotypeTable& t, std::size_t l, ImportedLocus& locus,
-                    std::map<double, int>& written, std::string& binningRows) {
-    const std::map<double, RawSizeUse> raw = rawSizesAt(t, l);
-    locus.rawSizes = static_cast<int>(raw.size());
-    if (!s.bin) {
-        for (const auto& [size, use] : raw) {
-            if (size != std::floor(size) || size > 1e9)
-                return Status::error(s.table + " row " + std::to_string(use.firstRow) + ", locus " +
-                                     locus.name + ": size " + formatDouble(size) +
+        for (double size : {g.allele1, g.allele2}) {
+            if (s.bin) {
+                written[size] = binned[l].written.at(size);
+                continue;
+            }
+            if (size != std::floor(size))
+                return Status::error(s.table + " row " + std::to_string(g.row) + ", locus " +
+                                     t.locusNames[l] + ": size " + formatDouble(size) +
                                      " is not a whole number; raw sizes can be binned with --bin");
             written[size] = static_cast<int>(size);
         }
-        return {};
     }
-    std::vector<RawSizeCount> counts;
-    for (const auto& [size, use] : raw) counts.push_back({size, use.count});
-    if (counts.empty()) return {};
-    const LocusBinning binning = binOnLadder(counts, unitFor(s, locus.name, counts));
-    if (const BinnedSize* bad = firstAmbiguousSize(binning))
-        return Status::error("Binning locus " + locus.name + " on a ladder of unit " +
-                             std::to_string(binning.unit) + " would move size " + formatDouble(bad->raw) +
-                             " (row " + std::to_string(raw.at(bad->raw).firstRow) +
-                             ") by half a unit or more, to " + std::to_string(bad->binned) +
-                             "; correct it or give the unit with --unit " + locus.name + "=U");
-    for (const auto& b : binning.sizes) {
-        if (b.binned < 1)
-            return Status::error("Binning locus " + locus.name + " would move size " + formatDouble(b.raw) +
-                                 " to " + std::to_string(b.binned) + ", which is not an allele size");
-        written[b.raw] = b.binned;
-        binningRows += locus.name + "\t" + formatDouble(b.raw) + "\t" + std::to_string(b.binned) + "\t" +
-                       formatDouble(b.shift()) + "\t" + std::to_string(b.count) + "\n";
-    }
-    locus.binned = true;
-    locus.unit = binning.unit;
-    locus.movedSizes = binning.movedSizes();
     return {};
 }
 
@@ -229,16 +196,29 @@ Status importTable(const ImportSettings& s, ImportReport& report) {
     }
     if (Status st = dropLoci(t, s.droppedLoci, report); !st) return st;
     if (Status st = checkCapacities(s, t); !st) return st;
-    if (Status st = handleIncompleteParents(s, t, report); !st) return st;
+    std::vector<BinnedLocus> binned;
+    if (s.bin) {
+        if (Status st = binTable(s.table, s.units, s.ambiguous, t, binned); !st) return st;
+    }
+    if (Status st = handleIncompleteParents(s, t, binned, report); !st) return st;
 
     std::vector<std::map<double, int>> written(t.locusNames.size());
-    std::string binningRows;
     int largest = 0;
     for (std::size_t l = 0; l < t.locusNames.size(); ++l) {
         ImportedLocus locus;
         locus.name = t.locusNames[l];
         for (const auto& individual : t.individuals) locus.missing += individual.genotypes[l].missing();
-        if (Status st = sizesOfLocus(s, t, l, locus, written[l], binningRows); !st) return st;
+        if (Status st = sizesOfLocus(s, t, l, binned, written[l]); !st) return st;
+        if (s.bin && !binned[l].binning.sizes.empty()) {
+            locus.binned = true;
+            locus.unit = binned[l].binning.unit;
+            locus.movedSizes = binned[l].binning.movedSizes();
+            locus.rawSizes = static_cast<int>(binned[l].binning.sizes.size());
+            locus.ambiguous = binned[l].ambiguous;
+            locus.binningLine = binningSummary(locus.name, binned[l]);
+        } else {
+            locus.rawSizes = static_cast<int>(written[l].size());
+        }
         std::set<int> sizes;
         for (const auto& [raw, size] : written[l]) sizes.insert(size);
         locus.sizes.assign(sizes.begin(), sizes.end());
@@ -307,8 +287,7 @@ Status importTable(const ImportSettings& s, ImportReport& report) {
         files.push_back({ImportedMalesFile, males});
         files.push_back({ImportedFemalesFile, females});
     }
-    if (s.bin)
-        files.push_back({BinningReportFile, "locus\traw size\tbinned size\tshift\tcount\n" + binningRows});
+    if (s.bin) files.push_back({BinningReportFile, binningReport(t.locusNames, binned)});
     return writeOutputFiles(s.outDir, files, report.writtenFiles);
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "import/table_binning.h"
 #include "import/table_layout.h"
 #include "model/status.h"
 
@@ -16,7 +17,8 @@ struct ImportSettings {
     LayoutOptions layout;
     bool bin = false;
     std::vector<std::pair<std::string, int>> units;  // --unit LOCUS=U
-    int digits = 0;                                  // 0: as many as the largest size needs
+    AmbiguousSizes ambiguous = AmbiguousSizes::SetMissing;
+    int digits = 0;  // 0: as many as the largest size needs
     std::vector<std::string> droppedLoci;
     bool dropIncompleteParents = false;
 };
@@ -35,9 +37,11 @@ struct ImportedLocus {
     std::vector<int> sizes;  // distinct sizes as written, ascending
     int unit = 0;            // binning unit, or the smallest distance of the sizes (0: fewer than two)
     bool binned = false;
-    int movedSizes = 0;  // distinct raw sizes that binning moved
-    int rawSizes = 0;    // distinct raw sizes
-    bool inStep = true;  // the sizes pass the stepping check of a run
+    int movedSizes = 0;                    // distinct raw sizes that binning moved
+    int rawSizes = 0;                      // distinct raw sizes
+    std::vector<AmbiguousCall> ambiguous;  // genotypes binning set missing
+    std::string binningLine;               // what binning did, in one line
+    bool inStep = true;                    // the sizes pass the stepping check of a run
 };
 
 struct ImportReport {

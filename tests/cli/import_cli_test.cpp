@@ -48,9 +48,12 @@ TEST(ImportCli, ImportedTableAllocatesToTheTrueParents) {
     EXPECT_EQ(imported.out,
               "Read table.csv (comma separated): 7 individuals (4 parents; 3 offspring), 3 loci\n"
               "locus           missing  sizes       distinct unit\n"
-              "L1              0.0%     148-156     5        2 (binned: 14 of 14 raw sizes moved)\n"
-              "L2              14.3%    200-212     4        4 (binned: 12 of 12 raw sizes moved)\n"
-              "L3              0.0%     110-122     4        4 (binned: 14 of 14 raw sizes moved)\n"
+              "L1              0.0%     148-156     5        2 (binned)\n"
+              "L2              14.3%    200-212     4        4 (binned)\n"
+              "L3              0.0%     110-122     4        4 (binned)\n"
+              "Binned L1: unit 2, 14 sizes moved by 0.1 to 0.3\n"
+              "Binned L2: unit 4, 12 sizes moved by 0.1 to 0.4\n"
+              "Binned L3: unit 4, 14 sizes moved by 0.1 to 0.4\n"
               "Alleles written with 3 digits\n"
               "Wrote data/loci.txt, data/parents.txt, data/offspring.txt, data/binning.tsv\n");
     EXPECT_EQ(readBytes(dir.file("data/offspring.txt")),
@@ -87,6 +90,53 @@ TEST(ImportCli, SexedTableAllocatesToTheTrueMaleAndFemale) {
         EXPECT_NE(results.find(row), std::string::npos) << row << results;
 }
 
+// A hatchery's family table with whole raw sizes on ladders that do not start at a multiple of the
+// unit: five offspring alleles read one base pair off at tetranucleotide loci, one (O05 at C) two off.
+// The true parents: O01 M3 x F3, O02 M1 x F4, O03 M4 x F2, O04 M2 x F4, O05 M1 x F3, O06 M2 x F2,
+// O07 M3 x F2, O08 M1 x F3, O09 M2 x F3, O10 M4 x F3.
+TEST(ImportCli, RawSizesWithOffByOneCallsImportWithPlainBinAndAllocateToTheTrueParents) {
+    TempDir dir;
+    dir.write("table.csv", readBytes(KIVRA_IMPORT_DATA "/off_by_one.csv"));
+    const CliOutcome imported =
+        kivraCli(dir, "import table.csv --out data --role-column Role --sex-column Sex --bin");
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(
+        imported.err,
+        "Set missing: row 14 (O05), locus C: size 314 lies half way between 312 and 316 on the ladder of "
+        "unit 4\n");
+    for (const char* line :
+         {"\nBinned A: unit 4, 2 sizes moved by 1\n", "\nBinned B: unit 2, no size moved\n",
+          "\nBinned C: unit 4, 2 sizes moved by 1, 1 size ambiguous (314, row 14) set missing\n",
+          "\nBinned D: unit 3, no size moved\n", "\nBinned E: unit 4, 1 size moved by 1\n"})
+        EXPECT_NE(imported.out.find(line), std::string::npos) << line << imported.out;
+    const std::string binning = readBytes(dir.file("data/binning.tsv"));
+    EXPECT_NE(binning.find("\nC\t314\tmissing\t\t1\t14\tO05\n"), std::string::npos) << binning;
+    EXPECT_NE(binning.find("\nA\t214\t213\t-1\t1\t\t\n"), std::string::npos) << binning;
+    EXPECT_NE(readBytes(dir.file("data/offspring.txt")).find("O05 225229 156156 000000 123135 260288\n"),
+              std::string::npos);
+
+    const CliOutcome allocated =
+        kivraCli(dir,
+                 "allocate --males data/males.txt --females data/females.txt "
+                 "--offspring data/offspring.txt --loci data/loci.txt --project run");
+    ASSERT_EQ(allocated.exitCode, 0) << allocated.err;
+    const std::string results = readBytes(dir.file("run/Allocation results.xls"));
+    for (const char* row :
+         {"O01\tM3\tF3\t", "O02\tM1\tF4\t", "O03\tM4\tF2\t", "O04\tM2\tF4\t", "O05\tM1\tF3\t",
+          "O06\tM2\tF2\t", "O07\tM3\tF2\t", "O08\tM1\tF3\t", "O09\tM2\tF3\t", "O10\tM4\tF3\t"})
+        EXPECT_NE(results.find(std::string("\r\n") + row), std::string::npos) << row << results;
+
+    TempDir refusing;
+    refusing.write("table.csv", readBytes(KIVRA_IMPORT_DATA "/off_by_one.csv"));
+    const CliOutcome refused = kivraCli(
+        refusing, "import table.csv --out data --role-column Role --sex-column Sex --bin --ambiguous refuse");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("\n  row 14 (O05), locus C: size 314 lies half way between 312 and 316"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(fs::exists(refusing.file("data")));
+}
+
 TEST(ImportCli, RefusalsAndUsageErrors) {
     const struct {
         const char* args;
@@ -94,13 +144,15 @@ TEST(ImportCli, RefusalsAndUsageErrors) {
         const char* message;
     } cases[] = {
         {"import table.csv --out data --role-column Type", 1,
-         "table.csv row 6, locus L1: size 147.9 is not a whole number; raw sizes can be binned with --bin\n"},
+         "table.csv row 2, locus L1: size 148.2 is not a whole number; raw sizes can be binned with --bin\n"},
         {"import table.csv --out data --role-column Kind --bin", 1,
          "table.csv: --role-column Kind is not a column of the header\n"},
         {"import table.csv --out data --role-column Type --bin --unit L9=4", 1,
          "--unit L9 is not a locus of the table"},
         {"import table.csv --out data --bin --unit L1=four", 2, "--unit: 'L1=four' is not LOCUS=U"},
         {"import table.csv --out data --unit L1=2", 2, ""},
+        {"import table.csv --out data --bin --ambiguous keep", 2, "--ambiguous"},
+        {"import table.csv --out data --ambiguous refuse", 2, ""},
         {"import missing.csv --out data", 1, "missing.csv"},
     };
     for (const auto& c : cases) {

@@ -33,7 +33,7 @@ TEST(BinOnLadder, AnchorsSoThatTheFewestSizesMove) {
     EXPECT_EQ(b.sizes[2].shift(), 1);
     EXPECT_EQ(b.sizes[4].shift(), -1);
     EXPECT_EQ(b.movedSizes(), 2);
-    EXPECT_EQ(firstAmbiguousSize(b), nullptr);
+    EXPECT_EQ(b.ambiguousSizes(), 0);
 }
 
 TEST(BinOnLadder, FractionalSizesMoveToTheNearestRung) {
@@ -49,12 +49,42 @@ TEST(BinOnLadder, FractionalSizesMoveToTheNearestRung) {
 TEST(BinOnLadder, HalfAUnitAwayIsAmbiguous) {
     // 157 lies between the rungs 156 and 158 of unit 2.
     const LocusBinning even = binOnLadder(sizesOf({150, 152, 154, 157}), 2);
-    ASSERT_NE(firstAmbiguousSize(even), nullptr);
-    EXPECT_EQ(firstAmbiguousSize(even)->raw, 157);
+    EXPECT_EQ(even.ambiguousSizes(), 1);
+    EXPECT_TRUE(even.sizes[3].ambiguous);
+    EXPECT_EQ(even.movedSizes(), 0);
     const LocusBinning tetra = binOnLadder(sizesOf({150.5, 154, 158}), 4);
-    EXPECT_EQ(firstAmbiguousSize(tetra), nullptr);  // 0.5 of a unit of 4 moves to 150
+    EXPECT_EQ(tetra.ambiguousSizes(), 0);  // 0.5 of a unit of 4 moves to 150
     const LocusBinning wide = binOnLadder(sizesOf({152, 156, 158}), 4);
-    ASSERT_NE(firstAmbiguousSize(wide), nullptr);
+    EXPECT_EQ(wide.ambiguousSizes(), 1);
+}
+
+TEST(ChooseLadder, AUnitThatLeavesSizesAmbiguousGivesWayOnlyToALadderThatMovesFewer) {
+    const std::vector<RawSizeCount> offByOne =
+        sizesOf({400, 404, 408, 409, 412, 414, 416, 420, 421, 424, 428, 431, 432, 436, 440});
+    const struct {
+        const char* what;
+        std::vector<RawSizeCount> sizes;
+        int given, unit, triedUnit, moved, ambiguous;
+    } cases[] = {
+        // A tetranucleotide ladder with three sizes one base pair off and 414 half way: a unit of 2
+        // moves fewer sizes but loses the three, units of 3 and 5 lose none but move nearly all.
+        {"tetra", offByOne, 0, 4, 0, 3, 1},
+        // 6 explains these as well as 3 but leaves 111 half way; 3 moves three sizes, none ambiguous.
+        {"tri", sizesOf({106, 108, 110, 111, 117, 118}), 0, 3, 6, 3, 0},
+        // A given unit stays, whatever it leaves ambiguous.
+        {"given", sizesOf({106, 108, 110, 111, 117, 118}), 6, 6, 0, 3, 1},
+        {"in step", sizesOf({150, 154, 158}), 0, 4, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const LocusBinning b = chooseLadder(c.sizes, c.given);
+        EXPECT_EQ(b.unit, c.unit) << c.what;
+        EXPECT_EQ(b.triedUnit, c.triedUnit) << c.what;
+        EXPECT_EQ(b.movedSizes(), c.moved) << c.what;
+        EXPECT_EQ(b.ambiguousSizes(), c.ambiguous) << c.what;
+    }
+    const LocusBinning tetra = chooseLadder(offByOne, 0);
+    EXPECT_TRUE(tetra.sizes[5].ambiguous);  // 414
+    EXPECT_EQ(tetra.sizes[3].binned, 408);
 }
 
 }  // namespace

@@ -108,25 +108,93 @@ TEST(TableImport, RawSizesAreBinnedOnlyWhenAsked) {
     ASSERT_TRUE(r.status.ok()) << r.status.message();
     EXPECT_EQ(outFile(dir, "genotypes.txt"), "A 152156 200204\nB 160152 204208\n");
     EXPECT_EQ(outFile(dir, "binning.tsv"),
-              "locus\traw size\tbinned size\tshift\tcount\n"
-              "L1\t151.8\t152\t0.2\t1\n"
-              "L1\t151.9\t152\t0.1\t1\n"
-              "L1\t156.1\t156\t-0.1\t1\n"
-              "L1\t160.2\t160\t-0.2\t1\n"
-              "L2\t200\t200\t0\t1\n"
-              "L2\t203\t204\t1\t1\n"
-              "L2\t204\t204\t0\t1\n"
-              "L2\t208\t208\t0\t1\n");
+              "locus\traw size\tbinned size\tshift\tcount\trow\tindividual\n"
+              "L1\t151.8\t152\t0.2\t1\t\t\n"
+              "L1\t151.9\t152\t0.1\t1\t\t\n"
+              "L1\t156.1\t156\t-0.1\t1\t\t\n"
+              "L1\t160.2\t160\t-0.2\t1\t\t\n"
+              "L2\t200\t200\t0\t1\t\t\n"
+              "L2\t203\t204\t1\t1\t\t\n"
+              "L2\t204\t204\t0\t1\t\t\n"
+              "L2\t208\t208\t0\t1\t\t\n");
     EXPECT_EQ(r.report.loci[0].unit, 4);
     EXPECT_EQ(r.report.loci[1].movedSizes, 1);
+    EXPECT_EQ(r.report.loci[0].binningLine, "L1: unit 4, 4 sizes moved by 0.1 to 0.2");
+    EXPECT_EQ(r.report.loci[1].binningLine, "L2: unit 4, 1 size moved by 1");
+}
 
-    TempDir half;
+// 203 lies half way between the rungs 202 and 204 of a unit of 2: that genotype is imported as
+// missing and listed, or with --ambiguous refuse the table is refused.
+TEST(TableImport, AmbiguousSizesAreSetMissingAndListedOrRefused) {
+    const char* table =
+        "ID,Role,L1a,L1b,L2a,L2b\nA,P,152,156,200,204\nB,O,160,152,203,208\nC,O,152,152,203,203\n";
+    TempDir dir;
+    ImportSettings s;
+    s.layout.roleColumn = "Role";
+    s.bin = true;
     s.units = {{"L2", 2}};
-    const Imported ambiguous = importText(half, table, s);
-    EXPECT_EQ(ambiguous.status.message(),
-              "Binning locus L2 on a ladder of unit 2 would move size 203 (row 3) by half a unit or more, to "
-              "204; correct it or give the unit with --unit L2=U");
-    EXPECT_FALSE(fs::exists(half.file("out")));
+    const Imported r = importText(dir, table, s);
+    ASSERT_TRUE(r.status.ok()) << r.status.message();
+    EXPECT_EQ(outFile(dir, "offspring.txt"), "B 160152 000000\nC 152152 000000\n");
+    EXPECT_EQ(outFile(dir, "binning.tsv"),
+              "locus\traw size\tbinned size\tshift\tcount\trow\tindividual\n"
+              "L1\t152\t152\t0\t4\t\t\n"
+              "L1\t156\t156\t0\t1\t\t\n"
+              "L1\t160\t160\t0\t1\t\t\n"
+              "L2\t200\t200\t0\t1\t\t\n"
+              "L2\t203\tmissing\t\t1\t3\tB\n"
+              "L2\t203\tmissing\t\t2\t4\tC\n"
+              "L2\t204\t204\t0\t1\t\t\n"
+              "L2\t208\t208\t0\t1\t\t\n");
+    EXPECT_EQ(r.report.loci[1].binningLine,
+              "L2: unit 2, no size moved, 1 size ambiguous (203, rows 3, 4) set missing");
+    EXPECT_EQ(r.report.loci[1].missing, 2);
+    EXPECT_EQ(importWarnings(r.settings, r.report),
+              (std::vector<std::string>{"Set missing: row 3 (B), locus L2: size 203 lies half way between "
+                                        "202 and 204 on the ladder of unit 2",
+                                        "Set missing: row 4 (C), locus L2: size 203 lies half way between "
+                                        "202 and 204 on the ladder of unit 2"}));
+    const std::string summary = importSummary(r.settings, r.report);
+    EXPECT_NE(
+        summary.find("\nBinned L2: unit 2, no size moved, 1 size ambiguous (203, rows 3, 4) set missing\n"),
+        std::string::npos)
+        << summary;
+
+    TempDir refusing;
+    s.ambiguous = AmbiguousSizes::Refuse;
+    const Imported refused = importText(refusing, table, s);
+    EXPECT_EQ(
+        refused.status.message(),
+        refusing.file("table.csv") +
+            ": binning leaves 2 genotypes with a size half way between two rungs of its ladder (--ambiguous "
+            "refuse):\n"
+            "  row 3 (B), locus L2: size 203 lies half way between 202 and 204 on the ladder of unit 2\n"
+            "  row 4 (C), locus L2: size 203 lies half way between 202 and 204 on the ladder of unit 2\n"
+            "Correct the sizes, give the unit with --unit LOCUS=U, or leave out --ambiguous refuse to import "
+            "these genotypes as missing");
+    EXPECT_FALSE(fs::exists(refusing.file("out")));
+}
+
+// A parent whose genotype binning sets missing lacks a genotype: refused unless such parents are left out.
+TEST(TableImport, AParentWithAnAmbiguousSizeFollowsTheRuleOfIncompleteParents) {
+    const char* table = "ID,Role,L1\nP1,P,200/204\nP2,P,203/208\nO1,O,200/208\n";
+    TempDir dir;
+    ImportSettings s;
+    s.layout.roleColumn = "Role";
+    s.bin = true;
+    s.units = {{"L1", 2}};
+    const Imported refused = importText(dir, table, s);
+    EXPECT_EQ(refused.status.message(),
+              dir.file("table.csv") +
+                  ": parents may not lack a genotype in a run; 1 parent lacks one:\n"
+                  "  locus L1: P2\n"
+                  "  set missing by binning, a size half way between two rungs: P2 at L1 (203)\n"
+                  "Leave out the loci with --drop-locus L1 or the parents with --drop-incomplete-parents");
+    s.dropIncompleteParents = true;
+    TempDir other;
+    const Imported r = importText(other, table, s);
+    ASSERT_TRUE(r.status.ok()) << r.status.message();
+    EXPECT_EQ(readBytes(other.file("out/parents.txt")), "P1 200204\n");
 }
 
 TEST(TableImport, LociStillNotInStepAfterBinningAreNamed) {
