@@ -16,11 +16,14 @@ bool sameParagraph(const HelpParagraph& a, const HelpParagraph& b) {
     });
 }
 
-std::vector<HelpParagraph> sharedParagraphs() {
+// The paragraphs that the sections and examples of the page show.
+std::vector<HelpParagraph> sectionParagraphs(const ManualPageInfo& info) {
     std::vector<HelpParagraph> all;
-    for (const HelpSection& section : sharedHelpSections())
+    for (const HelpSection& section : info.sections)
         for (const std::string_view text : section.paragraphs)
             for (HelpParagraph& p : parseHelpText(text)) all.push_back(std::move(p));
+    for (const std::string& text : info.examples)
+        for (HelpParagraph& p : parseHelpText(text)) all.push_back(std::move(p));
     return all;
 }
 
@@ -42,13 +45,25 @@ void writeParagraph(const HelpParagraph& paragraph, std::ostream& out) {
     if (inVerbatim) out << ".fi\n.RE\n";
 }
 
-// Writes the paragraphs of a help text, leaving out those that a shared section shows.
-void writeHelpText(const std::string& text, const std::vector<HelpParagraph>& shown, std::ostream& out) {
-    for (const HelpParagraph& paragraph : parseHelpText(text)) {
-        const bool shared = std::any_of(shown.begin(), shown.end(),
-                                        [&](const HelpParagraph& s) { return sameParagraph(s, paragraph); });
-        if (!shared) writeParagraph(paragraph, out);
+// Writes the paragraphs of a help text that are not among those shown elsewhere; returns those written.
+std::vector<HelpParagraph> writeHelpText(const std::string& text, const std::vector<HelpParagraph>& shown,
+                                         std::ostream& out) {
+    std::vector<HelpParagraph> written;
+    for (HelpParagraph& paragraph : parseHelpText(text)) {
+        const bool seen = std::any_of(shown.begin(), shown.end(),
+                                      [&](const HelpParagraph& s) { return sameParagraph(s, paragraph); });
+        if (seen) continue;
+        writeParagraph(paragraph, out);
+        written.push_back(std::move(paragraph));
     }
+    return written;
+}
+
+// "kivra(1)" as .BR kivra (1)
+std::string pageReference(const std::string& page) {
+    const std::size_t open = page.find('(');
+    if (open == std::string::npos) return ".B " + roffEscape(page);
+    return ".BR " + roffEscape(page.substr(0, open)) + " " + page.substr(open);
 }
 
 // A value in a usage line: written in capitals, such as FILE, N or P-2,P-1,P0,P+1,P+2.
@@ -150,7 +165,7 @@ void writeManualPage(const CLI::App& program, const ManualPageInfo& info, std::o
         for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return u;
     }();
-    const std::vector<HelpParagraph> shared = sharedParagraphs();
+    std::vector<HelpParagraph> shown = sectionParagraphs(info);
     const std::vector<const CLI::App*> commands = commandsOf(program);
 
     out << ".TH " << roffEscape(upper) << " 1 \"\" \"" << roffEscape(info.title) << "\" \"User Commands\"\n";
@@ -178,7 +193,8 @@ void writeManualPage(const CLI::App& program, const ManualPageInfo& info, std::o
     out << synopsisMarkup(globals) << "\n.YS\n";
 
     out << ".SH DESCRIPTION\n";
-    writeHelpText(program.get_footer(), shared, out);
+    // The commands leave out what the description says for all of them.
+    for (HelpParagraph& p : writeHelpText(program.get_footer(), shown, out)) shown.push_back(std::move(p));
 
     out << ".SH OPTIONS\n";
     for (const CLI::Option* option : program.get_options()) writeOption(*option, out);
@@ -188,7 +204,7 @@ void writeManualPage(const CLI::App& program, const ManualPageInfo& info, std::o
     for (const CLI::App* command : commands) {
         out << ".SS " << roffEscape(command->get_name()) << '\n';
         out << ".PP\n" << lineSafe(roffEscape(sentence(command->get_description()))) << '\n';
-        writeHelpText(command->get_footer(), shared, out);
+        writeHelpText(command->get_footer(), shown, out);
         for (const CLI::Option* option : command->get_options())
             if (option != command->get_help_ptr()) writeOption(*option, out);
         for (const CLI::App* group : optionGroupsOf(*command)) {
@@ -198,36 +214,30 @@ void writeManualPage(const CLI::App& program, const ManualPageInfo& info, std::o
         }
     }
 
-    for (const HelpSection& section : sharedHelpSections()) {
+    for (const HelpSection& section : info.sections) {
         out << ".SH " << section.title << '\n';
         for (const std::string_view text : section.paragraphs)
             for (const HelpParagraph& paragraph : parseHelpText(text)) writeParagraph(paragraph, out);
     }
 
-    const std::string examples = roffEscape(info.examplesFolder);
-    out << ".SH FILES\n.TP\n.I " << examples << '\n'
-        << "Example data sets, each in a folder of its own, described in the README beside them.\n";
+    if (!info.files.empty()) {
+        out << ".SH FILES\n";
+        for (const ManualFile& file : info.files)
+            out << ".TP\n.I " << roffEscape(file.path) << '\n'
+                << lineSafe(roffEscape(file.description)) << '\n';
+    }
 
-    out << ".SH EXAMPLES\n.PP\n"
-        << "Allocate the non\\-sexed example data set; the results go to the folder \\fIdemo\\fR, created "
-           "in the current folder:\n"
-        << ".PP\n.RS 2\n.nf\n"
-        << roffEscape(name) << " allocate \\-\\-parents " << examples << "/nonsexed/parents.txt \\e\n"
-        << "    \\-\\-offspring " << examples << "/nonsexed/offspring.txt \\e\n"
-        << "    \\-\\-loci " << examples << "/nonsexed/loci.txt \\-\\-project demo\n"
-        << ".fi\n.RE\n"
-        << ".PP\nThe sexed set takes \\fB\\-\\-males\\fR and \\fB\\-\\-females\\fR in place of "
-           "\\fB\\-\\-parents\\fR.\n"
-        << ".PP\nHow informative the loci of the same set are, before any allocation; the table is printed and "
-           "written with the allele frequencies into \\fILocus statistics.tsv\\fR and \\fIAllele "
-           "frequencies.tsv\\fR in the current folder:\n"
-        << ".PP\n.RS 2\n.nf\n"
-        << roffEscape(name) << " loci \\-\\-parents " << examples << "/nonsexed/parents.txt \\e\n"
-        << "    \\-\\-offspring " << examples << "/nonsexed/offspring.txt \\e\n"
-        << "    \\-\\-loci " << examples << "/nonsexed/loci.txt\n"
-        << ".fi\n.RE\n";
+    if (!info.examples.empty()) {
+        out << ".SH EXAMPLES\n";
+        for (const std::string& text : info.examples)
+            for (const HelpParagraph& paragraph : parseHelpText(text)) writeParagraph(paragraph, out);
+    }
 
-    out << ".SH SEE ALSO\n.BR kivra (1)\n";
+    if (!info.seeAlso.empty()) {
+        out << ".SH SEE ALSO\n";
+        for (std::size_t k = 0; k < info.seeAlso.size(); ++k)
+            out << pageReference(info.seeAlso[k]) << (k + 1 < info.seeAlso.size() ? ",\n" : "\n");
+    }
 }
 
 }  // namespace kivra::cli

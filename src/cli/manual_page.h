@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/help_text.h"
+
 namespace CLI {
 class App;
 class Option;
@@ -11,16 +13,30 @@ class Option;
 
 namespace kivra::cli {
 
-struct ManualPageInfo {
-    std::string title;           // the program and its version, e.g. "KIVRA 1.0"
-    std::string purpose;         // the one line of the NAME section
-    std::string examplesFolder;  // where the example data sets are installed
+struct ManualFile {
+    std::string path;
+    std::string description;
 };
 
-// Writes the manual page of kivra-cli (man(7) markup) from the command line itself: the usage lines,
-// descriptions, options and help texts of the program and of every command, then the shared sections
-// (input files, exit status, environment), the installed examples and an example run.
+// What a page holds beside its program's definitions. Texts are help texts (cli/help_text.h): the
+// examples are paragraphs of running text, each with its command lines indented by two blanks.
+struct ManualPageInfo {
+    std::string title;                  // the program and its version, e.g. "KIVRA 1.0"
+    std::string purpose;                // the one line of the NAME section
+    std::vector<HelpSection> sections;  // shown once each after the commands (input files, exit status...)
+    std::vector<ManualFile> files;
+    std::vector<std::string> examples;
+    std::vector<std::string> seeAlso;  // other pages, as "kivra(1)"
+};
+
+// Writes a manual page (man(7) markup) from a command line itself: the usage lines, descriptions,
+// options and help texts of the program and of every command, then the sections of info, the files,
+// the examples and the other pages. Where a section, an example or the description shows a paragraph,
+// the commands' texts leave it out.
 void writeManualPage(const CLI::App& program, const ManualPageInfo& info, std::ostream& out);
+
+// The page of kivra-cli with the example data sets installed in examplesFolder.
+ManualPageInfo kivraCliManualPage(const std::string& examplesFolder);
 
 // The options of a command, those of its option groups included, without its help flag.
 std::vector<const CLI::Option*> commandOptions(const CLI::App& command);

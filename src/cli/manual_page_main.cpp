@@ -13,8 +13,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const kivra::cli::CommandLine commandLine;
-    kivra::cli::writeManualPage(commandLine.program(),
-                                {kivra::ProductTitle, std::string(kivra::cli::ProgramPurpose), argv[1]},
-                                std::cout);
+    kivra::cli::ManualPageInfo info = kivra::cli::kivraCliManualPage(argv[1]);
+    info.title = kivra::ProductTitle;
+    info.purpose = kivra::cli::ProgramPurpose;
+    kivra::cli::writeManualPage(commandLine.program(), info, std::cout);
     return std::cout.good() ? 0 : 1;
 }

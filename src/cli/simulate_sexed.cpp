@@ -25,23 +25,43 @@ bool SexedSimulateOptions::given() const {
 void addSexedSimulateOptions(CLI::App& cmd, SexedSimulateOptions& o) {
     o.command = &cmd;
     auto* group = cmd.add_option_group("Sexed simulation");
-    group->add_option("--males", o.males, "Collected male parents file (sexed, parental procedure)");
-    group->add_option("--females", o.females, "Collected female parents file (sexed, parental procedure)");
-    group->add_option("--male-sample", o.maleSample,
-                      "Sample file to generate pseudo-collected males (sexed, pre-parental)");
-    group->add_option("--female-sample", o.femaleSample,
-                      "Sample file to generate pseudo-collected females (sexed, pre-parental)");
-    group->add_option("--collected-males", o.collectedMales, "Estimated number of pseudo-collected males");
-    group->add_option("--collected-females", o.collectedFemales,
-                      "Estimated number of pseudo-collected females");
-    group->add_option("--uncollected-males", o.uncollectedMales, "Estimated number of uncollected males");
-    group->add_option("--uncollected-male-sample", o.uncollectedMaleSample,
-                      "Sample file to generate uncollected males (needed when --uncollected-males is not 0)");
-    group->add_option("--uncollected-females", o.uncollectedFemales,
-                      "Estimated number of uncollected females");
-    group->add_option(
-        "--uncollected-female-sample", o.uncollectedFemaleSample,
-        "Sample file to generate uncollected females (needed when --uncollected-females is not 0)");
+    group->add_option("--males", o.males, "Collected male parents file (sexed, parental procedure)")
+        ->type_name("FILE");
+    group->add_option("--females", o.females, "Collected female parents file (sexed, parental procedure)")
+        ->type_name("FILE");
+    group
+        ->add_option("--male-sample", o.maleSample,
+                     "Sample file to generate pseudo-collected males (sexed, pre-parental)")
+        ->type_name("FILE");
+    group
+        ->add_option("--female-sample", o.femaleSample,
+                     "Sample file to generate pseudo-collected females (sexed, pre-parental)")
+        ->type_name("FILE");
+    group
+        ->add_option("--collected-males", o.collectedMales,
+                     "Estimated number of pseudo-collected males, 0 or more")
+        ->type_name("N");
+    group
+        ->add_option("--collected-females", o.collectedFemales,
+                     "Estimated number of pseudo-collected females, 0 or more")
+        ->type_name("N");
+    group
+        ->add_option("--uncollected-males", o.uncollectedMales,
+                     "Estimated number of uncollected males, 0 or more (default 0)")
+        ->type_name("N");
+    group
+        ->add_option("--uncollected-male-sample", o.uncollectedMaleSample,
+                     "Sample file to generate uncollected males (needed when --uncollected-males is not 0)")
+        ->type_name("FILE");
+    group
+        ->add_option("--uncollected-females", o.uncollectedFemales,
+                     "Estimated number of uncollected females, 0 or more (default 0)")
+        ->type_name("N");
+    group
+        ->add_option(
+            "--uncollected-female-sample", o.uncollectedFemaleSample,
+            "Sample file to generate uncollected females (needed when --uncollected-females is not 0)")
+        ->type_name("FILE");
 }
 
 namespace {

@@ -10,36 +10,15 @@
 #include "app/allocation_setup.h"
 #include "app/project.h"
 #include "cli/allocate.h"
-#include "cli/help_formatter.h"
-#include "cli/help_text.h"
 #include "cli/interruption.h"
 #include "cli/simulate.h"
+#include "mpi/cluster_command_line.h"
 #include "mpi/cluster_simulation.h"
 #include "mpi/collectives.h"
 #include "mpi/launch_check.h"
 #include "mpi/messages.h"
 
 namespace {
-
-constexpr std::string_view ClusterHelp =
-    "Runs the simulation of kivra-cli simulate, with the same options and the same result files, on the "
-    "ranks of an MPI job. Every rank draws the whole run from the seed and works out the iterations rank 0 "
-    "hands out to it; rank 0 merges them and writes every file. The input files must be readable at the "
-    "same paths on every machine; only rank 0 writes. Messages and the final message come from rank 0.";
-
-constexpr std::string_view ClusterExample =
-    "Examples:\n"
-    "  mpirun -np 8 kivra-mpi simulate --parents parents.txt --loci loci.txt --project trial \\\n"
-    "    --offspring-count 200 --iterations 10 --error-model 0.002,0.008,0.98,0.008,0.002 \\\n"
-    "    --strategy all-subsets --seed 7\n"
-    "  srun --mpi=pmix --kill-on-bad-exit=1 kivra-mpi simulate ...";
-
-constexpr std::string_view ClusterEnvironmentHelp =
-    "KIVRA_THREADS: the worker threads of each rank when --threads is not given (default: the CPUs a rank "
-    "may use - its affinity mask, its cgroup CPU quota, SLURM_CPUS_PER_TASK - shared among the ranks of its "
-    "machine on the same CPUs). KIVRA_MPI_STATISTICS=1: after the run, rank 0 "
-    "prints on stderr the jobs, the bytes of results received from the other ranks and the bytes per "
-    "iteration.";
 
 // The program with its one command; help, version and usage errors printed by rank 0 only.
 int runProgram(int argc, char** argv, int rank) {
@@ -48,16 +27,9 @@ int runProgram(int argc, char** argv, int rank) {
     std::ostream& out = rank == 0 ? std::cout : nowhere;
     std::ostream& err = rank == 0 ? std::cerr : nowhere;
 
-    CLI::App program(std::string(ProductTitle) + " - " + std::string(cli::ProgramPurpose) + " on MPI ranks",
-                     "kivra-mpi");
-    cli::useHelpFormatter(program);
-    program.set_version_flag("--version", std::string(ProductTitle));
-    program.require_subcommand(1);
-    program.footer(cli::helpFooter({ClusterHelp, ClusterExample, ClusterEnvironmentHelp}));
+    CLI::App program(mpi::clusterProgramDescription(), "kivra-mpi");
     cli::SimulateOptions options;
-    CLI::App* simulate = cli::addSimulateCommand(program, options);
-    simulate->footer(simulate->get_footer() + "\n\n" +
-                     cli::helpFooter({ClusterHelp, ClusterEnvironmentHelp}));
+    mpi::addClusterCommandLine(program, options);
     try {
         program.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

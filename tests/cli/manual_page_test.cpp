@@ -17,10 +17,29 @@
 namespace kivra::cli {
 namespace {
 
-std::string pageOf(const CLI::App& program) {
+std::string pageOf(const CLI::App& program, ManualPageInfo info = kivraCliManualPage("/opt/examples")) {
+    info.title = "KIVRA 9.9";
+    info.purpose = "a test program";
     std::ostringstream out;
-    writeManualPage(program, {"KIVRA 9.9", "a test program", "/opt/examples"}, out);
+    writeManualPage(program, info, out);
     return out.str();
+}
+
+// The command lines of the examples, continued lines joined, as words.
+std::vector<std::vector<std::string>> exampleCommands(const ManualPageInfo& info) {
+    std::vector<std::vector<std::string>> commands;
+    bool continued = false;
+    for (const std::string& text : info.examples)
+        for (const HelpParagraph& paragraph : parseHelpText(text))
+            for (const HelpLine& line : paragraph) {
+                if (!line.verbatim) continue;
+                if (!continued) commands.emplace_back();
+                std::istringstream in(line.text);
+                for (std::string word; in >> word;)
+                    if (word != "\\") commands.back().push_back(word);
+                continued = line.text.ends_with("\\");
+            }
+    return commands;
 }
 
 std::set<std::string> optionWords(const std::string& text) {
@@ -107,6 +126,62 @@ TEST(ManualPage, PageOfTheCommandLineHasEveryCommandAndReadsWithoutWarnings) {
     const std::string warnings = dir.file("warnings.txt");
     EXPECT_EQ(std::system(("groff -man -ww -z '" + file + "' 2>'" + warnings + "'").c_str()), 0);
     EXPECT_EQ(test::readBytes(warnings), "");
+}
+
+TEST(ManualPage, ExamplesShowEveryCommandWithOptionsItHas) {
+    const CommandLine commandLine;
+    const ManualPageInfo info = kivraCliManualPage("/opt/examples");
+    std::set<std::string> shown;
+    for (const std::vector<std::string>& words : exampleCommands(info)) {
+        ASSERT_GE(words.size(), 2u);
+        ASSERT_EQ(words[0], "kivra-cli");
+        const CLI::App* command = commandLine.program().get_subcommand(words[1]);
+        shown.insert(words[1]);
+        std::set<std::string> options;
+        for (const CLI::Option* option : commandOptions(*command))
+            options.insert(option->get_name(false, false));
+        for (const std::string& word : words)
+            if (word.starts_with("--")) {
+                EXPECT_TRUE(options.count(word)) << words[1] << " has no option " << word;
+            }
+    }
+    for (const CLI::App* command : commandLine.program().get_subcommands({}))
+        EXPECT_TRUE(shown.count(command->get_name())) << "no example of " << command->get_name();
+
+    const std::string page = pageOf(commandLine.program());
+    EXPECT_NE(page.find("\n.SH EXAMPLES\n.PP\nAllocate the non\\-sexed example data set"), std::string::npos);
+    EXPECT_NE(page.find("\n.SH SEE ALSO\n.BR kivra (1),\n.BR kivra\\-mpi (1)\n"), std::string::npos) << page;
+}
+
+// --help and the page show what an option takes (FILE, N, NAMES...), never CLI11's TEXT or INT.
+TEST(ManualPage, EveryOptionValueIsNamedForWhatItTakes) {
+    const CommandLine commandLine;
+    for (const CLI::App* command : commandLine.program().get_subcommands({}))
+        for (const CLI::Option* option : commandOptions(*command)) {
+            if (!option->nonpositional() || option->get_expected_max() == 0) continue;
+            const std::string type = option->get_type_name();
+            EXPECT_FALSE(type.empty()) << command->get_name() << " " << option->get_name();
+            for (const char* generic : {"TEXT", "INT", "UINT", "FLOAT", "NUMBER", "ENUM", ":"})
+                EXPECT_EQ(type.find(generic), std::string::npos)
+                    << command->get_name() << " " << option->get_name() << ": " << type;
+        }
+}
+
+TEST(ManualPage, AParagraphIsWrittenOnce) {
+    CLI::App program("test", "tool");
+    useHelpFormatter(program);
+    program.footer(helpFooter({"Shared by the program and its command.", "Example:\n  tool run --input a"}));
+    CLI::App* command = program.add_subcommand("run", "Run it");
+    command->footer(helpFooter({"Shared by the program and its command.", "Own text."}));
+    ManualPageInfo info;
+    info.examples = {"Example:\n  tool run --input a"};
+    const std::string page = pageOf(program, info);
+    const std::string shared = "Shared by the program and its command.";
+    EXPECT_EQ(page.find(shared, page.find(shared) + 1), std::string::npos) << page;
+    EXPECT_GT(page.find("Example:"), page.find(".SH EXAMPLES")) << page;
+    EXPECT_NE(page.find("Own text."), std::string::npos);
+    EXPECT_EQ(page.find(".SH SEE ALSO"), std::string::npos);
+    EXPECT_EQ(page.find(".SH FILES"), std::string::npos);
 }
 
 }  // namespace
