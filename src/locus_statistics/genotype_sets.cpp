@@ -40,8 +40,10 @@ Status loadGenotypeSets(const GenotypeSetFiles& f, LoadedGenotypeSets& out) {
     if (Status st = readLoci(f.lociFile, data, cache); !st) return st;
 
     std::vector<InputFile> parental;
-    if (!f.sampleFile.empty())
+    if (!f.sampleFile.empty()) {
         parental.push_back({f.sampleFile, GenotypeFileRole::Sample, {}});
+        if (!f.secondSampleFile.empty()) parental.push_back({f.secondSampleFile, GenotypeFileRole::Sample, {}});
+    }
     else if (!f.malesFile.empty() || !f.femalesFile.empty())
         parental = {{f.malesFile, GenotypeFileRole::MaleParents, {}},
                     {f.femalesFile, GenotypeFileRole::FemaleParents, {}}};

@@ -11,13 +11,15 @@
 namespace kivra {
 
 // The files whose genotypes are described: the names of loci, then the parents (one file, or a male
-// and a female file, taken together) or an allele-frequency sample, and optionally the offspring.
+// and a female file, taken together) or an allele-frequency sample (or two, taken together: the male
+// and the female sample of a sexed simulation), and optionally the offspring.
 struct GenotypeSetFiles {
     std::string lociFile;
     std::string parentsFile;
     std::string malesFile, femalesFile;
     std::string sampleFile;
-    std::string offspringFile;  // empty: none
+    std::string secondSampleFile;  // empty: none
+    std::string offspringFile;     // empty: none
 };
 
 // The records of the files, every locus in use, and the sets they form: "parents" or "sample", then

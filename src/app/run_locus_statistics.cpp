@@ -1,0 +1,53 @@
+#include "app/run_locus_statistics.h"
+
+#include "locus_statistics/statistics_tables.h"
+
+namespace kivra {
+
+GenotypeSetFiles locusStatisticsFiles(const RunSettings& s) {
+    GenotypeSetFiles f;
+    f.lociFile = s.lociFile;
+    if (s.sexed) {
+        f.malesFile = s.maleParentsFile;
+        f.femalesFile = s.femaleParentsFile;
+    } else {
+        f.parentsFile = s.parentsFile;
+    }
+    f.offspringFile = s.offspringFile;
+    return f;
+}
+
+GenotypeSetFiles locusStatisticsFiles(const NonSexedSimulationSettings& s) {
+    GenotypeSetFiles f;
+    f.lociFile = s.lociFile;
+    if (s.parental)
+        f.parentsFile = s.parentsFile;
+    else
+        f.sampleFile = s.pseudoCollectedSampleFile;
+    return f;
+}
+
+GenotypeSetFiles locusStatisticsFiles(const SexedSimulationSettings& s) {
+    GenotypeSetFiles f;
+    f.lociFile = s.lociFile;
+    if (s.procedure == SexedProcedure::Parental) {
+        f.malesFile = s.maleParentsFile;
+        f.femalesFile = s.femaleParentsFile;
+    } else {
+        f.sampleFile = s.maleSampleFile;
+        // The same sample often stands for both sexes: its individuals are counted once.
+        if (s.femaleSampleFile != s.maleSampleFile) f.secondSampleFile = s.femaleSampleFile;
+    }
+    return f;
+}
+
+Status locusStatisticsTableOf(const GenotypeSetFiles& files, int threads, std::string& bytes) {
+    StatisticsSettings settings;
+    settings.threads = threads;
+    std::vector<GenotypeSetStatistics> sets;
+    if (Status st = computeLocusStatistics(files, settings, sets); !st) return st;
+    bytes = locusStatisticsTable(sets);
+    return {};
+}
+
+}  // namespace kivra

@@ -1,0 +1,85 @@
+#include "app/run_locus_statistics.h"
+
+#include <gtest/gtest.h>
+
+#include "locus_statistics/statistics_tables.h"
+#include "support/test_files.h"
+
+namespace kivra {
+namespace {
+
+TEST(RunLocusStatistics, TheGenotypesOfEachKindOfRun) {
+    RunSettings nonSexed;
+    nonSexed.lociFile = "loci.txt";
+    nonSexed.parentsFile = "parents.txt";
+    nonSexed.offspringFile = "offspring.txt";
+    GenotypeSetFiles f = locusStatisticsFiles(nonSexed);
+    EXPECT_EQ(f.lociFile, "loci.txt");
+    EXPECT_EQ(f.parentsFile, "parents.txt");
+    EXPECT_EQ(f.offspringFile, "offspring.txt");
+
+    RunSettings sexed = nonSexed;
+    sexed.sexed = true;
+    sexed.maleParentsFile = "males.txt";
+    sexed.femaleParentsFile = "females.txt";
+    f = locusStatisticsFiles(sexed);
+    EXPECT_EQ(f.parentsFile, "");
+    EXPECT_EQ(f.malesFile, "males.txt");
+    EXPECT_EQ(f.femalesFile, "females.txt");
+
+    NonSexedSimulationSettings simulation;
+    simulation.lociFile = "loci.txt";
+    simulation.parentsFile = "parents.txt";
+    simulation.pseudoCollectedSampleFile = "sample.txt";
+    simulation.uncollectedSampleFile = "uncollected.txt";
+    simulation.parental = true;
+    f = locusStatisticsFiles(simulation);
+    EXPECT_EQ(f.parentsFile, "parents.txt");
+    EXPECT_EQ(f.sampleFile, "");
+    EXPECT_EQ(f.offspringFile, "");
+    simulation.parental = false;
+    f = locusStatisticsFiles(simulation);
+    EXPECT_EQ(f.parentsFile, "");
+    EXPECT_EQ(f.sampleFile, "sample.txt");
+
+    SexedSimulationSettings sexedSimulation;
+    sexedSimulation.lociFile = "loci.txt";
+    sexedSimulation.maleSampleFile = "sample.txt";
+    sexedSimulation.femaleSampleFile = "sample.txt";
+    f = locusStatisticsFiles(sexedSimulation);
+    EXPECT_EQ(f.sampleFile, "sample.txt");
+    EXPECT_EQ(f.secondSampleFile, "");  // one sample for both sexes: its individuals once
+    sexedSimulation.femaleSampleFile = "female sample.txt";
+    EXPECT_EQ(locusStatisticsFiles(sexedSimulation).secondSampleFile, "female sample.txt");
+    sexedSimulation.procedure = SexedProcedure::Parental;
+    sexedSimulation.maleParentsFile = "males.txt";
+    sexedSimulation.femaleParentsFile = "females.txt";
+    f = locusStatisticsFiles(sexedSimulation);
+    EXPECT_EQ(f.malesFile, "males.txt");
+    EXPECT_EQ(f.sampleFile, "");
+}
+
+TEST(RunLocusStatistics, TwoSamplesAreOneSet) {
+    test::TempDir dir;
+    GenotypeSetFiles f;
+    f.lociFile = dir.write("loci.txt", "L1\n");
+    f.sampleFile = dir.write("males.txt", "M1 100102\nM2 000000\n");
+    f.secondSampleFile = dir.write("females.txt", "F1 102104\n");
+    std::string bytes;
+    ASSERT_TRUE(locusStatisticsTableOf(f, 1, bytes).ok());
+    EXPECT_NE(bytes.find("\nsample\tL1\t3\t2\t1\t"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("offspring"), std::string::npos);
+}
+
+TEST(RunLocusStatistics, RefusedInputGivesNoTable) {
+    test::TempDir dir;
+    GenotypeSetFiles f;
+    f.lociFile = dir.write("loci.txt", "L1\n");
+    f.parentsFile = dir.write("parents.txt", "P1 10010\n");
+    std::string bytes = "unchanged";
+    EXPECT_FALSE(locusStatisticsTableOf(f, 1, bytes).ok());
+    EXPECT_EQ(bytes, "unchanged");
+}
+
+}  // namespace
+}  // namespace kivra
