@@ -14,7 +14,9 @@ std::string shown(const std::optional<double>& value, int decimals = 3) {
     if (!value) return "-";
     char text[32];
     std::snprintf(text, sizeof text, "%.*f", decimals, *value);
-    return text;
+    const std::string shown = text;
+    // A value that rounds to zero is shown without a sign.
+    return shown.find_first_not_of("-0.") == std::string::npos && shown[0] == '-' ? shown.substr(1) : shown;
 }
 
 // A probability that may be very small (a product over loci, a p-value): three significant digits below
