@@ -35,10 +35,10 @@ TEST(TerminalTable, AlignedWithFlagsAndTests) {
     EXPECT_EQ(
         terminalTable(twoLoci(), 5),
         "parents: 6000 individuals (parents.txt), 2 loci\n"
-        "locus      k     n  missing     Ho     He    PIC  NE_1P     NE_PP        HW_p  F_null  flags\n"
-        "Alpha     12  6000        0  0.800  0.810  0.790  0.450  1.20e-03    0.3000 c   0.000\n"
-        "B          3  5990       10  0.400  0.600  0.500  0.800     0.600  1.00e-03     0.200  F_null HW\n"
-        "combined 7.5  5990       10  0.600  0.705         0.360  7.20e-04\n"
+        "locus       k     n  missing     Ho     He    PIC  NE_1P     NE_PP      HW_p  F_null  flags\n"
+        "Alpha      12  6000        0  0.800  0.810  0.790  0.450  1.20e-03  0.3000 c   0.000\n"
+        "B           3  5990       10  0.400  0.600  0.500  0.800     0.600  1.00e-03   0.200  F_null HW\n"
+        "combined  7.5  5990       10  0.600  0.705         0.360  7.20e-04\n"
         "Flagged (F_null above 0.05, or HW_p below 0.05/2 = 0.025): B\n"
         "HW_p: exact test by Markov chain (seed 5); c: chi-square test with pooled classes (loci of more "
         "than 5000 typed individuals).\n");
