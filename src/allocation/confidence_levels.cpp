@@ -34,10 +34,10 @@ std::string parentsText(double n, bool sexed, int role) {
     return formatDouble(n) + " " + what;
 }
 
-// The level of a named parent's score in its pass and column, strictest first.
-std::string levelOf(const ConfidenceTable& t, int pass, int role, double lod) {
+// The level of a named parent's score in its pass, column and group of parents, strictest first.
+std::string levelOf(const ConfidenceTable& t, int pass, int role, int group, double lod) {
     for (int level : ConfidenceLevels) {
-        const ConfidenceRow* r = t.find(pass, role, ConfidenceScore::Lod, level);
+        const ConfidenceRow* r = t.find(pass, role, ConfidenceScore::Lod, group, level);
         if (r && r->critical && scoreBin(lod) >= *r->critical) return std::to_string(level) + "%";
     }
     return "";
@@ -108,17 +108,17 @@ ConfidenceOutcome confidenceLevels(const ConfidenceTable& t, const ParentageData
         const bool paired = o.candidateCount > 0;
         const auto members = namedMembers(layout.sexed, paired && !e.exceeded1, paired && !e.exceeded2);
         std::array<int, 2> atLevel{};  // per level, the parents at or above it
+        const AllocationEvidence evidence = allocationEvidence(data, o, evaluations[k].offsets, layout.sexed);
         for (int role = 0; role < 2; ++role) {
             if (members[role] < 0) continue;
             const double lod = members[role] == 0 ? o.parentLod1 : o.parentLod2;
-            const std::string level = levelOf(t, o.candidatePass, role, lod);
+            const std::string level = levelOf(t, o.candidatePass, role, evidence.group(members[role]), lod);
             out.levels[k][role] = level;
             if (level == "95%") ++atLevel[0];
             if (!level.empty()) ++atLevel[1];
         }
         for (int l = 0; l < 2; ++l) ++parents[l][2 - atLevel[l]];
         if (members[0] >= 0 && members[1] >= 0) {
-            const AllocationEvidence evidence = allocationEvidence(data, o, evaluations[k].offsets);
             errorLoci += evidence.errorLoci;
             definedLoci += evidence.definedLoci;
         }

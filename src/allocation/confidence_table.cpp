@@ -14,7 +14,7 @@ namespace kivra {
 namespace {
 
 const std::vector<std::string> Columns{
-    "pass",      "role",      "score",     "confidence", "critical_value",    "assignment_rate",
+    "pass",      "role",      "score",     "parent_group", "confidence", "critical_value",    "assignment_rate",
     "named_parents", "at_or_above", "right_at_or_above", "loci", "tolerance", "procedure",
     "collected_parents", "error_rate", "error_loci", "scored_loci"};
 
@@ -95,11 +95,22 @@ const char* roleName(bool sexed, int role) {
     return role == 0 ? "parent1" : "parent2";
 }
 
-const ConfidenceRow* ConfidenceTable::find(int pass, int role, ConfidenceScore score, int level) const {
+const ConfidenceRow* ConfidenceTable::find(int pass, int role, ConfidenceScore score, int group,
+                                           int level) const {
     for (const ConfidenceRow& r : rows)
-        if (r.pass == pass && r.role == role && r.score == score && r.level == level) return &r;
+        if (r.pass == pass && r.role == role && r.score == score && r.group == group && r.level == level)
+            return &r;
     return nullptr;
 }
+
+namespace {
+
+std::string groupText(int group) {
+    static const char* const names[ParentGroups] = {"0 errors", "1 error", "2 errors", "3+ errors", "in a tie"};
+    return group == AnyGroup ? "any" : names[group];
+}
+
+}  // namespace
 
 std::string confidenceTableText(const ConfidenceTable& t) {
     std::string text;
@@ -108,7 +119,8 @@ std::string confidenceTableText(const ConfidenceTable& t) {
     for (const ConfidenceRow& r : t.rows) {
         const double rate = r.named > 0 ? static_cast<double>(r.atOrAbove) / static_cast<double>(r.named) : 0;
         text += std::string(passName(r.pass)) + "\t" + roleName(t.sexed, r.role) + "\t" +
-                (r.score == ConfidenceScore::Lod ? "lod" : "delta") + "\t" + std::to_string(r.level) + "%\t" +
+                (r.score == ConfidenceScore::Lod ? "lod" : "delta") + "\t" + groupText(r.group) + "\t" +
+                std::to_string(r.level) + "%\t" +
                 criticalText(r.critical) + "\t" + formatDouble(rate) + "\t" + std::to_string(r.named) + "\t" +
                 std::to_string(r.atOrAbove) + "\t" + std::to_string(r.rightAtOrAbove) + "\t" + joined(t.loci) +
                 "\t" + std::to_string(t.tolerance) + "\t" + (t.parental ? "parental" : "pre-parental") + "\t" +
@@ -175,6 +187,13 @@ Status readConfidenceTable(const std::string& path, ConfidenceTable& table) {
             r.score = ConfidenceScore::Delta;
         else
             return bad("score", "a score (lod or delta)");
+        const std::string& group = cell("parent_group");
+        r.group = -2;
+        for (int g = AnyGroup; g < ParentGroups; ++g)
+            if (group == groupText(g)) r.group = g;
+        if (r.group == -2 || (r.group == AnyGroup) != (r.score == ConfidenceScore::Delta))
+            return bad("parent_group",
+                       "a group of parents (0 errors, 1 error, 2 errors, 3+ errors, in a tie; any for delta)");
         const std::string& level = cell("confidence");
         if (level == "95%")
             r.level = 95;
@@ -199,8 +218,9 @@ Status readConfidenceTable(const std::string& path, ConfidenceTable& table) {
         r.named = *named;
         r.atOrAbove = *above;
         r.rightAtOrAbove = *right;
-        if (t.find(r.pass, r.role, r.score, r.level))
-            return reader.fail(line, "a second row for " + pass + ", " + role + ", " + score + ", " + level);
+        if (t.find(r.pass, r.role, r.score, r.group, r.level))
+            return reader.fail(line, "a second row for " + pass + ", " + role + ", " + score + ", " + group + ", " +
+                                         level);
         t.rows.push_back(r);
 
         const auto collected = reader.number(cell("collected_parents"));

@@ -25,10 +25,24 @@ ScoreBin scoreBin(double score);
 enum class ConfidenceScore { Lod, Delta };
 inline constexpr std::array<int, 2> ConfidenceLevels{95, 80};  // percent, the strict level first
 
+// The lod critical values are found apart for groups of parents: by the number of loci at which an
+// error had to be assumed for them (0, 1, 2, 3 or more), and the parents in a tie - an equally likely
+// pair puts another parent in their place. A parent that needs several errors, or one of a tie, is
+// rarely the true one and would otherwise borrow the confidence of the others. Delta's are found for
+// all parents together (AnyGroup): delta alone.
+inline constexpr int ParentGroups = 5;
+inline constexpr int TiedGroup = 4;
+inline constexpr int AnyGroup = -1;
+inline int parentGroup(int errorLoci, bool tied) {
+    if (tied) return TiedGroup;
+    return errorLoci < TiedGroup - 1 ? errorLoci : TiedGroup - 1;
+}
+
 struct ConfidenceRow {
     int pass = 1;   // AllocationPass: 1 "exact", 2 "with errors"
     int role = 0;   // 0: parent1 (male), 1: parent2 (female)
     ConfidenceScore score = ConfidenceScore::Lod;
+    int group = AnyGroup;  // the group of the parents (lod), or AnyGroup (delta)
     int level = 95;
     std::optional<ScoreBin> critical;  // none: no threshold gives the level
     long long named = 0;               // named parents of the pass and role in the simulation
@@ -47,8 +61,8 @@ struct ConfidenceTable {
     long long definedLoci = 0;            // an assumed error, loci scored
     std::vector<ConfidenceRow> rows;
 
-    // The row of a pass, role, score and level, or null.
-    const ConfidenceRow* find(int pass, int role, ConfidenceScore score, int level) const;
+    // The row of a pass, role, score, group of parents and level, or null.
+    const ConfidenceRow* find(int pass, int role, ConfidenceScore score, int group, int level) const;
 };
 
 std::string confidenceTableText(const ConfidenceTable& table);

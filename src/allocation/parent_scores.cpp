@@ -117,17 +117,29 @@ std::array<int, 2> namedMembers(bool sexed, bool collected1, bool collected2) {
 }
 
 AllocationEvidence allocationEvidence(const ParentageData& data, const Individual& o,
-                                      const PairOffsets& offsets) {
+                                      const PairOffsets& offsets, bool sexed) {
     AllocationEvidence e;
     if (o.candidateCount == 0) return e;
     e.pass = o.candidatePass;
     e.lod1 = o.parentLod1;
     e.lod2 = o.parentLod2;
     e.delta = pairDelta(o);
+    for (int m = 0; m < 2; ++m) {
+        const int parent = o.candidatePairs[m];
+        bool shared = o.tooManyPairs == 0;
+        for (int k = 2; shared && k + 1 < o.candidateCount && k + 1 < 2 * MaxCandidatePairs; k += 2) {
+            const int a = o.candidatePairs[k], b = o.candidatePairs[k + 1];
+            // Sexed pairs hold the male first; a non-sexed parent may be either member.
+            shared = sexed ? (m == 0 ? a : b) == parent : a == parent || b == parent;
+        }
+        (m == 0 ? e.tied1 : e.tied2) = shared ? 0 : 1;
+    }
     for (int l = 0; l < data.locusCount; ++l) {
         if (data.locusUsed[l] != 1 || !isDefined(o.genotypes[l])) continue;
         ++e.definedLoci;
         if (offsets.parent1[l] != 0 || offsets.parent2[l] != 0) ++e.errorLoci;
+        if (offsets.parent1[l] != 0) ++e.errors1;
+        if (offsets.parent2[l] != 0) ++e.errors2;
     }
     return e;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "allocation/allocation_passes.h"
+#include "allocation/confidence_table.h"
 #include "allocation/pair_evaluation.h"
 #include "model/parentage_data.h"
 
@@ -52,8 +53,13 @@ struct AllocationEvidence {
     double delta = 0.0;
     int errorLoci = 0;   // loci in use at which an error was assumed for either parent of the pair
     int definedLoci = 0; // loci in use at which the offspring is defined
+    int errors1 = 0, errors2 = 0;  // loci in use at which an error was assumed for each member
+    // Whether an equally likely pair puts another parent in the member's place (always past five pairs).
+    int tied1 = 0, tied2 = 0;
+
+    int group(int member) const { return parentGroup(member == 0 ? errors1 : errors2, (member == 0 ? tied1 : tied2) != 0); }
 };
 AllocationEvidence allocationEvidence(const ParentageData& data, const Individual& offspring,
-                                      const PairOffsets& offsets);
+                                      const PairOffsets& offsets, bool sexed);
 
 }  // namespace kivra

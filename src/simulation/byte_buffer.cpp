@@ -83,13 +83,21 @@ void putEvidence(ByteWriter& out, const AllocationEvidence& e) {
     out.put<double>(e.delta);
     out.put<std::int32_t>(e.errorLoci);
     out.put<std::int32_t>(e.definedLoci);
+    out.put<std::int32_t>(e.errors1);
+    out.put<std::int32_t>(e.errors2);
+    out.put<std::int32_t>(e.tied1);
+    out.put<std::int32_t>(e.tied2);
 }
 
 bool getEvidence(ByteReader& in, AllocationEvidence& e) {
-    std::int32_t pass = 0, errors = 0, defined = 0;
+    std::int32_t pass = 0, errors = 0, defined = 0, errors1 = 0, errors2 = 0, tied1 = 0, tied2 = 0;
     if (!in.get(pass) || !in.get(e.lod1) || !in.get(e.lod2) || !in.get(e.delta) || !in.get(errors) ||
-        !in.get(defined))
+        !in.get(defined) || !in.get(errors1) || !in.get(errors2) || !in.get(tied1) || !in.get(tied2))
         return false;
+    e.tied1 = tied1;
+    e.tied2 = tied2;
+    e.errors1 = errors1;
+    e.errors2 = errors2;
     e.pass = pass;
     e.errorLoci = errors;
     e.definedLoci = defined;

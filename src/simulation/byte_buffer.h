@@ -64,7 +64,7 @@ class ByteReader {
 };
 
 // The evidence of one allocation, field by field: EvidenceBytes bytes.
-inline constexpr std::size_t EvidenceBytes = 3 * sizeof(std::int32_t) + 3 * sizeof(double);
+inline constexpr std::size_t EvidenceBytes = 7 * sizeof(std::int32_t) + 3 * sizeof(double);
 void putEvidence(ByteWriter& out, const AllocationEvidence& e);
 bool getEvidence(ByteReader& in, AllocationEvidence& e);
 

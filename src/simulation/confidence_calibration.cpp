@@ -10,10 +10,9 @@ void ConfidenceCalibration::add(const AllocationEvidence& e, std::array<bool, 2>
         const int m = members[role];
         if (m < 0) continue;
         const double lod = m == 0 ? e.lod1 : e.lod2;
-        for (int score = 0; score < 2; ++score) {
-            Tally& t = scores_[e.pass - 1][role][score][scoreBin(score == 0 ? lod : e.delta)];
-            ++t.named;
-            if (right[m]) ++t.right;
+        for (Tally* t : {&lods_[e.pass - 1][role][e.group(m)][scoreBin(lod)], &deltas_[e.pass - 1][role][scoreBin(e.delta)]}) {
+            ++t->named;
+            if (right[m]) ++t->right;
         }
     }
     if (named[0] && named[1]) {
@@ -45,16 +44,22 @@ ConfidenceRow ConfidenceCalibration::criticalRow(const Scores& scores, int level
 
 std::vector<ConfidenceRow> ConfidenceCalibration::rows() const {
     std::vector<ConfidenceRow> rows;
-    for (int score = 0; score < 2; ++score)
-        for (int pass = 1; pass <= 2; ++pass)
-            for (int role = 0; role < 2; ++role)
-                for (int level : ConfidenceLevels) {
-                    ConfidenceRow r = criticalRow(scores_[pass - 1][role][score], level);
-                    r.pass = pass;
-                    r.role = role;
-                    r.score = score == 0 ? ConfidenceScore::Lod : ConfidenceScore::Delta;
-                    rows.push_back(r);
-                }
+    auto add = [&](const Scores& scores, int pass, int role, ConfidenceScore score, int group) {
+        for (int level : ConfidenceLevels) {
+            ConfidenceRow r = criticalRow(scores, level);
+            r.pass = pass;
+            r.role = role;
+            r.score = score;
+            r.group = group;
+            rows.push_back(r);
+        }
+    };
+    for (int pass = 1; pass <= 2; ++pass)
+        for (int role = 0; role < 2; ++role)
+            for (int group = 0; group < ParentGroups; ++group)
+                add(lods_[pass - 1][role][group], pass, role, ConfidenceScore::Lod, group);
+    for (int pass = 1; pass <= 2; ++pass)
+        for (int role = 0; role < 2; ++role) add(deltas_[pass - 1][role], pass, role, ConfidenceScore::Delta, AnyGroup);
     return rows;
 }
 

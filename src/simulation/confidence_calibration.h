@@ -24,8 +24,9 @@ class ConfidenceCalibration {
     // allocation named it (collected) and whether it is the true parent.
     void add(const AllocationEvidence& e, std::array<bool, 2> named, std::array<bool, 2> right);
 
-    // The critical value of each pass, role, score and level: the smallest threshold such that, among
-    // the named parents scoring at or above it, the share that are right is at least the level.
+    // The critical value of each pass, role, score (lod per group of parents, delta for all) and level: the
+    // smallest threshold such that, among the named parents scoring at or above it, the share that
+    // are right is at least the level.
     // Scores are counted in hundredths (scoreBin); no row has a critical value when no threshold
     // reaches the level.
     std::vector<ConfidenceRow> rows() const;
@@ -42,7 +43,8 @@ class ConfidenceCalibration {
     static ConfidenceRow criticalRow(const Scores& scores, int level);
 
     bool sexed_;
-    std::array<std::array<std::array<Scores, 2>, 2>, 2> scores_;  // [pass][role][score]
+    std::array<std::array<std::array<Scores, ParentGroups>, 2>, 2> lods_;  // [pass][role][parent group]
+    std::array<std::array<Scores, 2>, 2> deltas_;                       // [pass][role]
     long long errorLoci_ = 0;
     long long definedLoci_ = 0;
 };

@@ -42,7 +42,7 @@ TEST(ConfidenceCli, ASimulationWithoutTheFullSetOfLociLeavesNoCriticalValuesOfAn
         ASSERT_EQ(runCli(dir, c.fixture, c.full).exitCode, 0) << c.full;
         const std::string confidence = dir.file("run/Confidence.tsv");
         ASSERT_TRUE(fs::exists(confidence)) << c.full;
-        EXPECT_EQ(readBytes(confidence).rfind("pass\trole\tscore\tconfidence\tcritical_value\t", 0), 0u);
+        EXPECT_EQ(readBytes(confidence).rfind("pass\trole\tscore\tparent_group\tconfidence\tcritical_value\t", 0), 0u);
         ASSERT_EQ(runCli(dir, c.fixture, c.partial).exitCode, 0) << c.partial;
         EXPECT_FALSE(fs::exists(confidence)) << c.partial;
         EXPECT_TRUE(fs::exists(dir.file("run/Summary.xls"))) << c.partial;
@@ -51,11 +51,11 @@ TEST(ConfidenceCli, ASimulationWithoutTheFullSetOfLociLeavesNoCriticalValuesOfAn
 
 // A Confidence.tsv for the non-sexed fixture (loci L1, L2, L3, tolerance 2, nine parents) with the
 // given lod critical values: {exact parent1, exact parent2, with errors parent1, with errors parent2},
-// each at 95% and 80% (empty: none); delta has none.
+// each at 95% and 80% (empty: none), for parents with no error; delta has none.
 std::string confidenceFile(const std::array<std::array<std::string, 2>, 4>& lod, const std::string& facts =
                                "L1,L2,L3\t2\tparental\t9\t0.02\t1\t17") {
     std::string text =
-        "pass\trole\tscore\tconfidence\tcritical_value\tassignment_rate\tnamed_parents\tat_or_above\t"
+        "pass\trole\tscore\tparent_group\tconfidence\tcritical_value\tassignment_rate\tnamed_parents\tat_or_above\t"
         "right_at_or_above\tloci\ttolerance\tprocedure\tcollected_parents\terror_rate\terror_loci\t"
         "scored_loci\n";
     const char* passes[] = {"exact", "with errors"};
@@ -65,6 +65,7 @@ std::string confidenceFile(const std::array<std::array<std::string, 2>, 4>& lod,
             for (int level = 0; level < 2; ++level) {
                 const std::string critical = std::string(score) == "lod" ? lod[k][level] : "";
                 text += std::string(passes[k / 2]) + "\t" + roles[k % 2] + "\t" + score + "\t" +
+                        (std::string(score) == "lod" ? "0 errors" : "any") + "\t" +
                         (level == 0 ? "95%" : "80%") + "\t" + critical + "\t0.5\t100\t" +
                         (critical.empty() ? "0\t0" : "50\t48") + "\t" + facts + "\n";
             }
@@ -84,13 +85,15 @@ TEST(ConfidenceCli, EveryNamedParentGetsTheLevelOfItsScoreInItsPassAndColumn) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
-              "With 95% confidence: 0 of 8 offspring have both parents, 4 one parent, 4 none\n"
-              "With 80% confidence: 4 of 8 offspring have both parents, 2 one parent, 2 none\n"
+              "With 95% confidence: 0 of 8 offspring have both parents, 3 one parent, 5 none\n"
+              "With 80% confidence: 2 of 8 offspring have both parents, 4 one parent, 2 none\n"
               "Loci with an assumed error, offspring given two collected parents: 5.9% (1 of 17); in the "
               "simulation 5.9% (1 of 17); the simulation's error model changes 2.0% of alleles\n"
               "Calculations completed!\n");
     // The scores of the pedigree table's fixture test, against the critical values above (a score
-    // equal to a critical value in hundredths reaches it: 1.18003 at 1.18, 0.950538 at 0.95).
+    // equal to a critical value in hundredths reaches it: 1.18003 at 1.18, 0.950538 at 0.95). PB of
+    // O8 needed an error at L1, and PE of O1 and PB of O5 are in a tie (the other equally likely pair
+    // has PG and PC in their place): no critical value is given for such parents.
     std::string levels;
     std::istringstream table(readBytes(dir.file("t.tsv")));
     std::string line;
@@ -102,7 +105,7 @@ TEST(ConfidenceCli, EveryNamedParentGetsTheLevelOfItsScoreInItsPassAndColumn) {
         levels += cells[0] + " " + cells[13] + " " + cells[14] + "|";
     }
     EXPECT_EQ(levels,
-              "offspring parent1_confidence parent2_confidence|O1 80% 95%|O2  |O3  |O4 95% 80%|O5 95% 80%|"
+              "offspring parent1_confidence parent2_confidence|O1  95%|O2  |O3  |O4 95% 80%|O5  80%|"
               "O6 80% |O7 80% 95%|O8 80% |");
 }
 

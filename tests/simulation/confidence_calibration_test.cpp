@@ -27,9 +27,11 @@ ConfidenceCalibration lone(const std::vector<Named>& parents) {
 }
 
 const ConfidenceRow& row(const std::vector<ConfidenceRow>& rows, int pass, int role, ConfidenceScore score,
-                         int level) {
+                         int level, int group = 0) {
+    if (score == ConfidenceScore::Delta) group = AnyGroup;
     for (const ConfidenceRow& r : rows)
-        if (r.pass == pass && r.role == role && r.score == score && r.level == level) return r;
+        if (r.pass == pass && r.role == role && r.score == score && r.group == group && r.level == level)
+            return r;
     throw std::logic_error("no such row");
 }
 
@@ -95,7 +97,32 @@ TEST(ConfidenceCalibration, RolesPassesAndTheErrorLociOfTwoNamedParents) {
     EXPECT_EQ(row(rows, 2, 0, ConfidenceScore::Delta, 95).critical, InfiniteScoreBin);
     EXPECT_EQ(c.errorLoci(), 1);  // only the pair with two named parents
     EXPECT_EQ(c.definedLoci(), 6);
-    EXPECT_EQ(rows.size(), 16u);  // 2 scores x 2 passes x 2 roles x 2 levels
+    EXPECT_EQ(rows.size(), 48u);  // 2 passes x 2 roles x 2 levels x (5 lod groups + delta)
+}
+
+TEST(ConfidenceCalibration, ParentsThatNeedMoreErrorsOrAreInATieHaveCriticalValuesOfTheirOwn) {
+    // The same scores, right with no error, wrong with three: pooled, 80% would reach the wrong ones.
+    ConfidenceCalibration c(true);
+    for (int k = 0; k < 9; ++k) {
+        AllocationEvidence e;
+        e.pass = 2;
+        e.lod1 = 5.0 + k;
+        e.errors1 = k < 8 ? 0 : 4;  // the highest-scoring male needed four errors
+        c.add(e, {true, false}, {k < 8, false});
+    }
+    const auto rows = c.rows();
+    EXPECT_EQ(row(rows, 2, 0, ConfidenceScore::Lod, 80, 0).critical, 500);
+    EXPECT_EQ(row(rows, 2, 0, ConfidenceScore::Lod, 80, 0).named, 8);
+    EXPECT_FALSE(row(rows, 2, 0, ConfidenceScore::Lod, 80, 3).critical.has_value());  // 3 or more
+    EXPECT_EQ(row(rows, 2, 0, ConfidenceScore::Lod, 80, 3).named, 1);
+    EXPECT_EQ(row(rows, 2, 0, ConfidenceScore::Delta, 80).named, 9);
+    AllocationEvidence tied;
+    tied.pass = 1;
+    tied.tied2 = 1;
+    c.add(tied, {true, true}, {true, false});
+    EXPECT_EQ(c.rows().size(), 48u);
+    EXPECT_EQ(row(c.rows(), 1, 1, ConfidenceScore::Lod, 80, TiedGroup).named, 1);
+    EXPECT_EQ(row(c.rows(), 1, 0, ConfidenceScore::Lod, 80, 0).named, 1);
 }
 
 }  // namespace

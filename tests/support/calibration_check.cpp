@@ -90,7 +90,7 @@ CalibrationTally tallyCalibration(const std::string& pedigreeTable, const std::s
                     if (right) ++t.lod[l].right;
                     ++atLevel[l];
                 }
-                const ConfidenceRow* row = critical.find(pass, role, ConfidenceScore::Delta, l == 0 ? 95 : 80);
+                const ConfidenceRow* row = critical.find(pass, role, ConfidenceScore::Delta, AnyGroup, l == 0 ? 95 : 80);
                 if (row && row->critical && deltaBin >= *row->critical) {
                     ++t.delta[l].flagged;
                     if (right) ++t.delta[l].right;

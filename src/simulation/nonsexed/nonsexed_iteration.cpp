@@ -36,7 +36,7 @@ IterationResult allocateIteration(IterationJob& job, int maxOffsetTolerance, int
         a.exceeded1 = evaluations[k].evaluation.exceeded1;
         a.exceeded2 = evaluations[k].evaluation.exceeded2;
         result.allocations.push_back(a);
-        result.evidence.push_back(allocationEvidence(t, o, evaluations[k].offsets));
+        result.evidence.push_back(allocationEvidence(t, o, evaluations[k].offsets, false));
         if (traces) result.traces += evaluations[k].trace;
     }
     return result;

@@ -103,7 +103,7 @@ void allocateIteration(const SexedRun& run, SexedIterationWork& w) {
                                                          tokenLength, ParentLabels::MaleFemale, offsets);
             a.maleAllocated = e.exceeded1 == 0;
             a.femaleAllocated = e.exceeded2 == 0;
-            w.evidence[o - begin] = allocationEvidence(d, offspring, offsets);
+            w.evidence[o - begin] = allocationEvidence(d, offspring, offsets, true);
         }
         w.allocations.push_back(a);
     }
