@@ -158,8 +158,13 @@ void addPedigreeTable(const std::string& folder, AllocationResults& out) {
         if (row.collected2) row.errors2 = rows[r][column[second + "_error_loci"]];
         if (row.tiedPairs.empty()) row.tiedPairs = rows[r][column["equally_likely_pairs"]];
         row.delta = rows[r][column["delta"]];
+        if (column.count(first + "_confidence") && column.count(second + "_confidence")) {
+            if (row.collected1) row.confidence1 = rows[r][column[first + "_confidence"]];
+            if (row.collected2) row.confidence2 = rows[r][column[second + "_confidence"]];
+        }
     }
     out.hasDelta = true;
+    out.hasConfidence = column.count(first + "_confidence") && column.count(second + "_confidence");
 }
 
 }  // namespace
@@ -191,8 +196,35 @@ const std::vector<std::pair<RowFilter, std::string>>& rowFilters() {
     return filters;
 }
 
+std::vector<std::pair<RowFilter, std::string>> rowFilters(const AllocationResults& results) {
+    std::vector<std::pair<RowFilter, std::string>> filters = rowFilters();
+    if (results.hasConfidence) {
+        filters.emplace_back(RowFilter::Confidence95, "95% confidence");
+        filters.emplace_back(RowFilter::Confidence80, "80% confidence");
+        filters.emplace_back(RowFilter::NoConfidence, "a parent without confidence");
+    }
+    return filters;
+}
+
+RowConfidence rowConfidence(const AllocationRow& row) {
+    if (!row.collected1 && !row.collected2) return RowConfidence::NoParent;
+    RowConfidence weakest = RowConfidence::Confident95;
+    for (const auto& [named, level] : {std::pair{row.collected1, &row.confidence1}, std::pair{row.collected2, &row.confidence2}}) {
+        if (!named) continue;
+        if (level->empty()) return RowConfidence::Unconfident;
+        if (*level != "95%") weakest = RowConfidence::Confident80;
+    }
+    return weakest;
+}
+
 bool rowMatches(const AllocationRow& row, RowFilter filter) {
     switch (filter) {
+        case RowFilter::Confidence95:
+            return rowConfidence(row) == RowConfidence::Confident95;
+        case RowFilter::Confidence80:
+            return rowConfidence(row) == RowConfidence::Confident80;
+        case RowFilter::NoConfidence:
+            return rowConfidence(row) == RowConfidence::Unconfident;
         case RowFilter::All:
             return true;
         case RowFilter::Uncollected:
@@ -223,6 +255,10 @@ std::vector<std::string> allocationColumns(const AllocationResults& results) {
                                      "Error loci " + p2,
                                      "Tied pairs"};
     if (results.hasDelta) columns.push_back("Delta");
+    if (results.hasConfidence) {
+        columns.push_back("Confidence " + p1);
+        columns.push_back("Confidence " + p2);
+    }
     return columns;
 }
 
@@ -247,6 +283,10 @@ std::string allocationCell(const AllocationRow& row, std::size_t column) {
             return row.tiedPairs;
         case 8:
             return row.delta;
+        case 9:
+            return row.confidence1;
+        case 10:
+            return row.confidence2;
         default:
             return {};
     }

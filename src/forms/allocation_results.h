@@ -19,6 +19,10 @@ struct AllocationRow {
     bool withErrors = false;
     std::string tiedPairs;  // equally likely pairs: "1", "2", ... ">5"; empty when not known
     std::string delta;      // from the pedigree table; empty without it
+    // The confidence level of each named parent ("95%", "80%" or empty), from a pedigree table
+    // written with the critical values of a simulation.
+    std::string confidence1;
+    std::string confidence2;
 };
 
 // One allocation class and the share of offspring in it.
@@ -31,6 +35,7 @@ struct AllocationResults {
     bool sexed = false;
     bool hasTies = false;   // the results text was kept
     bool hasDelta = false;  // the pedigree table was written
+    bool hasConfidence = false;  // ... with confidence levels
     std::vector<AllocationRow> rows;
     std::vector<ClassShare> classes;
     std::vector<std::string> notes;  // what is not shown and why
@@ -46,10 +51,17 @@ struct AllocationResultsReading {
 // results text for the equally likely pairs, the pedigree table (when present) for error loci and delta.
 AllocationResultsReading readAllocationResults(const std::string& projectFolder);
 
-enum class RowFilter { All, Uncollected, Ties, WithErrors };
+enum class RowFilter { All, Uncollected, Ties, WithErrors, Confidence95, Confidence80, NoConfidence };
 
-// The filters offered, with their labels: "all", "uncollected", "ties", "with errors".
+// The filters of every allocation, with their labels: "all", "uncollected", "ties", "with errors".
 const std::vector<std::pair<RowFilter, std::string>>& rowFilters();
+// Those of these results: with confidence levels also "95% confidence" (every named parent at 95%),
+// "80% confidence" (every named parent at 80% or 95%, one at 80%) and "a parent without confidence".
+std::vector<std::pair<RowFilter, std::string>> rowFilters(const AllocationResults& results);
+
+// How sure a row is, from the weakest of its named parents: the colour of the row.
+enum class RowConfidence { NoParent, Confident95, Confident80, Unconfident };
+RowConfidence rowConfidence(const AllocationRow& row);
 
 bool rowMatches(const AllocationRow& row, RowFilter filter);
 std::size_t countMatching(const AllocationResults& results, RowFilter filter);

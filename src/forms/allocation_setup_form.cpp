@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "allocation/confidence_levels.h"
 #include "allocation/pedigree_table.h"
 #include "app/allocation_setup.h"
 #include "forms/choice_of_loci_form.h"
@@ -48,6 +49,9 @@ std::string finalMessage(const AllocationOutcome& outcome, const std::vector<std
     std::string text = outcome.message;
     if (outcome.result == RunResult::Cancelled || outcome.result == RunResult::Failed) return text;
     for (const std::string& w : warnings) text += "\n\n" + w;
+    if (!outcome.report.empty()) text += "\n";
+    for (const std::string& line : outcome.report) text += "\n" + line;
+    for (const std::string& w : outcome.warnings) text += "\n\n" + w;
     if (outcome.result == RunResult::Completed) text += "\n\nThe results are in the folder " + resultsFolder;
     if (outcome.result == RunResult::SteppingError)
         text += "\n\nThe stepping error file is in the folder " + resultsFolder;
@@ -97,6 +101,9 @@ AllocationSetupForm::AllocationSetupForm(Platform& platform, bool sexed, Allocat
     tolerance.text = "2";
     tolerance.width = 6;
     addField(std::move(tolerance));
+    addField(pathField("confidenceSource",
+                       "Simulation for confidence levels (optional: its project folder or Confidence.tsv)",
+                       row + 1));
 
     const struct {
         const char* tick;
@@ -171,8 +178,18 @@ void AllocationSetupForm::confirm() {
     s.keepResultsText = checked("keepResultsText");
     s.keepSpreadsheet = checked("keepSpreadsheet");
     s.keepMatrices = checked("keepMatrices");
-    if (checked("writePedigreeTable")) s.pedigreeTable = text("pedigreeTableFile");
+    // The levels go into the pedigree table: a simulation given writes it too.
+    const std::string confidence = text("confidenceSource");
+    if (checked("writePedigreeTable") || !confidence.empty()) s.pedigreeTable = text("pedigreeTableFile");
     s.paths = paths_;
+    if (!confidence.empty()) {
+        auto table = std::make_shared<ConfidenceTable>();
+        if (Status st = loadConfidenceTable(confidence, *table, s.confidenceFile); !st) {
+            platform().message(*this, st.message());
+            return;
+        }
+        s.confidence = std::move(table);
+    }
 
     TokenCache setupFiles;  // the checks and the locus names see one reading of each file
     const CheckOutcome check = checkAllocationSetup(s, setupFiles);

@@ -76,6 +76,11 @@ from the collected parents file, within the same group.
 **Maximal offset tolerance**: how many repeat-unit steps an offspring allele may lie from the allele
 of a parent for that parent still to count as collected (default 2; a negative number is refused).
 
+**Simulation for confidence levels** (optional): the project folder of a simulation of this study
+(parental, with the same loci and tolerance), or its "Confidence.tsv". Each named parent then gets a
+confidence level, 95%, 80% or none, from the critical values the simulation found; the levels go into
+the pedigree table (written then even unticked), and the final message gives the assignment rates.
+
 The ticks before the result files say which files are kept at the end of the run; the paths are those
 of the project folder. **Pedigree table** (not ticked at first) also writes "Pedigree table.tsv": one
 tab-separated row per offspring with its parents, the decision and the loci with an assumed error for

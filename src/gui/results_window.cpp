@@ -1,6 +1,7 @@
 #include "gui/results_window.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -52,7 +53,9 @@ class AllocationTableModel : public QAbstractTableModel {
         return parent.isValid() ? 0 : static_cast<int>(columns_.size());
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid()) return {};
+        if (!index.isValid()) return {};
+        if (role == Qt::BackgroundRole && results_.hasConfidence) return shade(forms::rowConfidence(row(index.row())));
+        if (role != Qt::DisplayRole) return {};
         return qs(forms::allocationCell(row(index.row()), static_cast<std::size_t>(index.column())));
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -62,6 +65,21 @@ class AllocationTableModel : public QAbstractTableModel {
     const forms::AllocationRow& row(int r) const { return results_.rows.at(static_cast<std::size_t>(r)); }
 
   private:
+    // Rows by the weakest confidence of their named parents: green at 95%, yellow at 80%, red below.
+    static QVariant shade(forms::RowConfidence c) {
+        switch (c) {
+            case forms::RowConfidence::Confident95:
+                return QColor(200, 235, 200);
+            case forms::RowConfidence::Confident80:
+                return QColor(250, 240, 190);
+            case forms::RowConfidence::Unconfident:
+                return QColor(245, 205, 200);
+            case forms::RowConfidence::NoParent:
+                break;
+        }
+        return {};
+    }
+
     forms::AllocationResults results_;
     std::vector<std::string> columns_;
 };
@@ -250,7 +268,7 @@ void ResultsWindow::showAllocation(const std::string& folder) {
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel("Show"));
     filter_ = new QComboBox;
-    for (const auto& [filter, label] : forms::rowFilters())
+    for (const auto& [filter, label] : forms::rowFilters(reading.results))
         filter_->addItem(QString("%1 (%2)").arg(qs(label)).arg(forms::countMatching(reading.results, filter)),
                          static_cast<int>(filter));
     row->addWidget(filter_);

@@ -123,6 +123,42 @@ TEST(AllocationResults, PedigreeTableGivesErrorLociAndDelta) {
     EXPECT_NE(earlier.notes[0].find("earlier run"), std::string::npos);
 }
 
+TEST(AllocationResults, ConfidenceLevelsColourAndFilterTheRows) {
+    TempDir dir;
+    copyRun(dir, "nonsexed/expected/nonsexed_single");  // O3 has both parents uncollected
+    std::string table =
+        "offspring\tparent1\tparent2\tparent1_decision\tparent2_decision\tparent1_error_loci\tparent2_error_"
+        "loci\tpass\tequally_likely_pairs\tlog_likelihood\tdelta\tlod_parent1\tlod_parent2\tparent1_confidence\t"
+        "parent2_confidence\n";
+    const char* levels[8][2] = {{"95%", "95%"}, {"95%", "80%"}, {"", ""}, {"80%", ""},
+                                {"", ""},       {"95%", "95%"}, {"80%", "80%"}, {"95%", ""}};
+    for (int i = 0; i < 8; ++i)
+        table += "O" + std::to_string(i + 1) + "\tP\tQ\tcollected\tcollected\t\t\texact\t1\t-3.5\t0\t1\t1\t" +
+                 levels[i][0] + "\t" + levels[i][1] + "\n";
+    dir.write("Pedigree table.tsv", table);
+    const AllocationResults r = readAllocationResults(folder(dir)).results;
+    ASSERT_TRUE(r.hasConfidence);
+    const auto columns = allocationColumns(r);
+    EXPECT_EQ(columns[9], "Confidence 1");
+    EXPECT_EQ(columns[10], "Confidence 2");
+    EXPECT_EQ(allocationCell(r.rows[1], 10), "80%");
+    const RowConfidence expected[8] = {RowConfidence::Confident95, RowConfidence::Confident80,
+                                       RowConfidence::NoParent,    RowConfidence::Unconfident,
+                                       RowConfidence::Unconfident, RowConfidence::Confident95,
+                                       RowConfidence::Confident80, RowConfidence::Unconfident};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(rowConfidence(r.rows[i]), expected[i]) << i;
+    EXPECT_EQ(countMatching(r, RowFilter::Confidence95), 2u);
+    EXPECT_EQ(countMatching(r, RowFilter::Confidence80), 2u);
+    EXPECT_EQ(countMatching(r, RowFilter::NoConfidence), 3u);
+    EXPECT_EQ(rowFilters(r).size(), rowFilters().size() + 3);
+    EXPECT_EQ(rowFilters(r).back().second, "a parent without confidence");
+
+    // Without levels in the table, no confidence filter is offered.
+    TempDir plain;
+    copyRun(plain, "nonsexed/expected/nonsexed_single");
+    EXPECT_EQ(rowFilters(readAllocationResults(folder(plain)).results).size(), rowFilters().size());
+}
+
 TEST(AllocationResults, MissingOrDamagedFilesGiveAMessageNamingTheFile) {
     struct Case {
         std::string name;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "allocation/confidence_table.h"
 #include "cli/allocate.h"
 #include "forms/allocation_results.h"
 #include "forms_fixture.h"
@@ -160,6 +161,53 @@ TEST_P(AllocationThroughTheForms, GivesTheFilesOfTheCommandLine) {
         ASSERT_TRUE(viaForms.count(name)) << name;
         EXPECT_TRUE(viaForms.at(name) == bytes) << name << " differs";
     }
+}
+
+// The setup form takes the simulation of the study; a source without critical values keeps the
+// form open, and the levels of a good one reach the pedigree table and the final message.
+TEST(AllocationThroughTheForms, ConfidenceLevelsFromTheSimulationGivenOnTheSetupForm) {
+    FormsFixture f;
+    copyExample("nonsexed", f.dir().path());
+    f.open(false, "run");
+    f.fillFiles();
+    f.setup().edit("confidenceSource", "nowhere");
+    f.setup().press("ok");
+    ASSERT_FALSE(f.platform.log.empty());
+    EXPECT_NE(f.platform.log.back().find("nowhere does not exist"), std::string::npos) << f.platform.log.back();
+    EXPECT_TRUE(f.setup().isShown());
+
+    ConfidenceTable t;
+    t.loci.assign(std::begin(Loci), std::end(Loci));
+    t.tolerance = 2;
+    t.parental = false;  // estimated numbers: a different count is a warning only
+    t.collected = {50, 50};
+    t.definedLoci = 1000;
+    for (int pass = 1; pass <= 2; ++pass)
+        for (int role = 0; role < 2; ++role)
+            for (int level : ConfidenceLevels) {
+                ConfidenceRow r;
+                r.pass = pass;
+                r.role = role;
+                r.group = 0;
+                r.level = level;
+                r.critical = level == 95 ? 800 : 300;
+                t.rows.push_back(r);
+            }
+    f.dir().write("Confidence.tsv", confidenceTableText(t));
+    const std::string setupName = f.setup().name();  // the form ends with the run
+    f.setup().edit("confidenceSource", "Confidence.tsv");
+    f.setup().press("ok");
+    f.choice().setTick("allLoci", true);
+    f.choice().press("ok");
+    const std::string& message = f.platform.log.back();
+    EXPECT_EQ(message.rfind("message " + setupName + ": Calculations completed!", 0), 0u) << message;
+    EXPECT_NE(message.find("\nWith 95% confidence: "), std::string::npos) << message;
+    EXPECT_NE(message.find("assumed 50 collected parents, the allocation has 60"), std::string::npos) << message;
+    // The levels live in the pedigree table, which a simulation given writes even unticked.
+    const std::string table = readBytes((f.dir().path() / "run" / "Pedigree table.tsv").string());
+    EXPECT_NE(table.find("\tparent1_confidence\tparent2_confidence\n"), std::string::npos);
+    EXPECT_NE(table.find("\t95%"), std::string::npos);
+    EXPECT_TRUE(forms::readAllocationResults((fs::current_path() / "run").string()).results.hasConfidence);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, AllocationThroughTheForms, ::testing::ValuesIn(runCases),

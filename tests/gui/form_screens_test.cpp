@@ -268,8 +268,9 @@ TEST(FormScreens, FocusStartsAtTheFirstFieldAndTabFollowsTheRows) {
     EXPECT_EQ(tabStops(setupWindow),
               (std::vector<std::string>{"parentsFile", "browse:parentsFile", "offspringFile",
                                         "browse:offspringFile", "lociFile", "browse:lociFile",
-                                        "maxOffsetTolerance", "keepResultsText", "keepSpreadsheet",
-                                        "keepMatrices", "writePedigreeTable", "help", "ok"}));
+                                        "maxOffsetTolerance", "confidenceSource", "browse:confidenceSource",
+                                        "keepResultsText", "keepSpreadsheet", "keepMatrices",
+                                        "writePedigreeTable", "help", "ok"}));
 
     click(p, *setup, "ok");
     forms::ChoiceOfLociForm& choice = *main.allocationForms().choice(false);
