@@ -51,6 +51,9 @@ void runSearchPass(ParentageData& data, const PairLayout& layout, AllocationPass
     report(0);
     std::atomic<int> done{0};
 
+    const PairSearchPass search(
+        data, {layout.sexed, layout.groups, layout.femaleGroups, layout.duplicatePairTest, layout.trackRunnerUp},
+        &offspring);
 #pragma omp parallel num_threads(effectiveThreadCount(threads))
     {
         PairSearchScratch scratch;
@@ -58,11 +61,7 @@ void runSearchPass(ParentageData& data, const PairLayout& layout, AllocationPass
         for (int k = 0; k < total; ++k) {
             if (cancel && cancel->load(std::memory_order_relaxed)) continue;
             Individual& o = data.at(offspring[k]);
-            const PairSearchResult result =
-                layout.sexed ? searchPairsSexed(data, o, layout.groups, layout.femaleGroups, scratch,
-                                                layout.duplicatePairTest, layout.trackRunnerUp)
-                             : searchPairsNonSexed(data, o, layout.groups, scratch, layout.duplicatePairTest,
-                                                   layout.trackRunnerUp);
+            const PairSearchResult result = search.search(o, scratch);
             storeSearchResult(o, result);
             o.candidatePass = result.candidateCount > 0 ? static_cast<int>(pass) : 0;
             const int finished = ++done;

@@ -88,18 +88,11 @@ double pairValue(const TransmissionSums& s, int a, int b) {
     return value;
 }
 
-// Members of a group are parent offsets in ascending order; they are one contiguous run unless
-// a separator record sits inside the group.
-bool contiguous(const std::vector<int>& members) {
-    return members.empty() || members.back() - members.front() + 1 == static_cast<int>(members.size());
-}
-
 // Upper bounds of every pair of each member with any partner whose sums are at most max1/max2,
 // computed with the operations of the likelihood in the same order (rounding is monotone).
-void memberBounds(const TransmissionSums& s, const std::vector<int>& members, const std::vector<double>& max1,
-                  const std::vector<double>& max2, std::vector<double>& bound) {
+void memberBounds(const TransmissionSums& s, const std::vector<int>& members, bool run, const double* max1,
+                  const double* max2, double* bound) {
     if (members.empty()) return;
-    const bool run = contiguous(members);
     const int first = members.front(), last = members.back() + 1;
     for (int p : members) bound[p] = 1.0;
     for (std::size_t k = 0; k < s.loci.size(); ++k) {
@@ -107,10 +100,9 @@ void memberBounds(const TransmissionSums& s, const std::vector<int>& members, co
         const double* t2 = s.row2(static_cast<int>(k));
         const double m1 = max1[k], m2 = max2[k];
         if (run) {
-            double* b = bound.data();
             for (int p = first; p < last; ++p) {
                 const double factor = t1[p] * m2 + t2[p] * m1;
-                b[p] = factor * b[p];
+                bound[p] = factor * bound[p];
             }
             continue;
         }
@@ -121,98 +113,77 @@ void memberBounds(const TransmissionSums& s, const std::vector<int>& members, co
     }
 }
 
-void memberMaxima(const TransmissionSums& s, const std::vector<int>& members, std::vector<double>& max1,
-                  std::vector<double>& max2) {
-    const std::size_t loci = s.loci.size();
-    max1.assign(loci, 0.0);
-    max2.assign(loci, 0.0);
-    if (members.empty()) return;
-    const bool run = contiguous(members);
-    const int first = members.front(), last = members.back() + 1;
-    for (std::size_t k = 0; k < loci; ++k) {
-        const double* t1 = s.row1(static_cast<int>(k));
-        const double* t2 = s.row2(static_cast<int>(k));
-        double m1 = 0.0, m2 = 0.0;
-        if (run) {
-            // Four independent maxima (a maximum is exact in any order), then combined.
-            double a1[4] = {0, 0, 0, 0}, a2[4] = {0, 0, 0, 0};
-            int p = first;
-            for (; p + 4 <= last; p += 4)
-                for (int w = 0; w < 4; ++w) {
-                    a1[w] = t1[p + w] > a1[w] ? t1[p + w] : a1[w];
-                    a2[w] = t2[p + w] > a2[w] ? t2[p + w] : a2[w];
-                }
-            for (; p < last; ++p) {
-                a1[0] = t1[p] > a1[0] ? t1[p] : a1[0];
-                a2[0] = t2[p] > a2[0] ? t2[p] : a2[0];
-            }
-            for (int w = 0; w < 4; ++w) {
-                m1 = std::max(m1, a1[w]);
-                m2 = std::max(m2, a2[w]);
-            }
-        } else {
-            for (int p : members) {
-                m1 = std::max(m1, t1[p]);
-                m2 = std::max(m2, t2[p]);
-            }
-        }
-        max1[k] = m1;
-        max2[k] = m2;
+// The largest value of row over the members (a maximum is exact in any order).
+double rowMaximum(const double* row, const std::vector<int>& members, bool run) {
+    if (members.empty()) return 0.0;
+    if (!run) {
+        double m = 0.0;
+        for (int p : members) m = std::max(m, row[p]);
+        return m;
     }
+    const int first = members.front(), last = members.back() + 1;
+    double a[4] = {0, 0, 0, 0};
+    int p = first;
+    for (; p + 4 <= last; p += 4)
+        for (int w = 0; w < 4; ++w) a[w] = row[p + w] > a[w] ? row[p + w] : a[w];
+    for (; p < last; ++p) a[0] = row[p] > a[0] ? row[p] : a[0];
+    return std::max(std::max(a[0], a[1]), std::max(a[2], a[3]));
 }
 
-// Indices (parent offsets) of the group's parents with the highest bounds, at most PrescanSize.
-std::vector<int> topByBound(const std::vector<int>& members, const std::vector<double>& bound) {
-    std::vector<int> top = members;
-    const std::size_t n = std::min<std::size_t>(PrescanSize, top.size());
-    std::partial_sort(top.begin(), top.begin() + n, top.end(),
-                      [&](int a, int b) { return bound[a] > bound[b]; });
-    top.resize(n);
-    return top;
+// The members with the highest bounds, at most PrescanSize, into top; their number.
+int topByBound(const std::vector<int>& members, const double* bound, int* top) {
+    int n = 0;
+    for (int p : members) {
+        if (n < PrescanSize) {
+            int k = n++;
+            for (; k > 0 && bound[top[k - 1]] < bound[p]; --k) top[k] = top[k - 1];
+            top[k] = p;
+        } else if (bound[p] > bound[top[n - 1]]) {
+            int k = n - 1;
+            for (; k > 0 && bound[top[k - 1]] < bound[p]; --k) top[k] = top[k - 1];
+            top[k] = p;
+        }
+    }
+    return n;
 }
 
 void pack(const TransmissionSums& s, const std::vector<int>& members, std::vector<double>& packed1,
           std::vector<double>& packed2) {
     const std::size_t n = members.size();
     const std::size_t loci = s.loci.size();
-    packed1.resize(std::max<std::size_t>(1, n * loci));
-    packed2.resize(std::max<std::size_t>(1, n * loci));
+    if (packed1.size() < std::max<std::size_t>(1, n * loci)) {
+        packed1.resize(std::max<std::size_t>(1, n * loci));
+        packed2.resize(std::max<std::size_t>(1, n * loci));
+    }
     for (std::size_t k = 0; k < loci; ++k) {
         const double* t1 = s.row1(static_cast<int>(k));
         const double* t2 = s.row2(static_cast<int>(k));
+        double* p1 = packed1.data() + k * n;
+        double* p2 = packed2.data() + k * n;
         for (std::size_t x = 0; x < n; ++x) {
-            packed1[k * n + x] = t1[members[x]];
-            packed2[k * n + x] = t2[members[x]];
+            p1[x] = t1[members[x]];
+            p2[x] = t2[members[x]];
         }
     }
-}
-
-std::vector<int> nonSeparatorMembers(const ParentageData& data, const TransmissionSums& s, Group g) {
-    std::vector<int> members;
-    for (int slot = g.begin; slot < g.end; ++slot)
-        if (!data.individuals[slot]->isSeparator()) members.push_back(slot - s.parentBegin);
-    return members;
 }
 
 // Scans the row of member a (packed position x) against partners [begin, end), offering every pair
 // that can still change the candidates.
 void scanRow(PairSearchResult& r, const ParentageData& data, const TransmissionSums& s,
              const std::vector<int>& firstMembers, int x, const std::vector<int>& partners, int begin,
-             const std::vector<double>& packed1, const std::vector<double>& packed2, std::vector<double>& row,
-             std::vector<double>& own1, std::vector<double>& own2, DuplicateTest test, bool trackRunnerUp,
-             long long& evaluated) {
+             PairSearchScratch& sc, DuplicateTest test, bool trackRunnerUp) {
     const int end = static_cast<int>(partners.size());
     if (begin >= end) return;
     const int loci = static_cast<int>(s.loci.size());
     const int a = firstMembers[x];
     for (int k = 0; k < loci; ++k) {
-        own1[k] = s.row1(k)[a];
-        own2[k] = s.row2(k)[a];
+        sc.own1[k] = s.row1(k)[a];
+        sc.own2[k] = s.row2(k)[a];
     }
-    row.resize(partners.size());
-    pairRowLikelihoods(packed1.data(), packed2.data(), partners.size(), own1.data(), own2.data(), loci, begin,
-                       end, row.data());
-    evaluated += static_cast<long long>(end - begin) * loci;
+    double* row = sc.row.data();
+    pairRowLikelihoods(sc.packed1.data(), sc.packed2.data(), partners.size(), sc.own1.data(), sc.own2.data(),
+                       loci, begin, end, row);
+    sc.pairLociEvaluated += static_cast<long long>(end - begin) * loci;
     for (int y = begin; y < end; ++y) {
         const double value = row[y];
         if (value <= 0.0 || value < (trackRunnerUp ? r.runnerUp : r.bestLikelihood)) continue;
@@ -276,41 +247,23 @@ class FirstScan {
 void computeTransmissions(const ParentageData& data, const Individual& offspring, int parentBegin,
                           int parentEnd, TransmissionSums& s) {
     s.parentBegin = parentBegin;
-    s.parentCount = parentEnd - parentBegin;
+    s.parentCount = std::max(parentEnd - parentBegin, 0);
     s.loci.clear();
     for (int l = 0; l < data.locusCount; ++l)
         if (isDefined(offspring.genotypes[l])) s.loci.push_back(l);
-    const std::size_t size =
-        std::max<std::size_t>(1, s.loci.size() * static_cast<std::size_t>(s.parentCount));
-    s.sum1.resize(size);
-    s.sum2.resize(size);
-    // Parents loaded after the positions were written have none yet: they read as position 0
-    // rather than past the store.
-    const std::size_t count = static_cast<std::size_t>(data.positionCount);
-    const int positioned =
-        std::clamp(std::min(parentEnd, data.positionCount) - parentBegin, 0, s.parentCount);
+    const std::size_t count = static_cast<std::size_t>(s.parentCount);
+    s.made.resize(std::max<std::size_t>(1, 2 * s.loci.size() * count));
+    s.first.resize(s.loci.size());
+    s.second.resize(s.loci.size());
     for (std::size_t k = 0; k < s.loci.size(); ++k) {
         const int l = s.loci[k];
-        const LocusModel& m = *data.locusModels[l];
         const GenotypeCell& o = offspring.genotypes[l];
-        double* t1 = s.sum1.data() + k * s.parentCount;
-        double* t2 = s.sum2.data() + k * s.parentCount;
-        // Matrix columns of the offspring's two alleles, indexed by the parent's allele position.
-        double column1[MaxAllelesPerLocus], column2[MaxAllelesPerLocus];
-        for (int a = 0; a < MaxAllelesPerLocus; ++a) {
-            column1[a] = m.at(a, o.index1);
-            column2[a] = m.at(a, o.index2);
-        }
-        const std::uint8_t* first = data.cellIndex1.data() + l * count + parentBegin;
-        const std::uint8_t* second = data.cellIndex2.data() + l * count + parentBegin;
-        for (int p = 0; p < positioned; ++p) {
-            t1[p] = column1[second[p]] + column1[first[p]];
-            t2[p] = column2[second[p]] + column2[first[p]];
-        }
-        for (int p = positioned; p < s.parentCount; ++p) {
-            t1[p] = column1[0] + column1[0];
-            t2[p] = column2[0] + column2[0];
-        }
+        double* t1 = s.made.data() + 2 * k * count;
+        double* t2 = t1 + count;
+        transmissionRow(data, l, o.index1, parentBegin, s.parentCount, t1);
+        transmissionRow(data, l, o.index2, parentBegin, s.parentCount, t2);
+        s.first[k] = t1;
+        s.second[k] = t2;
     }
 }
 
@@ -331,97 +284,214 @@ void computeTransmissions(ParentageData& data, const Individual& offspring, int 
     }
 }
 
-PairSearchResult searchPairsNonSexed(const ParentageData& data, const Individual& offspring,
-                                     const std::vector<Group>& groups, PairSearchScratch& sc,
-                                     bool duplicatePairTest, bool trackRunnerUp) {
-    const DuplicateTest test = duplicateTest(duplicatePairTest, true);
-    PairSearchResult result;
-    int end = 0;
-    for (const Group& g : groups) end = std::max(end, g.end);
-    computeTransmissions(data, offspring, 0, end, sc.sums);
-    const TransmissionSums& s = sc.sums;
+PairSearchPass::PairSearchPass(const ParentageData& data, PairGroups groups, const std::vector<int>* offspring)
+    : data_(data), groups_(std::move(groups)) {
+    if (groups_.sexed) {
+        parentCount_ = data.femaleEnd;
+    } else {
+        for (const Group& g : groups_.groups) parentCount_ = std::max(parentCount_, g.end);
+    }
+    auto membersOf = [&](Group g) {
+        MemberSet set;
+        for (int slot = std::max(g.begin, 0); slot < std::min(g.end, parentCount_); ++slot)
+            if (!data.individuals[slot]->isSeparator()) set.members.push_back(slot);
+        set.run = set.members.empty() ||
+                  set.members.back() - set.members.front() + 1 == static_cast<int>(set.members.size());
+        return set;
+    };
+    if (groups_.sexed) {
+        const std::size_t count = std::min(groups_.groups.size(), groups_.femaleGroups.size());
+        for (std::size_t g = 0; g < count; ++g) {
+            sets_.push_back(membersOf(groups_.groups[g]));
+            sets_.push_back(membersOf(groups_.femaleGroups[g]));
+        }
+    } else {
+        for (const Group& g : groups_.groups) sets_.push_back(membersOf(g));
+    }
+    if (!offspring) return;
+    // The rows the offspring's alleles select, with the largest sum of every member set.
+    std::vector<std::uint8_t> wanted(static_cast<std::size_t>(data.locusCount) * MaxAllelesPerLocus, 0);
+    for (int slot : *offspring) {
+        const Individual& o = data.at(slot);
+        for (int l = 0; l < data.locusCount; ++l) {
+            const GenotypeCell& c = o.genotypes[l];
+            if (!isDefined(c)) continue;
+            for (int position : {c.index1, c.index2})
+                if (position >= 0 && position < MaxAllelesPerLocus)
+                    wanted[static_cast<std::size_t>(l) * MaxAllelesPerLocus + position] = 1;
+        }
+    }
+    table_.build(data, parentCount_, wanted);
+    tabled_ = true;
+    const std::size_t rows = static_cast<std::size_t>(table_.rowCount());
+    tableMaxima_.assign(sets_.size() * rows, 0.0);
+    for (int l = 0; l < data.locusCount; ++l)
+        for (int j = 0; j < MaxAllelesPerLocus; ++j) {
+            const int r = table_.rowNumber(l, j);
+            if (r < 0) continue;
+            for (std::size_t set = 0; set < sets_.size(); ++set)
+                tableMaxima_[set * rows + r] = rowMaximum(table_.row(l, j), sets_[set].members, sets_[set].run);
+        }
+}
+
+void PairSearchPass::sums(const Individual& offspring, TransmissionSums& s) const {
+    s.parentBegin = 0;
+    s.parentCount = parentCount_;
+    s.loci.clear();
+    for (int l = 0; l < data_.locusCount; ++l)
+        if (isDefined(offspring.genotypes[l])) s.loci.push_back(l);
     const std::size_t loci = s.loci.size();
-    sc.bound.assign(std::max(1, s.parentCount), 0.0);
-    sc.row.resize(std::max<std::size_t>(1, s.parentCount));
-    std::vector<double> own1(std::max<std::size_t>(1, loci)), own2(std::max<std::size_t>(1, loci));
+    const std::size_t count = static_cast<std::size_t>(parentCount_);
+    s.first.resize(loci);
+    s.second.resize(loci);
+    s.rowNumbers.resize(2 * loci);
+    // Rows the table does not hold are made here; the storage is sized first so that no pointer moves.
+    std::size_t missing = 0;
+    for (std::size_t k = 0; k < loci; ++k) {
+        const GenotypeCell& o = offspring.genotypes[s.loci[k]];
+        s.rowNumbers[2 * k] = tabled_ ? table_.rowNumber(s.loci[k], o.index1) : -1;
+        s.rowNumbers[2 * k + 1] = tabled_ ? table_.rowNumber(s.loci[k], o.index2) : -1;
+        missing += (s.rowNumbers[2 * k] < 0) + (s.rowNumbers[2 * k + 1] < 0);
+    }
+    if (s.made.size() < missing * count) s.made.resize(missing * count);
+    double* next = s.made.data();
+    for (std::size_t k = 0; k < loci; ++k) {
+        const int l = s.loci[k];
+        const GenotypeCell& o = offspring.genotypes[l];
+        for (int side = 0; side < 2; ++side) {
+            const int r = s.rowNumbers[2 * k + side];
+            const double* row = nullptr;
+            if (r >= 0) {
+                row = table_.row(l, side == 0 ? o.index1 : o.index2);
+            } else {
+                transmissionRow(data_, l, side == 0 ? o.index1 : o.index2, 0, parentCount_, next);
+                row = next;
+                next += count;
+            }
+            (side == 0 ? s.first : s.second)[k] = row;
+        }
+    }
+}
+
+void PairSearchPass::maxima(const TransmissionSums& s, std::size_t set, double* max1, double* max2) const {
+    const std::size_t rows = static_cast<std::size_t>(table_.rowCount());
+    for (std::size_t k = 0; k < s.loci.size(); ++k)
+        for (int side = 0; side < 2; ++side) {
+            const int r = s.rowNumbers[2 * k + side];
+            (side == 0 ? max1 : max2)[k] =
+                r >= 0 ? tableMaxima_[set * rows + r]
+                       : rowMaximum(side == 0 ? s.row1(static_cast<int>(k)) : s.row2(static_cast<int>(k)),
+                                    sets_[set].members, sets_[set].run);
+        }
+}
+
+PairSearchResult PairSearchPass::search(const Individual& offspring, PairSearchScratch& sc) const {
+    sums(offspring, sc.sums);
+    const std::size_t loci = std::max<std::size_t>(1, sc.sums.loci.size());
+    if (sc.own1.size() < loci) {
+        sc.own1.resize(loci);
+        sc.own2.resize(loci);
+    }
+    const std::size_t parents = std::max<std::size_t>(1, static_cast<std::size_t>(parentCount_));
+    if (sc.bound.size() < parents) sc.bound.resize(parents);
+    if (sc.row.size() < parents) sc.row.resize(parents);
+    if (sc.maxima.size() < 2 * loci * sets_.size()) sc.maxima.resize(2 * loci * sets_.size());
+    for (std::size_t set = 0; set < sets_.size(); ++set)
+        maxima(sc.sums, set, sc.maxima.data() + 2 * loci * set, sc.maxima.data() + 2 * loci * set + loci);
+    return groups_.sexed ? searchSexed(sc) : searchNonSexed(sc);
+}
+
+PairSearchResult PairSearchPass::searchNonSexed(PairSearchScratch& sc) const {
+    const DuplicateTest test = duplicateTest(groups_.duplicatePairTest, true);
+    const bool track = groups_.trackRunnerUp;
+    const TransmissionSums& s = sc.sums;
+    const std::size_t loci = std::max<std::size_t>(1, s.loci.size());
+    PairSearchResult result;
 
     // Bounds of every parent within its group, and a first best from the most promising parents.
-    std::vector<std::vector<int>> members(groups.size());
-    FirstScan first(data, test, trackRunnerUp);
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        members[g] = nonSeparatorMembers(data, s, groups[g]);
-        memberMaxima(s, members[g], sc.maxima1, sc.maxima2);
-        memberBounds(s, members[g], sc.maxima1, sc.maxima2, sc.bound);
-        const std::vector<int> top = topByBound(members[g], sc.bound);
-        for (std::size_t x = 0; x < top.size(); ++x)
-            for (std::size_t y = x + 1; y < top.size(); ++y)
-                first.offer(pairValue(s, top[x], top[y]), s.parentBegin + top[x], s.parentBegin + top[y]);
+    FirstScan first(data_, test, track);
+    int top[PrescanSize];
+    for (std::size_t g = 0; g < sets_.size(); ++g) {
+        const double* max1 = sc.maxima.data() + 2 * loci * g;
+        memberBounds(s, sets_[g].members, sets_[g].run, max1, max1 + loci, sc.bound.data());
+        const int n = topByBound(sets_[g].members, sc.bound.data(), top);
+        for (int x = 0; x < n; ++x)
+            for (int y = x + 1; y < n; ++y) {
+                const int a = std::min(top[x], top[y]), b = std::max(top[x], top[y]);
+                first.offer(pairValue(s, a, b), a, b);
+            }
     }
     const double firstBest = first.floor();
 
     // Only pairs strictly below the final best may be skipped: a parent whose bound is below a
     // likelihood already met has no pair that can become or tie a candidate.
-    for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (const MemberSet& set : sets_) {
         sc.alive.clear();
-        for (int p : members[g])
+        for (int p : set.members)
             if (sc.bound[p] > 0.0 && sc.bound[p] >= firstBest) sc.alive.push_back(p);
         pack(s, sc.alive, sc.packed1, sc.packed2);
         const int n = static_cast<int>(sc.alive.size());
         for (int x = 0; x + 1 < n; ++x) {
-            if (rowCannotChange(result, sc.bound[sc.alive[x]], trackRunnerUp)) continue;
-            scanRow(result, data, s, sc.alive, x, sc.alive, x + 1, sc.packed1, sc.packed2, sc.row, own1, own2,
-                    test, trackRunnerUp, sc.pairLociEvaluated);
+            if (rowCannotChange(result, sc.bound[sc.alive[x]], track)) continue;
+            scanRow(result, data_, s, sc.alive, x, sc.alive, x + 1, sc, test, track);
         }
     }
     return result;
 }
 
-PairSearchResult searchPairsSexed(const ParentageData& data, const Individual& offspring,
-                                  const std::vector<Group>& maleGroups,
-                                  const std::vector<Group>& femaleGroups, PairSearchScratch& sc,
-                                  bool duplicatePairTest, bool trackRunnerUp) {
-    const DuplicateTest test = duplicateTest(duplicatePairTest, false);
-    PairSearchResult result;
-    computeTransmissions(data, offspring, 0, data.femaleEnd, sc.sums);
+PairSearchResult PairSearchPass::searchSexed(PairSearchScratch& sc) const {
+    const DuplicateTest test = duplicateTest(groups_.duplicatePairTest, false);
+    const bool track = groups_.trackRunnerUp;
     const TransmissionSums& s = sc.sums;
-    const std::size_t loci = s.loci.size();
-    sc.bound.assign(std::max(1, s.parentCount), 0.0);
-    sc.row.resize(std::max<std::size_t>(1, s.parentCount));
-    std::vector<double> own1(std::max<std::size_t>(1, loci)), own2(std::max<std::size_t>(1, loci));
-    std::vector<double> maleMax1, maleMax2;
-    const std::size_t groupCount = std::min(maleGroups.size(), femaleGroups.size());
+    const std::size_t loci = std::max<std::size_t>(1, s.loci.size());
+    PairSearchResult result;
+    const std::size_t groupCount = sets_.size() / 2;
 
-    std::vector<std::vector<int>> males(groupCount), females(groupCount);
-    FirstScan first(data, test, trackRunnerUp);
+    FirstScan first(data_, test, track);
+    int topMales[PrescanSize], topFemales[PrescanSize];
     for (std::size_t g = 0; g < groupCount; ++g) {
-        males[g] = nonSeparatorMembers(data, s, maleGroups[g]);
-        females[g] = nonSeparatorMembers(data, s, femaleGroups[g]);
-        memberMaxima(s, males[g], maleMax1, maleMax2);
-        memberMaxima(s, females[g], sc.maxima1, sc.maxima2);
-        memberBounds(s, males[g], sc.maxima1, sc.maxima2, sc.bound);
-        memberBounds(s, females[g], maleMax1, maleMax2, sc.bound);
-        const std::vector<int> topMales = topByBound(males[g], sc.bound);
-        const std::vector<int> topFemales = topByBound(females[g], sc.bound);
-        for (int m : topMales)
-            for (int f : topFemales) first.offer(pairValue(s, m, f), s.parentBegin + m, s.parentBegin + f);
+        const MemberSet& males = sets_[2 * g];
+        const MemberSet& females = sets_[2 * g + 1];
+        const double* maleMax = sc.maxima.data() + 2 * loci * (2 * g);
+        const double* femaleMax = sc.maxima.data() + 2 * loci * (2 * g + 1);
+        memberBounds(s, males.members, males.run, femaleMax, femaleMax + loci, sc.bound.data());
+        memberBounds(s, females.members, females.run, maleMax, maleMax + loci, sc.bound.data());
+        const int nm = topByBound(males.members, sc.bound.data(), topMales);
+        const int nf = topByBound(females.members, sc.bound.data(), topFemales);
+        for (int x = 0; x < nm; ++x)
+            for (int y = 0; y < nf; ++y) first.offer(pairValue(s, topMales[x], topFemales[y]), topMales[x], topFemales[y]);
     }
     const double firstBest = first.floor();
 
     for (std::size_t g = 0; g < groupCount; ++g) {
         sc.alive.clear();
         sc.aliveFemales.clear();
-        for (int p : males[g])
+        for (int p : sets_[2 * g].members)
             if (sc.bound[p] > 0.0 && sc.bound[p] >= firstBest) sc.alive.push_back(p);
-        for (int p : females[g])
+        for (int p : sets_[2 * g + 1].members)
             if (sc.bound[p] > 0.0 && sc.bound[p] >= firstBest) sc.aliveFemales.push_back(p);
         pack(s, sc.aliveFemales, sc.packed1, sc.packed2);
         for (int x = 0; x < static_cast<int>(sc.alive.size()); ++x) {
-            if (rowCannotChange(result, sc.bound[sc.alive[x]], trackRunnerUp)) continue;
-            scanRow(result, data, s, sc.alive, x, sc.aliveFemales, 0, sc.packed1, sc.packed2, sc.row, own1,
-                    own2, test, trackRunnerUp, sc.pairLociEvaluated);
+            if (rowCannotChange(result, sc.bound[sc.alive[x]], track)) continue;
+            scanRow(result, data_, s, sc.alive, x, sc.aliveFemales, 0, sc, test, track);
         }
     }
     return result;
+}
+
+PairSearchResult searchPairsNonSexed(const ParentageData& data, const Individual& offspring,
+                                     const std::vector<Group>& groups, PairSearchScratch& scratch,
+                                     bool duplicatePairTest, bool trackRunnerUp) {
+    const PairSearchPass pass(data, {false, groups, {}, duplicatePairTest, trackRunnerUp}, nullptr);
+    return pass.search(offspring, scratch);
+}
+
+PairSearchResult searchPairsSexed(const ParentageData& data, const Individual& offspring,
+                                  const std::vector<Group>& maleGroups,
+                                  const std::vector<Group>& femaleGroups, PairSearchScratch& scratch,
+                                  bool duplicatePairTest, bool trackRunnerUp) {
+    const PairSearchPass pass(data, {true, maleGroups, femaleGroups, duplicatePairTest, trackRunnerUp}, nullptr);
+    return pass.search(offspring, scratch);
 }
 
 namespace {

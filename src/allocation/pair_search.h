@@ -2,23 +2,26 @@
 
 #include <vector>
 
+#include "allocation/transmission_table.h"
 #include "model/parentage_data.h"
 
 namespace kivra {
 
-// Transmission sums of one offspring against a range of parental records, laid out per locus and
-// contiguous over parents: sum1[l][p] is parent p's summed chance of transmitting the offspring's
-// first allele at locus l, sum2 the same for the second allele. Only the loci that can change a
-// pair likelihood are kept (defined in the offspring); every other locus has factor 1.
+// Transmission sums of one offspring against a range of parental records, per kept locus a row over
+// the parents: row1(k)[p] is parent p's summed chance of transmitting the offspring's first allele at
+// the k-th kept locus, row2(k) the same for the second allele. Only the loci that can change a pair
+// likelihood are kept (defined in the offspring); every other locus has factor 1. The rows are a
+// pass's table rows or rows made for the offspring in `made`.
 struct TransmissionSums {
     int parentBegin = 0;
     int parentCount = 0;
     std::vector<int> loci;  // the kept loci, in locus order
-    std::vector<double> sum1;
-    std::vector<double> sum2;
+    std::vector<const double*> first, second;
+    std::vector<int> rowNumbers;  // per kept locus, first then second: the pass's table row, -1 for a made row
+    std::vector<double> made;
 
-    const double* row1(int k) const { return sum1.data() + static_cast<std::size_t>(k) * parentCount; }
-    const double* row2(int k) const { return sum2.data() + static_cast<std::size_t>(k) * parentCount; }
+    const double* row1(int k) const { return first[static_cast<std::size_t>(k)]; }
+    const double* row2(int k) const { return second[static_cast<std::size_t>(k)]; }
 };
 
 // Fills the sums of parents [parentBegin, parentEnd) for one offspring from the current locusModels
@@ -43,10 +46,9 @@ struct PairSearchResult {
 // Scratch buffers of one worker; reused from offspring to offspring.
 struct PairSearchScratch {
     TransmissionSums sums;
-    std::vector<double> packed1, packed2, row, bound;
+    std::vector<double> packed1, packed2, row, bound, own1, own2;
     std::vector<int> alive, aliveFemales;
-    std::vector<double> maxima1, maxima2;
-    std::vector<double> femaleBound;
+    std::vector<double> maxima;  // per member set and kept locus: the largest first and second sums
     long long pairLociEvaluated = 0;
 };
 
@@ -56,6 +58,50 @@ struct Group {
     int end = 0;
 };
 
+// Where the searches of a pass form pairs: non-sexed, within each group; sexed, the males of group k
+// with the females of group k (both as slots of the individuals table). With duplicatePairTest a pair
+// as likely as the best whose two identifiers equal a stored pair's is not stored again; with
+// trackRunnerUp the likelihood of the best other pair is kept.
+struct PairGroups {
+    bool sexed = false;
+    std::vector<Group> groups;        // non-sexed groups, or male groups
+    std::vector<Group> femaleGroups;  // sexed only
+    bool duplicatePairTest = true;
+    bool trackRunnerUp = false;
+};
+
+// What the searches of one pass share, made once for the pass from the loaded records and the
+// current locus models: the members of every group (separator records take part in no pair), the
+// transmission sums of every parent for each allele the pass's offspring show, and the largest sum
+// of each group. Searches of one pass may run on several threads at once, each with its scratch.
+class PairSearchPass {
+  public:
+    // offspring: the slots the pass searches (their alleles choose the rows of the table); the
+    // table is left out when it is null, and every search makes its own sums.
+    PairSearchPass(const ParentageData& data, PairGroups groups, const std::vector<int>* offspring);
+
+    PairSearchResult search(const Individual& offspring, PairSearchScratch& scratch) const;
+
+  private:
+    struct MemberSet {
+        std::vector<int> members;  // parent slots in ascending order
+        bool run = false;          // one contiguous range of slots
+    };
+    void sums(const Individual& offspring, TransmissionSums& s) const;
+    void maxima(const TransmissionSums& s, std::size_t set, double* max1, double* max2) const;
+    PairSearchResult searchNonSexed(PairSearchScratch& scratch) const;
+    PairSearchResult searchSexed(PairSearchScratch& scratch) const;
+
+    const ParentageData& data_;
+    PairGroups groups_;
+    int parentCount_ = 0;
+    std::vector<MemberSet> sets_;  // non-sexed: one per group; sexed: males of k at 2k, females at 2k + 1
+    TransmissionTable table_;
+    bool tabled_ = false;
+    std::vector<double> tableMaxima_;  // [set * rowCount + row]
+};
+
+// One search with a pass made for it alone (see PairSearchPass).
 // Searches every group in order (non-sexed: pairs within a group); separator records take part in no
 // pair. Exact: the candidates, ties and tooManyPairs are those of the full scan of every pair.
 // With duplicatePairTest, a pair as likely as the best whose two identifiers equal a stored pair's (in

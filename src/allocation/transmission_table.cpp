@@ -1,0 +1,48 @@
+#include "allocation/transmission_table.h"
+
+#include <algorithm>
+
+namespace kivra {
+namespace {
+
+// 64 MB of sums; a pass over more parents and alleles than that makes the rest per offspring.
+constexpr std::size_t MostTabledSums = std::size_t{8} << 20;
+
+}  // namespace
+
+void transmissionRow(const ParentageData& data, int locus, int position, int parentBegin, int parentCount,
+                     double* row) {
+    const LocusModel& m = *data.locusModels[locus];
+    // The matrix column of the offspring allele, indexed by the parent's allele position.
+    double column[MaxAllelesPerLocus];
+    for (int a = 0; a < MaxAllelesPerLocus; ++a) column[a] = m.at(a, position);
+    const std::size_t count = static_cast<std::size_t>(data.positionCount);
+    const int positioned = std::clamp(data.positionCount - parentBegin, 0, parentCount);
+    if (positioned > 0) {
+        const std::uint8_t* first = data.cellIndex1.data() + locus * count + parentBegin;
+        const std::uint8_t* second = data.cellIndex2.data() + locus * count + parentBegin;
+        for (int p = 0; p < positioned; ++p) row[p] = column[second[p]] + column[first[p]];
+    }
+    for (int p = positioned; p < parentCount; ++p) row[p] = column[0] + column[0];
+}
+
+void TransmissionTable::build(const ParentageData& data, int parentCount, const std::vector<std::uint8_t>& wanted) {
+    parentCount_ = std::max(parentCount, 0);
+    const std::size_t slots = static_cast<std::size_t>(data.locusCount) * MaxAllelesPerLocus;
+    rowOf_.assign(slots, -1);
+    std::size_t rows = 0;
+    const std::size_t most = parentCount_ == 0 ? slots : MostTabledSums / parentCount_;
+    for (std::size_t k = 0; k < slots && k < wanted.size(); ++k)
+        if (wanted[k] && rows < most) rowOf_[k] = static_cast<int>(rows++);
+    rowCount_ = static_cast<int>(rows);
+    if (sums_.size() < rows * parentCount_) sums_.resize(rows * parentCount_);
+    for (int l = 0; l < data.locusCount; ++l)
+        for (int j = 0; j < MaxAllelesPerLocus; ++j) {
+            const int r = rowOf_[static_cast<std::size_t>(l) * MaxAllelesPerLocus + j];
+            if (r >= 0)
+                transmissionRow(data, l, j, 0, parentCount_,
+                                sums_.data() + static_cast<std::size_t>(r) * parentCount_);
+        }
+}
+
+}  // namespace kivra

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/parentage_data.h"
+
+namespace kivra {
+
+// The transmission sums of parents [0, parentCount) for one offspring allele: row[p] =
+// M[index2 of p][position] + M[index1 of p][position], M the current model of the locus. Parents
+// loaded after the positions were written read as position 0 rather than past the store.
+void transmissionRow(const ParentageData& data, int locus, int position, int parentBegin, int parentCount,
+                     double* row);
+
+// The rows of transmissionRow that the searches of one pass read, made once for the pass instead of
+// once per offspring: one row per locus and allele position that some offspring of the pass shows.
+class TransmissionTable {
+  public:
+    // wanted[locus * MaxAllelesPerLocus + position] != 0 marks the rows to make. Past a budget of
+    // memory the remaining rows are left out (row() gives nullptr): a search then makes them itself.
+    // The storage of an earlier build is reused.
+    void build(const ParentageData& data, int parentCount, const std::vector<std::uint8_t>& wanted);
+
+    const double* row(int locus, int position) const {
+        const int r = rowNumber(locus, position);
+        return r < 0 ? nullptr : sums_.data() + static_cast<std::size_t>(r) * parentCount_;
+    }
+    // The row's number in build order, -1 when it was not made.
+    int rowNumber(int locus, int position) const {
+        if (position < 0 || position >= MaxAllelesPerLocus) return -1;
+        return rowOf_[static_cast<std::size_t>(locus) * MaxAllelesPerLocus + position];
+    }
+    int rowCount() const { return rowCount_; }
+    int parentCount() const { return parentCount_; }
+
+  private:
+    int parentCount_ = 0;
+    int rowCount_ = 0;
+    std::vector<int> rowOf_;
+    std::vector<double> sums_;
+};
+
+}  // namespace kivra
