@@ -51,9 +51,13 @@ void runSearchPass(ParentageData& data, const PairLayout& layout, AllocationPass
     report(0);
     std::atomic<int> done{0};
 
+    std::vector<const Individual*> records;
+    records.reserve(offspring.size());
+    for (int slot : offspring) records.push_back(&data.at(slot));
     const PairSearchPass search(
-        data, {layout.sexed, layout.groups, layout.femaleGroups, layout.duplicatePairTest, layout.trackRunnerUp},
-        &offspring);
+        data,
+        {layout.sexed, layout.groups, layout.femaleGroups, layout.duplicatePairTest, layout.trackRunnerUp},
+        records);
 #pragma omp parallel num_threads(effectiveThreadCount(threads))
     {
         PairSearchScratch scratch;

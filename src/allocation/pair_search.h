@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "allocation/transmission_table.h"
@@ -17,7 +18,7 @@ struct TransmissionSums {
     int parentCount = 0;
     std::vector<int> loci;  // the kept loci, in locus order
     std::vector<const double*> first, second;
-    std::vector<int> rowNumbers;  // per kept locus, first then second: the pass's table row, -1 for a made row
+    std::vector<int> rowNumbers;  // per kept locus, first then second: the row of the pass's table, or -1
     std::vector<double> made;
 
     const double* row1(int k) const { return first[static_cast<std::size_t>(k)]; }
@@ -46,8 +47,8 @@ struct PairSearchResult {
 // Scratch buffers of one worker; reused from offspring to offspring.
 struct PairSearchScratch {
     TransmissionSums sums;
-    std::vector<double> packed1, packed2, row, bound, own1, own2;
-    std::vector<int> alive, aliveFemales;
+    std::vector<double> packed1, packed2, row, bound, own1, own2, rest, aliveLargest;
+    std::vector<int> alive, aliveFemales, hits;
     std::vector<double> maxima;  // per member set and kept locus: the largest first and second sums
     long long pairLociEvaluated = 0;
 };
@@ -76,9 +77,9 @@ struct PairGroups {
 // of each group. Searches of one pass may run on several threads at once, each with its scratch.
 class PairSearchPass {
   public:
-    // offspring: the slots the pass searches (their alleles choose the rows of the table); the
-    // table is left out when it is null, and every search makes its own sums.
-    PairSearchPass(const ParentageData& data, PairGroups groups, const std::vector<int>* offspring);
+    // offspring: the records the pass searches; their alleles choose the rows of the table.
+    PairSearchPass(const ParentageData& data, PairGroups groups,
+                   const std::vector<const Individual*>& offspring);
 
     PairSearchResult search(const Individual& offspring, PairSearchScratch& scratch) const;
 
@@ -87,18 +88,14 @@ class PairSearchPass {
         std::vector<int> members;  // parent slots in ascending order
         bool run = false;          // one contiguous range of slots
     };
-    void sums(const Individual& offspring, TransmissionSums& s) const;
-    void maxima(const TransmissionSums& s, std::size_t set, double* max1, double* max2) const;
-    PairSearchResult searchNonSexed(PairSearchScratch& scratch) const;
-    PairSearchResult searchSexed(PairSearchScratch& scratch) const;
+    class Search;
 
     const ParentageData& data_;
     PairGroups groups_;
     int parentCount_ = 0;
     std::vector<MemberSet> sets_;  // non-sexed: one per group; sexed: males of k at 2k, females at 2k + 1
     TransmissionTable table_;
-    bool tabled_ = false;
-    std::vector<double> tableMaxima_;  // [set * rowCount + row]
+    std::vector<double> largest_;  // per member set and table row [set * rowCount + row]: the largest sum
 };
 
 // One search with a pass made for it alone (see PairSearchPass).

@@ -26,7 +26,8 @@ void transmissionRow(const ParentageData& data, int locus, int position, int par
     for (int p = positioned; p < parentCount; ++p) row[p] = column[0] + column[0];
 }
 
-void TransmissionTable::build(const ParentageData& data, int parentCount, const std::vector<std::uint8_t>& wanted) {
+void TransmissionTable::build(const ParentageData& data, int parentCount,
+                              const std::vector<std::uint8_t>& wanted) {
     parentCount_ = std::max(parentCount, 0);
     const std::size_t slots = static_cast<std::size_t>(data.locusCount) * MaxAllelesPerLocus;
     rowOf_.assign(slots, -1);

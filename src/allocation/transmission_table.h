@@ -26,6 +26,9 @@ class TransmissionTable {
         const int r = rowNumber(locus, position);
         return r < 0 ? nullptr : sums_.data() + static_cast<std::size_t>(r) * parentCount_;
     }
+    const double* row(int number) const {
+        return sums_.data() + static_cast<std::size_t>(number) * parentCount_;
+    }
     // The row's number in build order, -1 when it was not made.
     int rowNumber(int locus, int position) const {
         if (position < 0 || position >= MaxAllelesPerLocus) return -1;

@@ -430,11 +430,11 @@ struct RandomRun {
     std::vector<int> used;
 };
 
-RandomRun randomRun(std::mt19937& rng, bool sexed, int maxParents) {
+RandomRun randomRun(std::mt19937& rng, bool sexed, int maxParents, int maxLoci = 5) {
     auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     RandomRun r;
-    const int loci = 1 + pick(5);
+    const int loci = 1 + pick(maxLoci);
     std::vector<std::vector<int>> sizes(loci);
     for (int l = 0; l < loci; ++l) {
         r.used.push_back(chance(0.8) ? 1 : 0);
@@ -552,6 +552,27 @@ TEST(SearchPairs, FastSearchEqualsTheFullScanOnRandomData) {
     EXPECT_GT(withTies, 100);
     EXPECT_GT(withTooMany, 50);
     EXPECT_GT(withoutPair, 50);
+}
+
+// Many loci and many parents under "Uniform Error", where every pair scores above zero and a block of
+// partners is left as soon as its likelihoods cannot reach the best.
+TEST(SearchPairs, FastSearchEqualsTheFullScanOverManyLoci) {
+    std::mt19937 rng(90210);
+    for (int iteration = 0; iteration < 60; ++iteration) {
+        const bool sexed = iteration % 2 == 1;
+        const RandomRun r = randomRun(rng, sexed, 150, 14);
+        const LoadedRun run =
+            load(r.parents, r.females, r.offspring, r.used, ErrorModel::uniform(AllocationErrorSum), sexed);
+        PairSearchScratch scratch;
+        for (int k = 0; k < run.offspringCount(); ++k) {
+            const PairSearchResult fast = fastSearch(run, k, scratch);
+            const PairSearchResult full = fullSearch(run, k);
+            const std::string where =
+                "iteration " + std::to_string(iteration) + " offspring " + std::to_string(k);
+            ASSERT_EQ(describe(fast), describe(full)) << where;
+            ASSERT_EQ(fast.bestLikelihood, full.bestLikelihood) << where;
+        }
+    }
 }
 
 // With the runner-up kept (the pedigree table) the search stays exact: the same candidates, and the
