@@ -85,10 +85,70 @@ std::string allelePairText(const GenotypeCell& cell, int digits) {
     return padAllele(cell.allele1, digits) + " " + padAllele(cell.allele2, digits);
 }
 
+// evaluatePairOffsets without its trace.
+PairEvaluation pairOffsetsOnly(const ParentageData& data, const Individual& offspring, int maxOffsetTolerance,
+                               PairOffsets& offsets) {
+    offsets = PairOffsets{};
+    if (offspring.candidateCount > 0) {
+        const Individual& parent1 = *data.individuals[offspring.candidatePairs[0]];
+        const Individual& parent2 = *data.individuals[offspring.candidatePairs[1]];
+        for (int l = 0; l < data.locusCount; ++l) {
+            const GenotypeCell& o = offspring.genotypes[l];
+            const GenotypeCell& a = parent1.genotypes[l];
+            const GenotypeCell& b = parent2.genotypes[l];
+            const auto condition =
+                classifyLocus(o.allele1, o.allele2, a.allele1, a.allele2, b.allele1, b.allele2);
+            const LocusOffsets off = locusOffsetValues(condition, o.allele1, o.allele2, a.allele1, a.allele2,
+                                                       b.allele1, b.allele2, data.unitDistances[l]);
+            offsets.parent1[l] = off.offset1;
+            offsets.parent2[l] = off.offset2;
+        }
+    }
+    PairEvaluation result;
+    for (int l = 0; l < data.locusCount; ++l) {
+        if (offsets.parent1[l] != 0) ++result.errors1;
+        if (offsets.parent2[l] != 0) ++result.errors2;
+        if (offsets.parent1[l] > maxOffsetTolerance) result.exceeded1 = 1;
+        if (offsets.parent2[l] > maxOffsetTolerance) result.exceeded2 = 1;
+    }
+    return result;
+}
+
 }  // namespace
+
+LocusOffsets locusOffsetValues(CompatibilityCondition condition, int r, int j, int p1a, int p1b, int p2a,
+                               int p2b, int unitDistance) {
+    const int step = offsetStep(unitDistance);
+    // The distance of parent (a, b) to both offspring alleles, to J or to R (as oneSidedOffset).
+    auto oneSided = [&](bool againstBoth, bool againstJ, int a, int b) {
+        if (againstBoth) return std::min(nearestDistance(r, a, b), nearestDistance(j, a, b));
+        return nearestDistance(againstJ ? j : r, a, b);
+    };
+    switch (condition) {
+        case cond_aucun:
+            if (r == 0 && j == 0) return {};
+            return {std::min(nearestDistance(r, p1a, p1b), nearestDistance(j, p1a, p1b)) / step,
+                    std::min(nearestDistance(r, p2a, p2b), nearestDistance(j, p2a, p2b)) / step};
+        case cond_complet:
+        case cond_un_a_chacun:
+            return {};
+        case cond_RR_par1_seul:
+        case cond_RJ_R_par1:
+        case cond_RJ_J_par1:
+        case cond_RJ_RJ_par1:
+            return {0, oneSided(condition == cond_RJ_RJ_par1, condition == cond_RJ_R_par1, p2a, p2b) / step};
+        case cond_RR_par2_seul:
+        case cond_RJ_R_par2:
+        case cond_RJ_J_par2:
+        case cond_RJ_RJ_par2:
+            return {oneSided(condition == cond_RJ_RJ_par2, condition == cond_RJ_R_par2, p1a, p1b) / step, 0};
+    }
+    return {};
+}
 
 LocusOffsets locusOffsets(TextWriter& out, CompatibilityCondition condition, int r, int j, int p1a, int p1b,
                           int p2a, int p2b, int unitDistance) {
+    if (out.discards()) return locusOffsetValues(condition, r, j, p1a, p1b, p2a, p2b, unitDistance);
     const int step = offsetStep(unitDistance);
     LocusOffsets result;
     switch (condition) {
@@ -159,6 +219,7 @@ void storePairOffsets(ParentageData& data, const Individual& offspring, const Pa
 PairEvaluation evaluatePairOffsets(TextWriter& out, const ParentageData& data, const Individual& offspring,
                                    int maxOffsetTolerance, int tokenLength, ParentLabels labels,
                                    PairOffsets& offsets) {
+    if (out.discards()) return pairOffsetsOnly(data, offspring, maxOffsetTolerance, offsets);
     const int digits = tokenLength / 2;
     const bool male = labels == ParentLabels::MaleFemale;
     out.leftField("Rejeton", 12)

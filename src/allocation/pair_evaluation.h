@@ -18,6 +18,10 @@ struct LocusOffsets {
 LocusOffsets locusOffsets(TextWriter& out, CompatibilityCondition condition, int r, int j, int p1a, int p1b,
                           int p2a, int p2b, int unitDistance);
 
+// The same offsets without the trace.
+LocusOffsets locusOffsetValues(CompatibilityCondition condition, int r, int j, int p1a, int p1b, int p2a,
+                               int p2b, int unitDistance);
+
 struct PairEvaluation {
     int errors1 = 0;
     int errors2 = 0;
@@ -33,7 +37,8 @@ PairEvaluation evaluatePair(TextWriter& out, ParentageData& data, const Individu
                             int maxOffsetTolerance, int tokenLength,
                             ParentLabels labels = ParentLabels::Parents);
 
-// The same without touching the parents: the offsets of the two parents are returned instead.
+// The same without touching the parents: the offsets of the two parents are returned instead. A
+// writer that discards its text gets none formatted.
 struct PairOffsets {
     std::array<int, MaxLoci> parent1{};
     std::array<int, MaxLoci> parent2{};

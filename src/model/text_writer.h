@@ -49,6 +49,9 @@ class TextWriter {
         noteFailure();
     }
 
+    // Whether everything written is discarded (a writer made with no stream).
+    bool discards() const { return out_ == nullptr; }
+
     // Whether a write has failed, and the system's error number at the first failure (0 if none given).
     bool failed() const { return failed_; }
     int failureErrno() const { return failureErrno_; }

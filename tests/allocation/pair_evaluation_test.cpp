@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -140,6 +141,45 @@ TEST(LocusOffsets, ConditionsCellsAndOffsets) {
         EXPECT_EQ(out.str(), c.line);
         EXPECT_EQ(offsets.offset1, c.offset1);
         EXPECT_EQ(offsets.offset2, c.offset2);
+        const LocusOffsets untraced = locusOffsetValues(condition, c.r, c.j, c.p1a, c.p1b, c.p2a, c.p2b, c.u);
+        EXPECT_EQ(untraced.offset1, c.offset1) << "without the trace";
+        EXPECT_EQ(untraced.offset2, c.offset2) << "without the trace";
+    }
+}
+
+// A run without the service file formats no trace: the offsets, errors and exceeded flags are those of
+// the traced evaluation, for every condition, unit distance and tolerance (negative ones too).
+TEST(EvaluatePair, WithoutTheTraceGivesTheSameEvaluation) {
+    std::mt19937 rng(4711);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    auto token = [&] {
+        if (pick(10) == 0) return 0;
+        return (96 + 2 * pick(8)) * 1000 + 96 + 2 * pick(8) + (pick(6) == 0 ? 1 : 0);
+    };
+    for (int round = 0; round < 2000; ++round) {
+        const int loci = 1 + pick(6);
+        std::vector<int> p1, p2, o, units;
+        for (int l = 0; l < loci; ++l) {
+            p1.push_back(token());
+            p2.push_back(token());
+            o.push_back(token());
+            units.push_back(pick(8) == 0 ? pick(7) - 1 : 2 + pick(3));
+        }
+        Trio t = makeTrio(p1, p2, o, units, pick(8) != 0);
+        const int tolerance = pick(6) - 1;
+        std::ostringstream text;
+        TextWriter traced(text), discarded;
+        PairOffsets withTrace, without;
+        const PairEvaluation a = evaluatePairOffsets(traced, *t.data, t.offspring(), tolerance, 6,
+                                                     ParentLabels::Parents, withTrace);
+        const PairEvaluation b = evaluatePairOffsets(discarded, *t.data, t.offspring(), tolerance, 6,
+                                                     ParentLabels::Parents, without);
+        ASSERT_EQ(a.errors1, b.errors1) << round;
+        ASSERT_EQ(a.errors2, b.errors2) << round;
+        ASSERT_EQ(a.exceeded1, b.exceeded1) << round;
+        ASSERT_EQ(a.exceeded2, b.exceeded2) << round;
+        ASSERT_EQ(withTrace.parent1, without.parent1) << round;
+        ASSERT_EQ(withTrace.parent2, without.parent2) << round;
     }
 }
 
