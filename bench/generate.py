@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the large benchmark data sets for KIVRA.
 
-    python3 bench/generate.py --out DIR [--sets ns250,ns500,ns1000,ns2000,sx1000,S1,S2,S3] [--seed N]
+    python3 bench/generate.py --out DIR [--sets ns250,ns500,ns1000,ns2000,sx1000,S1,S2,S2p,S3,L20,M12]
+                              [--seed N]
 
 nsP:    DIR/nsP/{loci,parents,offspring}.txt, P parents in one group
 sx1000: DIR/sx1000/{loci,males,females,offspring}.txt, 1000 males x 1000 females
@@ -9,6 +10,7 @@ Every set: 2000 offspring, 12 loci (di and tetra repeats, 10-20 alleles, 3-digit
 a fifth of the offspring with one unsampled parent, 1% missing loci, 0.5% one-step errors.
 S1, S2: DIR/S?/{loci,parents,sample}.txt for the simulation: 10 loci, 200 collected parents and a
 sample of 100 individuals of the same population (allele frequencies of the uncollected parents).
+S2p: as S2 with 8 loci. L20: as S1 with 20 loci. M12: as S1 with 12 loci and 60 collected parents.
 S3: DIR/S3/{loci,males,females,sample}.txt for the sexed simulation: 10 loci, 150 collected males,
 150 collected females and the sample of 100 individuals.
 """
@@ -22,13 +24,18 @@ _spec = importlib.util.spec_from_file_location(
 gen = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(gen)
 
-SETS = {"ns250": 250, "ns500": 500, "ns1000": 1000, "ns2000": 2000, "sx1000": 1000, "S1": 200, "S2": 200, "S3": 150}
+SETS = {"ns250": 250, "ns500": 500, "ns1000": 1000, "ns2000": 2000, "sx1000": 1000, "S1": 200, "S2": 200,
+        "S2p": 200, "S3": 150, "L20": 200, "M12": 60}
 SIMULATION_LOCI, SIMULATION_SAMPLE = 10, 100
+OTHER_LOCI = {"S2p": 8, "L20": 20, "M12": 12}  # simulation sets with their own loci
 OFFSPRING, LOCI, MISSING, ERRORS = 2000, 12, 0.01, 0.005
 
 
 def write_simulation(out, name, seed):
-    loci = gen.make_loci(random.Random(f"{seed}/simulation-loci"), SIMULATION_LOCI, (8, 16))
+    if name in OTHER_LOCI:
+        loci = gen.make_loci(random.Random(f"{seed}/simulation-loci-{name}"), OTHER_LOCI[name], (8, 16))
+    else:
+        loci = gen.make_loci(random.Random(f"{seed}/simulation-loci"), SIMULATION_LOCI, (8, 16))
     rng = random.Random(f"{seed}/{name}")
     folder = os.path.join(out, name)
     gen.write_lines(os.path.join(folder, "loci.txt"), [l.name for l in loci])
@@ -45,7 +52,7 @@ def write_simulation(out, name, seed):
 
 
 def write(out, name, seed):
-    if name.startswith("S"):
+    if name.startswith("S") or name in OTHER_LOCI:
         write_simulation(out, name, seed)
         return
     loci = gen.make_loci(random.Random(f"{seed}/loci"), LOCI, (10, 20))  # the same in every set
