@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "allocation/confidence_table.h"
+#include "simulation/simulation_tables.h"
 
 namespace kivra {
 
@@ -31,6 +32,17 @@ AllocationOutputPaths allocationOutputPaths(const std::string& p) {
             makeProjectPath(p, "/Sequence results.xls"),     makeProjectPath(p, "/Stepping error file.xls")};
 }
 
+namespace {
+
+template <typename Paths>
+void addTablePaths(const std::string& p, Paths& s) {
+    s.summaryTable = makeProjectPath(p, std::string("/") + SummaryTableName);
+    s.subsetRanking = makeProjectPath(p, std::string("/") + SubsetRankingName);
+    s.subsetSummary = makeProjectPath(p, std::string("/") + SubsetSummaryName);
+}
+
+}  // namespace
+
 NonSexedSimulationPaths nonSexedSimulationPaths(const std::string& p) {
     NonSexedSimulationPaths s;
     s.pseudoCollectedParents = makeProjectPath(p, "/pseudo-collected parents.txt");
@@ -47,6 +59,7 @@ NonSexedSimulationPaths nonSexedSimulationPaths(const std::string& p) {
     s.steppingError = makeProjectPath(p, "/Stepping error file.xls");
     s.sequenceResults = makeProjectPath(p, "/Sequence results.xls");
     s.confidence = makeProjectPath(p, std::string("/") + ConfidenceTableName);
+    addTablePaths(p, s);
     return s;
 }
 
@@ -69,6 +82,7 @@ SexedSimulationPaths sexedSimulationPaths(const std::string& p) {
     s.sequenceResults = makeProjectPath(p, "/Sequence results.xls");
     s.steppingError = makeProjectPath(p, "/Stepping error file.xls");
     s.confidence = makeProjectPath(p, std::string("/") + ConfidenceTableName);
+    addTablePaths(p, s);
     return s;
 }
 

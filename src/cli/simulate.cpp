@@ -61,13 +61,15 @@ Usage parseNonSexed(const SimulateOptions& o, NonSexedValues& v) {
         int* integer;
         bool records;  // a number of records of an iteration's table
     };
-    const Number numbers[] = {{"--collected", o.collected, &v.collected, nullptr, true},
-                              {"--uncollected", o.uncollected, &v.uncollected, nullptr, true},
+    const std::string collected = o.collected.value_or("0"), uncollected = o.uncollected.value_or("0"),
+                      startSize = o.startSize.value_or("1"), criterion = o.criterion.value_or("0.98");
+    const Number numbers[] = {{"--collected", collected, &v.collected, nullptr, true},
+                              {"--uncollected", uncollected, &v.uncollected, nullptr, true},
                               {"--offspring-count", o.offspringCount, nullptr, &v.offspringCount, true},
                               {"--iterations", o.iterations, nullptr, &v.iterations, false},
                               {"--tolerance", o.tolerance, nullptr, &v.tolerance, false},
-                              {"--start-size", o.startSize, nullptr, &v.startSize, false},
-                              {"--criterion", o.criterion, &v.criterion, nullptr, false}};
+                              {"--start-size", startSize, nullptr, &v.startSize, false},
+                              {"--criterion", criterion, &v.criterion, nullptr, false}};
     for (const Number& n : numbers) {
         double value = 0;
         if (n.real) {
@@ -84,6 +86,14 @@ Usage parseNonSexed(const SimulateOptions& o, NonSexedValues& v) {
     }
     if (v.uncollected != 0 && !o.uncollectedSample)
         return {"--uncollected-sample FILE is required when --uncollected is not 0"};
+    if (v.parental && o.collected)
+        return {
+            "--collected does not apply with --parents: the collected parents are those of the file "
+            "(--collected goes with --sample)"};
+    if (v.uncollected == 0 && o.uncollectedSample)
+        return {
+            "--uncollected-sample does not apply while --uncollected is 0: no uncollected parent is "
+            "generated"};
 
     const std::vector<std::string> probabilities = splitNames(o.errorModel);
     if (probabilities.size() != 5) return {"--error-model takes five probabilities: P-2,P-1,P0,P+1,P+2"};
@@ -94,6 +104,7 @@ Usage parseNonSexed(const SimulateOptions& o, NonSexedValues& v) {
     }
 
     if (std::string m = parseStrategy(o, v.strategy); !m.empty()) return {m};
+    if (std::string m = inapplicableStrategyOptions(o, v.strategy); !m.empty()) return {m};
 
     if (o.noPartial) {
         for (const std::string& name : splitNames(*o.noPartial)) {
@@ -132,7 +143,7 @@ NonSexedSimulationSettings nonSexedSettings(const SimulateOptions& o, const NonS
     s.keepTwoCollected = v.keep[0];
     s.keepOneCollected = v.keep[1];
     s.keepNoCollected = v.keep[2];
-    s.writeServiceFile = !o.noServiceFile;
+    s.writeServiceFile = serviceFileKept(o, v.strategy);
     s.paths = nonSexedSimulationPaths(o.project);
     s.seed = v.seed;
     s.threads = threadsFrom(o.threads);
@@ -151,7 +162,7 @@ CLI::App* addSimulateCommand(CLI::App& app, SimulateOptions& o) {
          "--loci FILE --project NAME --offspring-count N [--iterations N] --error-model P-2,P-1,P0,P+1,P+2 "
          "[--tolerance N] [--strategy choice|sequence|all-subsets|minimal-subsets] "
          "[--use NAMES | --sequence NAMES] [--start-size N] [--criterion X] [--no-matrices] "
-         "[--no-partial CLASSES] [--no-service-file] [--seed N] [--threads N]",
+         "[--no-partial CLASSES] [--service-file | --no-service-file] [--seed N] [--threads N]",
          "(--males FILE --females FILE | --male-sample FILE --female-sample FILE --collected-males N "
          "--collected-females N) [--uncollected-males N --uncollected-male-sample FILE] "
          "[--uncollected-females N --uncollected-female-sample FILE] --loci FILE --project NAME "
@@ -204,8 +215,12 @@ CLI::App* addSimulateCommand(CLI::App& app, SimulateOptions& o) {
                     "Do not keep the partial results of these classes: by collected parents 2,1,0 "
                     "(non-sexed), or mcfc,mcfu,mufc,mufu (sexed)")
         ->type_name("CLASSES");
+    cmd->add_flag("--service-file", o.serviceFile,
+                  "Subset strategies: also write \"Service file.xls\" (one trace per pseudo-offspring, "
+                  "iteration and subset: often many gigabytes)");
     cmd->add_flag("--no-service-file", o.noServiceFile,
-                  "Leave out \"Service file.xls\" (one trace per pseudo-offspring, iteration and subset)");
+                  "Choice and sequence: leave out \"Service file.xls\" (one trace per pseudo-offspring and "
+                  "iteration)");
     cmd->add_option("--seed", o.seed,
                     "Seed of the random source, 0 to 4294967295 (default: the clock in seconds, printed)")
         ->type_name("N");
@@ -260,7 +275,11 @@ int prepareSimulation(const SimulateOptions& o, SimulationRequest& request, Proj
         return code;
 
     request.nonSexed = nonSexedSettings(o, v, *names);
-    return prepareRun(o, v.strategy, *names, request.nonSexed.loci, folder, err);
+    if (const int code = prepareRun(o, v.strategy, *names, request.nonSexed.loci, folder, err)) return code;
+    if (folder == ProjectFolder::Create)
+        noteServiceFileSize(request.nonSexed.writeServiceFile, v.strategy, locusCount, v.startSize,
+                            v.offspringCount, v.iterations, err);
+    return 0;
 }
 
 SimulationOutcome runSimulation(const SimulationRequest& request) {

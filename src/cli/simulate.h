@@ -16,10 +16,10 @@ namespace kivra::cli {
 
 // The options of `kivra-cli simulate` as given; numbers stay text until they are checked.
 struct SimulateOptions {
-    std::optional<std::string> parents;  // parental procedure
-    std::optional<std::string> sample;   // pre-parental procedure
-    std::string collected = "0";         // estimated pseudo-collected parents
-    std::string uncollected = "0";
+    std::optional<std::string> parents;      // parental procedure
+    std::optional<std::string> sample;       // pre-parental procedure
+    std::optional<std::string> collected;    // estimated pseudo-collected parents (default 0)
+    std::optional<std::string> uncollected;  // default 0
     std::optional<std::string> uncollectedSample;
     std::string loci, project;
     std::string offspringCount = "0";
@@ -28,9 +28,10 @@ struct SimulateOptions {
     std::string tolerance = "2";
     std::optional<std::string> strategy;
     std::optional<std::string> use, sequence;
-    std::string startSize = "1";
-    std::string criterion = "0.98";
+    std::optional<std::string> startSize;  // default 1
+    std::optional<std::string> criterion;  // default 0.98
     bool noMatrices = false;
+    bool serviceFile = false;  // also for the subset strategies, which leave it out by default
     bool noServiceFile = false;
     std::optional<std::string> noPartial;  // classes by collected parents: 2,1,0
     std::optional<std::string> seed;

@@ -5,6 +5,7 @@
 #include "allocation/loci_choice.h"
 #include "app/project.h"
 #include "app/simulation_start.h"
+#include "app/service_file_size.h"
 #include "cli/allocate.h"
 #include "cli/option_values.h"
 #include "cli/simulate.h"
@@ -32,10 +33,39 @@ std::string parseStrategy(const SimulateOptions& o, LociStrategy& strategy) {
     } else if (o.sequence) {
         strategy = LociStrategy::CumulativeSequence;
     }
+    if (o.use && (strategy == LociStrategy::AllSubsets || strategy == LociStrategy::MinimalSubsets))
+        return "--use does not apply with --strategy " + *o.strategy +
+               ": the subset strategies try every subset of all the loci";
     if (o.use && strategy != LociStrategy::YourChoice) return "--use goes with --strategy choice";
     if (o.sequence && strategy != LociStrategy::CumulativeSequence)
         return "--sequence goes with --strategy sequence";
     return {};
+}
+
+std::string inapplicableStrategyOptions(const SimulateOptions& o, LociStrategy strategy) {
+    const bool subsets = strategy == LociStrategy::AllSubsets || strategy == LociStrategy::MinimalSubsets;
+    if (o.criterion && strategy != LociStrategy::MinimalSubsets)
+        return "--criterion applies to --strategy minimal-subsets only: no other strategy stops at a "
+               "criterion";
+    if (o.startSize && !subsets)
+        return "--start-size applies to --strategy all-subsets or minimal-subsets only: no other strategy "
+               "runs subsets of the loci";
+    if (o.serviceFile && o.noServiceFile) return "--service-file and --no-service-file exclude each other";
+    return {};
+}
+
+bool serviceFileKept(const SimulateOptions& o, LociStrategy strategy) {
+    if (o.serviceFile) return true;
+    if (o.noServiceFile) return false;
+    return strategy == LociStrategy::YourChoice || strategy == LociStrategy::CumulativeSequence;
+}
+
+void noteServiceFileSize(bool kept, LociStrategy strategy, int locusCount, int startSize, int offspringCount,
+                         int iterations, std::ostream& err) {
+    if (!kept) return;
+    if (const auto notice =
+            serviceFileSizeNotice(strategy, locusCount, startSize, offspringCount, iterations))
+        err << *notice << '\n';
 }
 
 std::string parseSeed(const SimulateOptions& o, std::uint32_t& seed) {
@@ -78,6 +108,15 @@ int checkProductionAndStrategy(int offspringCount, const double (&errorModel)[5]
 
 int prepareRun(const SimulateOptions& o, LociStrategy strategy, const ParentageData& names,
                LociChoice& choice, ProjectFolder folder, std::ostream& err) {
+    const bool subsets = strategy == LociStrategy::AllSubsets || strategy == LociStrategy::MinimalSubsets;
+    if (subsets && o.startSize) {
+        const auto size = parseInteger(*o.startSize);
+        if (size && *size > names.locusCount) {
+            err << "--start-size " << *size << " is above the " << names.locusCount << " loci of " << o.loci
+                << ": no subset would run\n";
+            return ExitUsageError;
+        }
+    }
     if (const std::string m = lociChoiceOfStrategy(o, strategy, names, choice); !m.empty()) {
         err << m << '\n';
         return m == NoLocusChosenMessage ? ExitInputError : ExitUsageError;
@@ -117,6 +156,8 @@ int reportOutcome(const SimulationOutcome& outcome, std::ostream& out, std::ostr
     switch (outcome.result) {
         case SimulationResult::Completed:
             out << outcome.message << '\n';
+            if (outcome.answer)
+                for (const std::string& line : subsetAnswerLines(*outcome.answer)) out << line << '\n';
             return ExitCompleted;
         case SimulationResult::SteppingWarning:
             out << outcome.message << '\n';

@@ -24,6 +24,17 @@ void printClockSeed(const SimulateOptions& o, std::uint32_t seed, std::ostream& 
 // A number of parents or pseudo-offspring above the records a run holds (MaxIndividuals), as a usage
 // message naming the option and the limit; empty when the value fits.
 std::string recordCapacityMessage(const char* option, const std::string& text, double value);
+// Options the strategy makes meaningless: --criterion without minimal subsets, --start-size without
+// a subset strategy, --service-file with --no-service-file. The usage message, or empty.
+std::string inapplicableStrategyOptions(const SimulateOptions& o, LociStrategy strategy);
+
+// Whether the run writes "Service file.xls": the choice and the sequence unless --no-service-file,
+// the subset strategies (whose traces can take many gigabytes) only with --service-file.
+bool serviceFileKept(const SimulateOptions& o, LociStrategy strategy);
+
+// Before a run whose service file is kept: its estimated size on err when above 1 GB.
+void noteServiceFileSize(bool kept, LociStrategy strategy, int locusCount, int startSize, int offspringCount,
+                         int iterations, std::ostream& err);
 
 // The checks of the strategy form, whatever the strategy; the message, or empty.
 std::string strategyFormMessage(double criterion, int startSize);
@@ -43,8 +54,9 @@ int checkProductionAndStrategy(int offspringCount, const double (&errorModel)[5]
 // it alone (the processes of a cluster run that only work out iterations).
 enum class ProjectFolder { Create, Leave };
 
-// The last steps before a run: the loci choice of the strategy (into choice), then the project
-// folder. 0 when the run can start; otherwise the message is on err and the exit code is returned.
+// The last steps before a run: a start size within the loci, the loci choice of the strategy (into
+// choice), then the project folder. 0 when the run can start; otherwise the message is on err and the exit
+// code is returned.
 int prepareRun(const SimulateOptions& o, LociStrategy strategy, const ParentageData& names,
                LociChoice& choice, ProjectFolder folder, std::ostream& err);
 
@@ -57,7 +69,8 @@ void removeFolderOfRefusedRun(const std::string& project, bool folderMade);
 // Prints a failed check; true when it failed.
 bool failed(const CheckOutcome& check, std::ostream& err);
 
-// The final message of a run on out (errors on err) and the exit code.
+// The final message of a run on out (errors on err) and the exit code; a subsets run adds its answer
+// (how many loci, and which).
 int reportOutcome(const SimulationOutcome& outcome, std::ostream& out, std::ostream& err);
 
 }  // namespace kivra::cli

@@ -116,10 +116,11 @@ std::string parseSexed(const SimulateOptions& o, SexedValues& v) {
         const std::string& text;
         int* value;
     };
+    const std::string startSize = o.startSize.value_or("1");
     for (const Integer& n : {Integer{"--offspring-count", o.offspringCount, &v.offspringCount},
                              Integer{"--iterations", o.iterations, &v.iterations},
                              Integer{"--tolerance", o.tolerance, &v.tolerance},
-                             Integer{"--start-size", o.startSize, &v.startSize}}) {
+                             Integer{"--start-size", startSize, &v.startSize}}) {
         const auto value = parseInteger(n.text);
         if (!value) return std::string(n.option) + ": '" + n.text + "' is not an integer";
         *n.value = *value;
@@ -130,6 +131,12 @@ std::string parseSexed(const SimulateOptions& o, SexedValues& v) {
         return "--uncollected-male-sample FILE is required when --uncollected-males is not 0";
     if (v.uncollectedFemales != 0 && !x.uncollectedFemaleSample)
         return "--uncollected-female-sample FILE is required when --uncollected-females is not 0";
+    if (v.uncollectedMales == 0 && x.uncollectedMaleSample)
+        return "--uncollected-male-sample does not apply while --uncollected-males is 0: no uncollected male "
+               "is generated";
+    if (v.uncollectedFemales == 0 && x.uncollectedFemaleSample)
+        return "--uncollected-female-sample does not apply while --uncollected-females is 0: no uncollected "
+               "female is generated";
 
     const std::vector<std::string> probabilities = splitNames(o.errorModel);
     if (probabilities.size() != 5) return "--error-model takes five probabilities: P-2,P-1,P0,P+1,P+2";
@@ -139,6 +146,7 @@ std::string parseSexed(const SimulateOptions& o, SexedValues& v) {
         v.errorModel[k] = *value;
     }
     if (std::string m = parseStrategy(o, v.strategy); !m.empty()) return m;
+    if (std::string m = inapplicableStrategyOptions(o, v.strategy); !m.empty()) return m;
     if (o.noPartial) {
         static const char* const Classes[] = {"mcfc", "mcfu", "mufc", "mufu"};
         for (const std::string& name : splitNames(*o.noPartial)) {
@@ -182,7 +190,7 @@ SexedSimulationSettings sexedSettings(const SimulateOptions& o, const SexedValue
     s.criterion = v.criterion;
     s.startSize = v.startSize;
     s.paths = sexedSimulationPaths(o.project);
-    s.writeServiceFile = !o.noServiceFile;
+    s.writeServiceFile = serviceFileKept(o, v.strategy);
     s.seed = v.seed;
     s.threads = threadsFrom(o.threads);
     s.progress = terminalSimulationProgress();
@@ -231,7 +239,11 @@ int prepareSexedSimulation(const SimulateOptions& o, SexedSimulationSettings& se
         return code;
 
     settings = sexedSettings(o, v, *names);
-    return prepareRun(o, v.strategy, *names, settings.loci, folder, err);
+    if (const int code = prepareRun(o, v.strategy, *names, settings.loci, folder, err)) return code;
+    if (folder == ProjectFolder::Create)
+        noteServiceFileSize(settings.writeServiceFile, v.strategy, locusCount, v.startSize, v.offspringCount,
+                            v.iterations, err);
+    return 0;
 }
 
 }  // namespace kivra::cli

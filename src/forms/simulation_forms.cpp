@@ -138,11 +138,18 @@ void StrategyForm::setDestinations(Form* choiceOfLoci, Form* cumulativeSequence,
     outputs_ = outputFiles;
 }
 
-void StrategyForm::onTicked(std::string_view) {
+void StrategyForm::onTicked(std::string_view id) {
+    if (id == "serviceFile") {
+        serviceFileChosen_ = true;
+        return;
+    }
     const std::optional<LociStrategy> s = strategy();
     const bool subsets = s == LociStrategy::AllSubsets || s == LociStrategy::MinimalSubsets;
     setFieldVisible("criterion", s == LociStrategy::MinimalSubsets);
     setFieldVisible("startSize", subsets);
+    // The traces of every subset can take many gigabytes: the subset strategies start without them,
+    // until the user says otherwise.
+    if (!serviceFileChosen_) mutableField("serviceFile").checked = !subsets;
 }
 
 CheckOutcome StrategyForm::checkFields() const {
@@ -179,6 +186,10 @@ void showSimulationEnd(Platform& platform, const Form& owner, const SimulationOu
     }
     const std::string folder = projectFolderPath(projectName);
     std::string text = outcome.message;
+    if (outcome.answer) {
+        text += "\n";
+        for (const std::string& line : subsetAnswerLines(*outcome.answer)) text += "\n" + line;
+    }
     if (!seedFromEnvironment()) text += "\n\n" + clockSeedNote(seed, std::string(SeedVariable) + "=N");
     if (platform.messageOffering(owner, text + "\n\nThe results are in the folder " + folder,
                                  OpenFolderLabel))

@@ -46,7 +46,8 @@ CheckOutcome checkPseudoOffspringFields(const Form& form, bool sexed);
 
 // The "Simulations run with :" form of a simulation mode: four strategies as radio choices, the
 // correctness criterion (shown for minimal subsets) and the number of loci to start with (shown for
-// both subset strategies). OK checks them whatever the strategy and goes on by the strategy chosen.
+// both subset strategies), and the service file tick (unticked for the subset strategies unless the
+// user ticks it). OK checks them whatever the strategy and goes on by the strategy chosen.
 class StrategyForm : public ChainForm {
   public:
     StrategyForm(Platform& platform, bool sexed, std::string help);
@@ -69,11 +70,13 @@ class StrategyForm : public ChainForm {
     Form* choice_ = nullptr;
     Form* sequence_ = nullptr;
     Form* outputs_ = nullptr;
+    bool serviceFileChosen_ = false;  // the user set the service file tick: strategies leave it alone
 };
 
-// The end of a simulation run: the engine's final message and, after a completed run, the seed the
-// clock gave the run (when KIVRA_SEED did not give one) and the folder that holds the results, which
-// the user may open from the message.
+// The end of a simulation run: the engine's final message and, after a completed run, the answer of a
+// subsets run (how many loci, and which), the seed the clock gave the run (when KIVRA_SEED did not
+// give one) and the folder that holds the results, which the user may open from the message; then
+// the results window.
 void showSimulationEnd(Platform& platform, const Form& owner, const SimulationOutcome& outcome,
                        const std::string& projectName, std::uint32_t seed);
 

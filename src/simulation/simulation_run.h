@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "simulation/subset_answer.h"
 
 namespace kivra {
 
@@ -15,8 +18,13 @@ enum class SimulationResult { Completed, SteppingWarning, Error, Cancelled };
 
 // How a simulation run ended and the message to show the user.
 struct SimulationOutcome {
+    SimulationOutcome() = default;
+    SimulationOutcome(SimulationResult r, std::string m, std::optional<SubsetAnswer> a = std::nullopt)
+        : result(r), message(std::move(m)), answer(std::move(a)) {}
+
     SimulationResult result = SimulationResult::Completed;
     std::string message;
+    std::optional<SubsetAnswer> answer;  // a completed subsets run: how many loci, and which
 };
 
 // Where a simulation run stands: subset (or sequence step) k of K, iteration i of n, all 1-based.

@@ -47,6 +47,9 @@ TEST(ProjectPath, SimulationPresets) {
         {n.summary, "P/Summary.xls"},
         {n.steppingError, "P/Stepping error file.xls"},
         {n.sequenceResults, "P/Sequence results.xls"},
+        {n.summaryTable, "P/Summary.tsv"},
+        {n.subsetRanking, "P/Subset ranking.tsv"},
+        {n.subsetSummary, "P/Subset summary.tsv"},
     };
     for (const auto& [path, expected] : nonSexed) EXPECT_EQ(path, expected);
 
@@ -68,6 +71,9 @@ TEST(ProjectPath, SimulationPresets) {
         {s.summary, "P/Summary.xls"},
         {s.sequenceResults, "P/Sequence results.xls"},
         {s.steppingError, "P/Stepping error file.xls"},
+        {s.summaryTable, "P/Summary.tsv"},
+        {s.subsetRanking, "P/Subset ranking.tsv"},
+        {s.subsetSummary, "P/Subset summary.tsv"},
     };
     for (const auto& [path, expected] : sexed) EXPECT_EQ(path, expected);
 }

@@ -128,7 +128,7 @@ const ExchangeCase cases[] = {
      "--sample sample.txt --collected 6.5 --loci loci.txt --project run --offspring-count 8 --iterations 2 "
      "--error-model 0,0.01,0.98,0.01,0 --tolerance 1 --seed 5 --no-partial 2,1,0 --no-matrices"},
     {"simulation", "sequence", NonSexed + " --sequence Mc3,Ma1,Mb2"},
-    {"simulation", "all_subsets", NonSexed + " --strategy all-subsets --start-size 2"},
+    {"simulation", "all_subsets", NonSexed + " --strategy all-subsets --start-size 2 --service-file"},
     {"simulation", "minimal_subsets", NonSexed + " --strategy minimal-subsets --criterion 0.45"},
     {"sexed_simulation", "chosen_loci_parental",
      Sexed + "--offspring-count 12 --iterations 3 --seed 11 --error-model 0.002,0.008,0.98,0.008,0.002 "
@@ -143,7 +143,8 @@ const ExchangeCase cases[] = {
      "--uncollected-females 3 --uncollected-female-sample sample.txt --offspring-count 10 --iterations 2 "
      "--seed 5 --error-model 0,0.05,0.9,0.05,0 --sequence L2,L1"},
     {"sexed_simulation", "all_subsets_parental",
-     Sexed + "--offspring-count 8 --iterations 2 --seed 6 --error-model 0,0,1,0,0 --strategy all-subsets"},
+     Sexed + "--offspring-count 8 --iterations 2 --seed 6 --error-model 0,0,1,0,0 --strategy all-subsets "
+             "--service-file"},
     {"sexed_simulation", "minimal_subsets_nothing_kept",
      Sexed + "--offspring-count 8 --iterations 2 --seed 7 --error-model 0,0,1,0,0 --strategy minimal-subsets "
              "--criterion 0.1 --no-matrices --no-partial mcfc,mcfu,mufc,mufu"},

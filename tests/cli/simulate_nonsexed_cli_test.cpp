@@ -47,11 +47,17 @@ const GoldenCase goldenCases[] = {
     {"choice_preparental_no_uncollected_nothing_kept", "simulation",
      preParental + " --no-partial 2,1,0 --no-matrices", 0, Completed},
     {"sequence", "simulation", parental + " --sequence Mc3,Ma1,Mb2", 0, Completed},
-    {"all_subsets", "simulation", parental + " --strategy all-subsets --start-size 2", 0, Completed},
+    {"all_subsets", "simulation", parental + " --strategy all-subsets --start-size 2 --service-file", 0,
+     "calculations completed!\n"
+     "best subset of each size (correct decisions over all allocation decisions):\n"
+     "2 loci: 0.515152 (standard error 0.055) Ma1+Mb2\n"
+     "3 loci: 0.636364 (standard error 0.026) Ma1+Mb2+Mc3\n"},
     {"minimal_subsets", "simulation", parental + " --strategy minimal-subsets --criterion 0.45", 0,
-     Completed},
-    {"subsets_start_beyond_loci", "simulation", parental + " --strategy all-subsets --start-size 4", 0,
-     Completed},
+     "calculations completed!\n"
+     "smallest number of loci reaching 0.5: 2 (correct decisions over all allocation decisions)\n"
+     "best subset: Ma1+Mc3\n"
+     "correct decisions: 0.545455, standard error 0.026 over 3 iterations\n"
+     "3 of the 3 subsets of 2 loci reach 0.5\n"},
     {"stepping", "simulation_stepping",
      "simulate --parents parents.txt --loci loci.txt --project run --offspring-count 5 "
      "--error-model 0,0,1,0,0 --seed 1",
@@ -214,9 +220,32 @@ TEST(SimulateCli, RefusesBadOptionsAndInputsBeforeWritingAnything) {
         {base + "--parents parents.txt --error-model 0,-0.01,0.99,0.02,0", 1,
          "Probabilities must not be negative\n"},
         {base + "--parents parents.txt --error-model 0,0.1,0.95,0,0", 1, "Sum of probabilities must be 1\n"},
-        {base + model + " --parents parents.txt --criterion 1.5", 1, "Enter number between 0 and 1\n"},
-        {base + model + " --parents parents.txt --start-size 0", 1,
+        {base + model + " --parents parents.txt --strategy minimal-subsets --criterion 1.5", 1,
+         "Enter number between 0 and 1\n"},
+        {base + model + " --parents parents.txt --strategy all-subsets --start-size 0", 1,
          "The minimum number of loci to start with is 1\n"},
+        // Options that the run would not use.
+        {base + model + " --parents parents.txt --criterion 0.9", 2,
+         "--criterion applies to --strategy minimal-subsets only: no other strategy stops at a criterion\n"},
+        {base + model + " --parents parents.txt --strategy all-subsets --criterion 0.9", 2,
+         "--criterion applies to --strategy minimal-subsets only: no other strategy stops at a criterion\n"},
+        {base + model + " --parents parents.txt --strategy sequence --start-size 2", 2,
+         "--start-size applies to --strategy all-subsets or minimal-subsets only: no other strategy runs "
+         "subsets of the loci\n"},
+        {base + model + " --parents parents.txt --strategy minimal-subsets --start-size 4", 2,
+         "--start-size 4 is above the 3 loci of loci.txt: no subset would run\n"},
+        {base + model + " --parents parents.txt --collected 40", 2,
+         "--collected does not apply with --parents: the collected parents are those of the file "
+         "(--collected goes with --sample)\n"},
+        {base + model + " --parents parents.txt --uncollected-sample uncollected.txt", 2,
+         "--uncollected-sample does not apply while --uncollected is 0: no uncollected parent is "
+         "generated\n"},
+        {base + model + " --parents parents.txt --strategy minimal-subsets --use Ma1,Mb2", 2,
+         "--use does not apply with --strategy minimal-subsets: the subset strategies try every subset of "
+         "all "
+         "the loci\n"},
+        {base + model + " --parents parents.txt --service-file --no-service-file", 2,
+         "--service-file and --no-service-file exclude each other\n"},
     };
     for (const Case& c : cases) {
         TempDir dir;

@@ -73,7 +73,20 @@ TEST(SimulateSexedCli, RefusedOptionsAndInputsStopBeforeAnyFolderIsMade) {
          "--project run " +
              RunOptions,
          1, "The estimated numbers of parents give no parent\n"},
-        {Parental + RunOptions + "--criterion 2", 1, "Enter number between 0 and 1\n"},
+        {Parental + RunOptions + "--strategy minimal-subsets --criterion 2", 1,
+         "Enter number between 0 and 1\n"},
+        {Parental + RunOptions + "--criterion 0.9", 2,
+         "--criterion applies to --strategy minimal-subsets only"},
+        {Parental + RunOptions + "--start-size 1", 2, "--start-size applies to --strategy all-subsets"},
+        {Parental + RunOptions + "--strategy all-subsets --start-size 3", 2,
+         "--start-size 3 is above the 2 loci of loci.txt: no subset would run\n"},
+        {Parental + RunOptions + "--uncollected-male-sample sample.txt", 2,
+         "--uncollected-male-sample does not apply while --uncollected-males is 0: no uncollected male is "
+         "generated\n"},
+        {Parental + RunOptions + "--uncollected-females 0 --uncollected-female-sample sample.txt", 2,
+         "--uncollected-female-sample does not apply while --uncollected-females is 0"},
+        {Parental + RunOptions + "--strategy all-subsets --use L1", 2,
+         "--use does not apply with --strategy all-subsets"},
         {"--male-sample sample.txt --female-sample sample.txt --collected-males 1e300 --collected-females 2 "
          "--loci loci.txt --project run " +
              RunOptions,
@@ -133,15 +146,24 @@ const GoldenCase goldenCases[] = {
     {"all_subsets_parental",
      Parental + Uncollected +
          "--offspring-count 8 --iterations 2 --seed 6 "
-         "--error-model 0,0,1,0,0 --strategy all-subsets",
-     0, "Calculations completed!\n"},
+         "--error-model 0,0,1,0,0 --strategy all-subsets --service-file",
+     0,
+     "Calculations completed!\n"
+     "best subset of each size (correct decisions over all allocation decisions):\n"
+     "1 locus: 0.333333 (standard error 0.083) L2\n"
+     "2 loci: 0.375 (standard error 0.042) L1+L2\n"},
     {"minimal_subsets_nothing_kept",
      Parental + Uncollected +
          "--offspring-count 8 --iterations 2 --seed 7 "
          "--error-model 0,0,1,0,0 --strategy minimal-subsets --criterion 0.1 "
          "--no-matrices "
          "--no-partial mcfc,mcfu,mufc,mufu",
-     0, "Calculations completed!\n"},
+     0,
+     "Calculations completed!\n"
+     "smallest number of loci reaching 0.1: 1 (correct decisions over all allocation decisions)\n"
+     "best subset: L1\n"
+     "correct decisions: 0.333333, standard error 0.17 over 2 iterations\n"
+     "2 of the 2 subsets of 1 locus reach 0.1\n"},
     {"stepping_error",
      "--males males_stepping.txt --females females.txt --loci loci.txt "
      "--project run " +

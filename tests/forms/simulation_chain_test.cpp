@@ -481,6 +481,30 @@ TEST(SimulationChain, ClosingTheFirstFormHidesItsChain) {
     EXPECT_EQ(f.chain(false).shown(), Names{nonSexedName("parental")});
 }
 
+// The service file tick follows the strategy (unticked for the subset strategies, whose traces can take
+// gigabytes) until the user sets it; from then on it stays as the user left it.
+TEST(SimulationChain, TheServiceFileTickStartsUntickedForTheSubsetStrategies) {
+    for (bool sexed : {false, true}) {
+        SCOPED_TRACE(sexed ? "sexed" : "non-sexed");
+        SimulationFixture f;
+        Chain c = f.walkToStrategy({sexed, true, false, sexed ? Names{"0", "0", "0", "0"} : Names{"0", "0"}});
+        EXPECT_TRUE(c.strategy->checked("serviceFile"));
+        const std::pair<const char*, bool> choices[] = {{"minimalSubsets", false},
+                                                        {"yourChoice", true},
+                                                        {"allSubsets", false},
+                                                        {"cumulativeSequence", true}};
+        for (const auto& [choice, ticked] : choices) {
+            c.strategy->choose(choice);
+            EXPECT_EQ(c.strategy->checked("serviceFile"), ticked) << choice;
+        }
+        c.strategy->choose("allSubsets");
+        c.strategy->setTick("serviceFile", true);
+        c.strategy->choose("yourChoice");
+        c.strategy->choose("minimalSubsets");
+        EXPECT_TRUE(c.strategy->checked("serviceFile"));
+    }
+}
+
 // What the chain hands to the engine, and what happens when the output form starts it: the values
 // of each form as it was confirmed, the scratch file deleted, the mode ended.
 TEST(SimulationChain, TheOutputFormHandsTheConfirmedChainToTheEngine) {

@@ -63,9 +63,11 @@ struct SimulationRun {
     std::string wholeMessage;
 };
 
+constexpr const char* MinimalCriterion = "0.6";
+
 // With cancel, Cancel is pressed on the progress window as soon as the run starts. Without a seed
-// the clock seeds the run.
-SimulationRun throughTheForms(bool sexed, bool cancel = false, const char* seed = "7") {
+// the clock seeds the run. With minimal, the strategy is minimal subsets in place of three chosen loci.
+SimulationRun throughTheForms(bool sexed, bool cancel = false, const char* seed = "7", bool minimal = false) {
     FormsFixture f;
     copySimulationExample(f.dir().path());
     if (seed)
@@ -116,10 +118,16 @@ SimulationRun throughTheForms(bool sexed, bool cancel = false, const char* seed 
     pseudo->edit("pseudoOffspringCount", "15");
     for (int k = 0; k < 5; ++k) pseudo->edit(forms::ErrorModelIds[k], ErrorModel[k]);
     pseudo->press("ok");
-    strategy->choose("yourChoice");
-    strategy->press("ok");
-    for (int k : {0, 2, 3}) choice->setTick(forms::slotTickId(k), true);
-    choice->press("ok");
+    if (minimal) {
+        strategy->choose("minimalSubsets");
+        strategy->edit("criterion", MinimalCriterion);
+        strategy->press("ok");
+    } else {
+        strategy->choose("yourChoice");
+        strategy->press("ok");
+        for (int k : {0, 2, 3}) choice->setTick(forms::slotTickId(k), true);
+        choice->press("ok");
+    }
     outputs->setTick(forms::keepPartialId(1), false);
     EXPECT_TRUE(outputs->isShown());
     f.platform.holdBusy = cancel;
@@ -135,7 +143,7 @@ SimulationRun throughTheForms(bool sexed, bool cancel = false, const char* seed 
             lastWholeMessage(f.platform)};
 }
 
-SimulationRun onTheCommandLine(bool sexed) {
+SimulationRun onTheCommandLine(bool sexed, bool minimal = false) {
     TempDir dir;
     copySimulationExample(dir.path());
     cli::SimulateOptions o;
@@ -157,15 +165,23 @@ SimulationRun onTheCommandLine(bool sexed) {
     o.iterations = "2";
     o.offspringCount = "15";
     o.errorModel = "0.002,0.008,0.980,0.008,0.002";
-    o.strategy = "choice";
-    o.use = "Tm263,Tm251,Dm204";
+    if (minimal) {
+        o.strategy = "minimal-subsets";
+        o.criterion = MinimalCriterion;
+    } else {
+        o.strategy = "choice";
+        o.use = "Tm263,Tm251,Dm204";
+    }
     o.seed = "7";
     const fs::path previous = fs::current_path();
     fs::current_path(dir.path());
     std::ostringstream out, err;
     cli::runSimulate(o, out, err);
     fs::current_path(previous);
-    return {folderContents(dir.path() / "run"), firstLine(out.str().empty() ? err.str() : out.str()), {}, {}};
+    return {folderContents(dir.path() / "run"),
+            firstLine(out.str().empty() ? err.str() : out.str()),
+            {},
+            out.str()};
 }
 
 TEST(SimulationThroughTheForms, GivesTheFilesOfTheCommandLine) {
@@ -205,6 +221,29 @@ TEST(SimulationThroughTheForms, AClockSeededRunNamesItsSeed) {
         const SimulationRun repeated = throughTheForms(sexed, false, seed.c_str());
         EXPECT_EQ(repeated.wholeMessage.find(lead), std::string::npos) << repeated.wholeMessage;
         EXPECT_TRUE(repeated.files == clocked.files);
+    }
+}
+
+// A subsets run through the forms: the final message says what the command line prints (how many
+// loci, and which) above the folder, and the files are those of the command line, without the
+// service file.
+TEST(SimulationThroughTheForms, MinimalSubsetsEndWithTheAnswerOfTheCommandLine) {
+    for (bool sexed : {false, true}) {
+        SCOPED_TRACE(sexed ? "sexed" : "non-sexed");
+        const SimulationRun forms = throughTheForms(sexed, false, "7", true);
+        const SimulationRun cli = onTheCommandLine(sexed, true);
+        ASSERT_TRUE(cli.wholeMessage.find("best subset: ") != std::string::npos) << cli.wholeMessage;
+        std::string answer = cli.wholeMessage;
+        answer.insert(answer.find('\n'), "\n");  // an empty line under the final message
+        EXPECT_EQ(forms.wholeMessage.rfind(answer, 0), 0u) << forms.wholeMessage;
+        EXPECT_NE(forms.wholeMessage.find("\nThe results are in the folder "), std::string::npos);
+        EXPECT_FALSE(forms.files.count("Service file.xls"));
+        EXPECT_TRUE(forms.files.count("Subset ranking.tsv"));
+        ASSERT_EQ(forms.files.size(), cli.files.size());
+        for (const auto& [name, bytes] : cli.files) {
+            ASSERT_TRUE(forms.files.count(name)) << name;
+            EXPECT_TRUE(forms.files.at(name) == bytes) << name << " differs";
+        }
     }
 }
 

@@ -78,7 +78,8 @@ const SameFilesCase sameFilesCases[] = {
     {"nonsexed_all_subsets", "simulation", NonSexed + " --strategy all-subsets"},
     {"nonsexed_minimal_subsets", "simulation", NonSexed + " --strategy minimal-subsets --criterion 0.5"},
     {"nonsexed_cumulative", "simulation", NonSexed + " --strategy sequence --sequence Mc3,Ma1,Mb2"},
-    {"nonsexed_subsets_past_the_loci", "simulation", NonSexed + " --strategy all-subsets --start-size 4"},
+    {"nonsexed_subsets_of_the_last_size", "simulation",
+     NonSexed + " --strategy all-subsets --start-size 3 --service-file"},
     {"nonsexed_stepping_warning", "simulation_stepping",
      "simulate --parents parents.txt --loci loci.txt --project run --offspring-count 5 --error-model "
      "0,0,1,0,0 "

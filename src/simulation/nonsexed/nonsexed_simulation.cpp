@@ -20,6 +20,7 @@
 #include "simulation/iteration_capacity.h"
 #include "simulation/loci_subsets.h"
 #include "simulation/nonsexed/nonsexed_drawing.h"
+#include "simulation/nonsexed/nonsexed_figures.h"
 #include "simulation/nonsexed/nonsexed_iteration.h"
 #include "simulation/nonsexed/nonsexed_iteration_payload.h"
 #include "simulation/nonsexed/nonsexed_loci_sets.h"
@@ -28,6 +29,7 @@
 #include "simulation/nonsexed/nonsexed_subset_writers.h"
 #include "simulation/parallel_worker.h"
 #include "simulation/pseudo_offspring.h"
+#include "simulation/simulation_tables.h"
 #include "simulation/threaded_exchange.h"
 
 namespace kivra {
@@ -74,7 +76,8 @@ struct DrawingCursor {
 
 class NonSexedEngine {
   public:
-    explicit NonSexedEngine(const NonSexedSimulationSettings& s) : s_(s) {}
+    explicit NonSexedEngine(const NonSexedSimulationSettings& s)
+        : s_(s), tables_(s.strategy, s.criterion, s.startSize, s.iterations) {}
     SimulationOutcome run();
 
     // The working side of a run spread over processes.
@@ -87,6 +90,7 @@ class NonSexedEngine {
     Status loadSetup(const std::array<int, MaxLoci>& used, ParentageData& table);
     std::vector<UsedLocus> usedLoci(const std::array<int, MaxLoci>& used, const AlleleTable& ladder) const;
     void setPaths();
+    void startTables();
     Status commitFiles();
     LociSet setupLoci() const;
     Status prepareFixedLadder(const LociSet& setup, ParentageData& table);
@@ -99,6 +103,7 @@ class NonSexedEngine {
     std::vector<IterationResult> allocateBatch(std::vector<IterationJob>& jobs);
     void mergeIteration(const IterationJob& job, const IterationResult& result, const LociSet& set);
     void writeConfidence(const LociSet& set);
+    std::string setLociNames(const LociSet& set) const;
 
     const NonSexedSimulationSettings& s_;
     int locusCount_ = 0;
@@ -111,7 +116,9 @@ class NonSexedEngine {
     bool criterionMet_ = false;  // minimal subsets: at the size being run
 
     RunFile global_, partial_[OriginClassCount], summary_, detailed_, service_, matrices_, sequence_,
-        steppingFile_, pseudoCollectedFile_, uncollectedFile_, pseudoOffspringFile_, confidenceFile_;
+        steppingFile_, pseudoCollectedFile_, uncollectedFile_, pseudoOffspringFile_, confidenceFile_,
+        summaryTable_, subsetRanking_, subsetSummary_;
+    SimulationTables tables_;
     bool keep_[OriginClassCount] = {true, true, true};
 
     // State of the loci set being merged.
@@ -246,6 +253,15 @@ void NonSexedEngine::setPaths() {
     uncollectedFile_.setPath(p.uncollectedParents);
     pseudoOffspringFile_.setPath(p.pseudoOffspring);
     confidenceFile_.setPath(p.confidence);
+    summaryTable_.setPath(p.summaryTable);
+    subsetRanking_.setPath(p.subsetRanking);
+    subsetSummary_.setPath(p.subsetSummary);
+}
+
+// The tidy tables are part of every run's set of files: the subset tables of another strategy are
+// created only to be dropped, so that those of an earlier run in the folder go.
+void NonSexedEngine::startTables() {
+    tables_.start(&summaryTable_.out(), &subsetRanking_.out(), &subsetSummary_.out());
 }
 
 // Moves the files of the run into place, leaving out (and removing any earlier copy of) the ones the
@@ -253,8 +269,9 @@ void NonSexedEngine::setPaths() {
 Status NonSexedEngine::commitFiles() {
     // A run that gives no critical values removes those of an earlier run.
     if (!confidenceWritten_) confidenceFile_.out();
-    RunFile* results[] = {&global_,   &partial_[0], &partial_[1], &partial_[2],   &summary_,       &detailed_,
-                          &service_,  &matrices_,   &sequence_,   &steppingFile_, &confidenceFile_};
+    RunFile* results[] = {&global_,       &partial_[0],     &partial_[1],    &partial_[2],   &summary_,
+                          &detailed_,     &service_,        &matrices_,      &sequence_,     &steppingFile_,
+                          &confidenceFile_, &summaryTable_, &subsetRanking_, &subsetSummary_};
     std::vector<ResultFile*> files;
     std::vector<const ResultFile*> dropped;
     if (!confidenceWritten_) dropped.push_back(confidenceFile_.file());
@@ -269,6 +286,9 @@ Status NonSexedEngine::commitFiles() {
         if (!s_.keepMatrices && matrices_.opened()) dropped.push_back(matrices_.file());
         if (!s_.writeServiceFile && service_.opened()) dropped.push_back(service_.file());
         if (steppingFile_.opened()) dropped.push_back(steppingFile_.file());
+        if (s_.strategy != LociStrategy::AllSubsets && s_.strategy != LociStrategy::MinimalSubsets)
+            for (RunFile* f : {&subsetRanking_, &subsetSummary_})
+                if (f->opened()) dropped.push_back(f->file());
         if (iterated_) {
             // The generated files keep the last iteration's parents and pseudo-offspring.
             if (!s_.parental) pseudoCollectedFile_.out().text(lastPseudoCollected_);
@@ -292,11 +312,12 @@ SimulationOutcome NonSexedEngine::run() {
             s_.strategy == LociStrategy::AllSubsets || s_.strategy == LociStrategy::MinimalSubsets;
         drawing_ = std::make_unique<NonSexedDrawing>(s_, digits_, facts_.counts, facts_.collectedCount);
         status = subsets ? runSubsets() : runChoiceOrSequence();
+        tables_.finish();
     }
     if (status) status = commitFiles();
     if (!status) return {SimulationResult::Error, status.message()};
     if (stepping_) return {SimulationResult::SteppingWarning, SteppingMessage};
-    return {SimulationResult::Completed, NonSexedSimulationCompletedMessage};
+    return {SimulationResult::Completed, NonSexedSimulationCompletedMessage, tables_.answer()};
 }
 
 LociSet NonSexedEngine::setupLoci() const {
@@ -328,6 +349,7 @@ Status NonSexedEngine::runChoiceOrSequence() {
     if (Status st = prepareFixedLadder(setup, *table); !st) return st;
 
     setPaths();
+    startTables();
     for (int c = 0; c < OriginClassCount; ++c) partial_[c].out();
     global_.out();
     detailed_.out();
@@ -379,6 +401,7 @@ Status NonSexedEngine::runSubsets() {
           &p.uncollectedParents})
         std::remove(path->c_str());
     setPaths();
+    startTables();
     writeSubsetGlobalHeader(global_.out(), facts_);
     writeSubsetSummaryHeader(summary_.out(), facts_);
 
@@ -491,6 +514,17 @@ Status NonSexedEngine::runIterations(LociSetSource& sets) {
         else
             batch = drawBatch(cursor, capacity, minimal);
     }
+}
+
+// The loci of a set joined by "+": in locus order, or in sequence order for a sequence step.
+std::string NonSexedEngine::setLociNames(const LociSet& set) const {
+    if (s_.strategy != LociStrategy::CumulativeSequence)
+        return joinedLoci(s_.locusNames, set.used.data(), locusCount_);
+    std::string loci;
+    for (int position = 1; position <= set.size; ++position)
+        for (int l = 0; l < locusCount_; ++l)
+            if (s_.loci.sequenceIndices[l] == position) loci += (loci.empty() ? "" : "+") + s_.locusNames[l];
+    return loci;
 }
 
 std::unique_ptr<ParentageData> NonSexedEngine::lociTable(const LociSet& set) const {
@@ -677,6 +711,7 @@ void NonSexedEngine::mergeIteration(const IterationJob& job, const IterationResu
         }
         if (sequence) sequenceRows_.push_back(sequenceRow(decisions));
         if (fullSet) writeConfidence(set);
+        tables_.add(nonSexedFigures(iterations_, facts_.counts, decisions, set.size, setLociNames(set)));
     }
     if (s_.progress) s_.progress({set.ordinal + 1, setTotal_, number, s_.iterations});
 }

@@ -20,6 +20,8 @@ struct NonSexedSimulationPaths {
         partialTwoCollected, partialOneCollected, partialNoCollected, detailedSummary, service, summary,
         steppingError, sequenceResults;
     std::string confidence;  // "Confidence.tsv": the critical values of the confidence levels
+    // The tidy tables beside them: "Summary.tsv", "Subset ranking.tsv", "Subset summary.tsv".
+    std::string summaryTable, subsetRanking, subsetSummary;
 };
 
 // Everything a non-sexed simulation takes from its chain of forms or from the command line.

@@ -22,7 +22,10 @@ SexedOutputFiles::SexedOutputFiles(const SexedSimulationPaths& p)
              p.uncollectedMales,
              p.uncollectedFemales,
              p.pseudoOffspring,
-             p.confidence} {}
+             p.confidence,
+             p.summaryTable,
+             p.subsetRanking,
+             p.subsetSummary} {}
 
 TextWriter& SexedOutputFiles::operator[](Id id) {
     ResultFile& file = files_[id];

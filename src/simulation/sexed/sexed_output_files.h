@@ -33,8 +33,11 @@ class SexedOutputFiles {
         UncollectedFemales,
         PseudoOffspring,
         Confidence,
+        SummaryTable,
+        SubsetRanking,
+        SubsetSummary,
     };
-    static constexpr int Count = 17;
+    static constexpr int Count = 20;
 
     explicit SexedOutputFiles(const SexedSimulationPaths& paths);
 

@@ -12,6 +12,7 @@
 #include "simulation/sexed/sexed_output_files.h"
 #include "simulation/sexed/sexed_run_facts.h"
 #include "simulation/sexed/sexed_statistics.h"
+#include "simulation/simulation_tables.h"
 
 namespace kivra {
 
@@ -31,6 +32,7 @@ struct SexedRun {
     bool cumulative = false;
     RandomSource random;
     SexedOutputFiles files;
+    SimulationTables tables;  // the tidy tables of the run
     SexedRunFacts facts;
     // Inputs: the collected files (parental) and the samples, read once.
     RecordSource collectedMales, collectedFemales;

@@ -11,6 +11,7 @@
 #include "simulation/iteration_capacity.h"
 #include "simulation/loci_subsets.h"
 #include "simulation/parent_generation.h"
+#include "simulation/sexed/sexed_figures.h"
 #include "simulation/sexed/sexed_global_writers.h"
 #include "simulation/sexed/sexed_parameter_writers.h"
 #include "simulation/sexed/sexed_pool.h"
@@ -26,7 +27,8 @@ SexedRun::SexedRun(const SexedSimulationSettings& s)
       parental(s.procedure == SexedProcedure::Parental),
       cumulative(s.strategy == LociStrategy::CumulativeSequence),
       random(s.seed),
-      files(s.paths) {}
+      files(s.paths),
+      tables(s.strategy, s.criterion, s.startSize, s.iterations) {}
 
 Status loadPool(SexedRun& run, ParentageData& data, const std::string* maleText,
                 const std::string* femaleText, const std::string* uncollectedMaleText,
@@ -269,6 +271,9 @@ SimulationOutcome endWithSteppingError(SexedRun& run, bool subsets = false) {
     if (subsets)
         for (int id = SexedOutputFiles::PseudoCollectedMales; id <= SexedOutputFiles::PseudoOffspring; ++id)
             dropped.push_back(static_cast<SexedOutputFiles::Id>(id));
+    for (auto id :
+         {SexedOutputFiles::SummaryTable, SexedOutputFiles::SubsetRanking, SexedOutputFiles::SubsetSummary})
+        dropped.push_back(id);
     return committed(run, dropped, {SimulationResult::SteppingWarning, SteppingWarningMessage});
 }
 
@@ -289,17 +294,46 @@ SimulationOutcome endCompleted(SexedRun& run, bool dropUngeneratedFiles, bool su
         if (!run.generatesUncollectedMales()) dropped.push_back(SexedOutputFiles::UncollectedMales);
         if (!run.generatesUncollectedFemales()) dropped.push_back(SexedOutputFiles::UncollectedFemales);
     }
+    if (!subsets) {
+        // Created only when the strategy has subsets; those of an earlier run in the folder go.
+        dropped.push_back(SexedOutputFiles::SubsetRanking);
+        dropped.push_back(SexedOutputFiles::SubsetSummary);
+    }
+    run.tables.finish();
     if (subsets) {
         dropped.push_back(SexedOutputFiles::Detailed);
         for (int id = SexedOutputFiles::PseudoCollectedMales; id <= SexedOutputFiles::PseudoOffspring; ++id)
             if (!run.files.generated(static_cast<SexedOutputFiles::Id>(id)))
                 dropped.push_back(static_cast<SexedOutputFiles::Id>(id));
     }
-    return committed(run, dropped, {SimulationResult::Completed, CompletedMessage});
+    return committed(run, dropped, {SimulationResult::Completed, CompletedMessage, run.tables.answer()});
+}
+
+void startTables(SexedRun& run, bool subsets) {
+    run.tables.start(&run.files[SexedOutputFiles::SummaryTable],
+                     subsets ? &run.files[SexedOutputFiles::SubsetRanking] : nullptr,
+                     subsets ? &run.files[SexedOutputFiles::SubsetSummary] : nullptr);
+}
+
+// The figures of the loci set just run (run.shape.locusUsed) for the tidy tables.
+void addFigures(SexedRun& run, const LociSetOutcome& outcome, int size, std::string loci) {
+    run.tables.add(sexedFigures(outcome.statistics.decisions, outcome.estimates,
+                                outcome.statistics.classCounts, size, std::move(loci)));
+}
+
+std::string usedLoci(const SexedRun& run) {
+    return joinedLoci(run.settings.locusNames, run.shape.locusUsed.data(), run.shape.locusCount);
+}
+
+int usedLocusCount(const SexedRun& run) {
+    int count = 0;
+    for (int l = 0; l < run.shape.locusCount; ++l) count += run.shape.locusUsed[l] == 1 ? 1 : 0;
+    return count;
 }
 
 SimulationOutcome runChosenLoci(SexedRun& run) {
     const SexedSimulationSettings& s = run.settings;
+    startTables(run, false);
     writeGlobalHeader(run.files[SexedOutputFiles::Global], s, run.facts, run.shape, false);
     for (int k = 0; k < SexedClassCount; ++k)
         if (s.keepPartial[k]) writePartialHeader(run.files.partial(k), static_cast<SexedClass>(k), false);
@@ -320,12 +354,24 @@ SimulationOutcome runChosenLoci(SexedRun& run) {
     if (Status st = runLociSet(run, writes, outcome); !st) return endWithError(run, st);
     writeRunResults(run, outcome);
     writeConfidence(run, outcome);
+    addFigures(run, outcome, usedLocusCount(run), usedLoci(run));
     return endCompleted(run, true);
+}
+
+// The loci of a sequence step in sequence order, joined by "+".
+std::string sequenceLoci(const SexedRun& run, int step) {
+    std::string loci;
+    for (int position = 1; position <= step; ++position)
+        for (int l = 0; l < run.shape.locusCount; ++l)
+            if (run.settings.loci.sequenceIndices[l] == position)
+                loci += (loci.empty() ? "" : "+") + run.settings.locusNames[l];
+    return loci;
 }
 
 SimulationOutcome runCumulative(SexedRun& run) {
     const SexedSimulationSettings& s = run.settings;
     ParentageData& shape = run.shape;
+    startTables(run, false);
     for (int l = 0; l < shape.locusCount; ++l) shape.locusUsed[l] = 1;
     if (s.writeServiceFile) run.files.create(SexedOutputFiles::Service);
     if (Status st = steppingSetUp(run); !st) return endWithError(run, st);
@@ -366,6 +412,7 @@ SimulationOutcome runCumulative(SexedRun& run) {
             writeRunResults(run, outcome);
             writeConfidence(run, outcome);
         }
+        addFigures(run, outcome, step, sequenceLoci(run, step));
     }
     writeSequenceTable(sequence, table);
     return endCompleted(run, false);
@@ -375,6 +422,7 @@ SimulationOutcome runSubsets(SexedRun& run) {
     const SexedSimulationSettings& s = run.settings;
     ParentageData& shape = run.shape;
     const bool minimal = s.strategy == LociStrategy::MinimalSubsets;
+    startTables(run, true);
     writeGlobalSubsetsHeader(run.files[SexedOutputFiles::Global], s, run.facts);
     TextWriter& summary = run.files[SexedOutputFiles::Summary];
     writeParameterBlock(summary, s, run.facts, ParameterFile::SubsetsSummary, false);
@@ -420,6 +468,7 @@ SimulationOutcome runSubsets(SexedRun& run) {
             if (writes.calibrates) writeConfidence(run, outcome);
             writeSubsetsSummaryRows(summary, outcome.statistics.decisions, outcome.estimates);
             writeLociSetSummaries(run, outcome);
+            addFigures(run, outcome, k, usedLoci(run));
             if (s.keepTransmission) {
                 TextWriter& matrices = run.files[SexedOutputFiles::Matrices];
                 matrices.endl();

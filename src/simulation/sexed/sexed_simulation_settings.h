@@ -25,6 +25,9 @@ struct SexedSimulationPaths {
     std::array<std::string, 4> partial;  // per class: "Iterations-results_coll_m_coll_f.xls", ...
     std::string detailed;                // "Detailed Iterations Results.xls"
     std::string summary;                 // "Summary.xls"
+    std::string summaryTable;            // "Summary.tsv"
+    std::string subsetRanking;           // "Subset ranking.tsv"
+    std::string subsetSummary;           // "Subset summary.tsv"
     std::string sequenceResults;         // "Sequence results.xls"
     std::string service;                 // "Service file.xls"
     std::string steppingError;           // "Stepping error file.xls"
