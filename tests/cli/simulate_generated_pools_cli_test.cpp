@@ -64,7 +64,7 @@ TEST(SimulateGeneratedPools, APoolWhoseSmallestDifferenceDoesNotDivideTheOthersR
         const CliRun run = runCli(dir, c.fixture, c.args, writeUnevenPools);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.out, c.message);
+        EXPECT_EQ(run.out.substr(0, std::string(c.message).size()), c.message);  // subsets add their answer
         EXPECT_TRUE(fs::exists(dir.path() / "run" / "Summary.xls"));
     }
 }

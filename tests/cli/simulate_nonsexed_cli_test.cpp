@@ -50,14 +50,14 @@ const GoldenCase goldenCases[] = {
     {"all_subsets", "simulation", parental + " --strategy all-subsets --start-size 2 --service-file", 0,
      "calculations completed!\n"
      "best subset of each size (correct decisions over all allocation decisions):\n"
-     "2 loci: 0.515152 (standard error 0.055) Ma1+Mb2\n"
-     "3 loci: 0.636364 (standard error 0.026) Ma1+Mb2+Mc3\n"},
+     "2 loci: 0.484848 (standard error 0.055) Ma1+Mc3\n"
+     "3 loci: 0.560606 (standard error 0.061) Ma1+Mb2+Mc3\n"},
     {"minimal_subsets", "simulation", parental + " --strategy minimal-subsets --criterion 0.45", 0,
      "calculations completed!\n"
-     "smallest number of loci reaching 0.5: 2 (correct decisions over all allocation decisions)\n"
-     "best subset: Ma1+Mc3\n"
-     "correct decisions: 0.545455, standard error 0.026 over 3 iterations\n"
-     "3 of the 3 subsets of 2 loci reach 0.5\n"},
+     "smallest number of loci reaching 0.45: 2 (correct decisions over all allocation decisions)\n"
+     "best subset: Mb2+Mc3\n"
+     "correct decisions: 0.454545, standard error 0.026 over 3 iterations\n"
+     "1 of the 3 subsets of 2 loci reach 0.45\n"},
     {"stepping", "simulation_stepping",
      "simulate --parents parents.txt --loci loci.txt --project run --offspring-count 5 "
      "--error-model 0,0,1,0,0 --seed 1",

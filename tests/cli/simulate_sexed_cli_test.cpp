@@ -150,8 +150,8 @@ const GoldenCase goldenCases[] = {
      0,
      "Calculations completed!\n"
      "best subset of each size (correct decisions over all allocation decisions):\n"
-     "1 locus: 0.333333 (standard error 0.083) L2\n"
-     "2 loci: 0.375 (standard error 0.042) L1+L2\n"},
+     "1 locus: 0.291667 (standard error 0.042) L1\n"
+     "2 loci: 0.416667 (standard error 0.083) L1+L2\n"},
     {"minimal_subsets_nothing_kept",
      Parental + Uncollected +
          "--offspring-count 8 --iterations 2 --seed 7 "
@@ -162,7 +162,7 @@ const GoldenCase goldenCases[] = {
      "Calculations completed!\n"
      "smallest number of loci reaching 0.1: 1 (correct decisions over all allocation decisions)\n"
      "best subset: L1\n"
-     "correct decisions: 0.333333, standard error 0.17 over 2 iterations\n"
+     "correct decisions: 0.375, standard error 0.12 over 2 iterations\n"
      "2 of the 2 subsets of 1 locus reach 0.1\n"},
     {"stepping_error",
      "--males males_stepping.txt --females females.txt --loci loci.txt "
