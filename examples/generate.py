@@ -10,6 +10,8 @@ Sets written into DIR (default: the folder of this script):
   import/hatchery.csv                            a table for kivra-cli import: 13 males, 13 females
                                                  and 59 offspring with raw sizes, two columns per
                                                  locus, a role and a sex column
+  panel/{loci,parents}.txt                       60 broodstock at 12 loci of 3 to 12 alleles, to choose
+                                                 a panel of loci with a minimal-subsets simulation
 With --truth each set also gets truth.txt: offspring, true mother (or first parent), true
 father (or second parent); U... stands for an unsampled parent.
 
@@ -230,6 +232,14 @@ def main():
     write_lines(os.path.join(folder, "hatchery.csv"), [",".join(r) for r in [header] + rows])
     if args.truth:
         write_lines(os.path.join(folder, "truth.txt"), truth)
+    # Broodstock at loci from poor to rich, for the question of how many loci a study needs.
+    rng = random.Random(f"{args.seed}/panel")
+    panel_loci = make_loci(rng, 12, (3, 12))
+    broodstock = individuals(rng, panel_loci, "B", 60)
+    folder = os.path.join(args.out, "panel")
+    write_lines(os.path.join(folder, "loci.txt"), [l.name for l in panel_loci])
+    write_lines(os.path.join(folder, "parents.txt"), records(broodstock))
+    check_stepping(panel_loci, [[x[1] for x in broodstock]])
 
 
 if __name__ == "__main__":

@@ -165,13 +165,17 @@ The forms follow each other:
    maximal offset tolerance of the allocation and whether to keep the transmission matrices.
 4. **Simulations run with :** your choice of loci (then the choice of loci form), a cumulative sequence
    of loci (then the Cumulative Sequence form), all subsets of loci from a number of loci upward, or the
-   minimal subsets that reach a correctness criterion (between 0 and 1).
+   minimal subsets that reach a correctness criterion (between 0 and 1). The service file tick keeps
+   the trace of every allocation; it starts unticked for the subset strategies, whose traces can take
+   gigabytes.
 5. **Output files**: the summary, the global results and the partial results of each class of
    parents, with the weight of each class in the global results; untick a partial results file to leave
    it out. **OK** starts the simulation: a window shows how far it has got and the time left, and the
    message )";
     text += sexed ? R"("Calculations completed!")" : R"("calculations completed!")";
-    text += R"( ends it. The results are in the project folder.
+    text += R"( ends it; after a subsets run it says how many loci reach the criterion and which (for all
+   subsets, the best subset of each size). The results are in the project folder; "Subset
+   ranking.tsv" ranks every subset.
 
 **Back** returns to the form before. While the forms are open the program keeps the names of the loci
 in the file "SAUVLOCUSKIVRA.txt" of the current folder; it is deleted when the simulation starts.
