@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <map>
 
 #include "forms/result_text.h"
+#include "forms/tidy_table.h"
 
 namespace kivra::forms {
 
@@ -13,6 +15,7 @@ namespace {
 constexpr const char* SummaryName = "/Summary.xls";
 constexpr const char* SequenceName = "/Sequence results.xls";
 constexpr const char* LastCombinationOnly = "(results for the last combination of loci only)";
+constexpr const char* SummaryTableName = "/Summary.tsv";
 
 std::string trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t");
@@ -74,13 +77,24 @@ std::string readSubsets(const ResultText& summary, SimulationResults& out) {
         bySize[size].push_back(*value);
     }
     if (bySize.empty()) return summary.name + " holds no results of a subset of loci.";
+    if (!out.sizes.empty()) {
+        // The tables of the run: the loci of each best subset and the standard errors.
+        CorrectnessCurve best{"best subset", {}};
+        CorrectnessCurve mean{"mean subset", {}};
+        for (const SubsetSize& k : out.sizes) {
+            best.points.push_back({k.size, k.best, k.bestSe, k.bestLoci});
+            mean.points.push_back({k.size, k.mean, k.meanSe, {}});
+        }
+        out.curves = {std::move(best), std::move(mean)};
+        return {};
+    }
     CorrectnessCurve best{"best subset", {}};
     CorrectnessCurve mean{"mean subset", {}};
     for (const auto& [k, values] : bySize) {
         double sum = 0.0;
         for (double v : values) sum += v;
-        best.points.push_back({k, *std::max_element(values.begin(), values.end())});
-        mean.points.push_back({k, sum / static_cast<double>(values.size())});
+        best.points.push_back({k, *std::max_element(values.begin(), values.end()), {}, {}});
+        mean.points.push_back({k, sum / static_cast<double>(values.size()), {}, {}});
     }
     out.curves = {std::move(best), std::move(mean)};
     return {};
@@ -114,7 +128,8 @@ std::string readSequence(const std::string& folder, SimulationResults& out) {
         const auto value = *column < cells.size() ? parseNumber(cells[*column]) : std::nullopt;
         if (!value) return malformedMessage(*file, i + 1, "the correctness of this step is not a number");
         const auto loci = lociOfStep.find(*step);
-        curve.points.push_back({loci != lociOfStep.end() && loci->second > 0 ? loci->second : *step, *value});
+        curve.points.push_back(
+            {loci != lociOfStep.end() && loci->second > 0 ? loci->second : *step, *value, {}, {}});
     }
     if (curve.points.empty()) return file->name + " holds no proportions per step (the run did not finish).";
     out.curves.push_back(std::move(curve));
@@ -157,7 +172,7 @@ std::string readClasses(const ResultText& summary, SimulationResults& out) {
             out.notes.push_back(labels[c] + ": no correctness (no pseudo-offspring of this class).");
             continue;
         }
-        ClassCorrectness cc{labels[c], *m, *s, *m, *m};
+        ClassCorrectness cc{labels[c], *m, *s, *m, *m, {}};
         for (const auto& row : iterations)
             if (row[c]) {
                 cc.lowest = std::min(cc.lowest, *row[c]);
@@ -168,7 +183,55 @@ std::string readClasses(const ResultText& summary, SimulationResults& out) {
     return {};
 }
 
+// The standard errors of "Summary.tsv": of the correctness of each class of the last loci set, and
+// of each step of a sequence (with its loci).
+std::string applySummaryTable(const std::string& folder, SimulationResults& out) {
+    const TidyTableReading reading =
+        readTidyTable(folder + SummaryTableName, {"size", "loci", "figure", "class", "mean", "se"});
+    if (!reading.error.empty()) return reading.error;
+    if (!reading.table) return {};
+    const TidyTable& t = *reading.table;
+    const std::size_t size = *t.column("size"), loci = *t.column("loci"), figure = *t.column("figure"),
+                      group = *t.column("class"), se = *t.column("se");
+    std::vector<const std::vector<std::string>*> overall;  // "correct" of "all", per loci set
+    std::map<std::string, std::optional<double>> lastSet;
+    std::string last;
+    for (const auto& row : t.rows) {
+        if (row[figure] != "correct") continue;
+        const std::string set = row[size] + "\t" + row[loci];
+        if (set != last) lastSet.clear();
+        last = set;
+        lastSet[row[group]] = parseNumber(row[se]);
+        if (row[group] == "all") overall.push_back(&row);
+    }
+    for (ClassCorrectness& c : out.classes) {
+        const auto found = lastSet.find(c.label == "GLOBAL" ? "all" : c.label);
+        if (found != lastSet.end()) c.se = found->second;
+    }
+    if (out.strategy == SimulationStrategy::CumulativeSequence && !out.curves.empty() &&
+        overall.size() == out.curves.front().points.size())
+        for (std::size_t k = 0; k < overall.size(); ++k) {
+            CorrectnessPoint& p = out.curves.front().points[k];
+            p.se = parseNumber((*overall[k])[se]);
+            p.names = (*overall[k])[loci];
+        }
+    return {};
+}
+
 }  // namespace
+
+std::string pointCaption(const CorrectnessPoint& p) {
+    std::string text = std::to_string(p.loci) + (p.loci == 1 ? " locus: " : " loci: ");
+    char number[32];
+    std::snprintf(number, sizeof number, "%g", p.correctness);
+    text += number;
+    if (p.se) {
+        std::snprintf(number, sizeof number, "%.2g", *p.se);
+        text += std::string(" \u00b1 ") + number + " (SE)";
+    }
+    if (!p.names.empty()) text += "\n" + p.names;
+    return text;
+}
 
 SimulationResultsReading readSimulationResults(const std::string& folder, bool sexed) {
     SimulationResultsReading reading;
@@ -181,6 +244,11 @@ SimulationResultsReading readSimulationResults(const std::string& folder, bool s
     SimulationResults& r = reading.results;
     std::string error;
     if (std::any_of(summary->lines.begin(), summary->lines.end(), isSizeBanner)) {
+        SubsetResultsReading tables = readSubsetResults(folder);
+        if (!tables.error.empty()) return {{}, std::move(tables.error)};
+        r.sizes = std::move(tables.sizes);
+        r.ranking = std::move(tables.ranking);
+        r.notes = std::move(tables.notes);
         error = readSubsets(*summary, r);
         r.strategy = r.criterion ? SimulationStrategy::MinimalSubsets : SimulationStrategy::AllSubsets;
     } else {
@@ -190,6 +258,7 @@ SimulationResultsReading readSimulationResults(const std::string& folder, bool s
         error = readClasses(*summary, r);
         if (error.empty() && r.strategy == SimulationStrategy::CumulativeSequence)
             error = readSequence(folder, r);
+        if (error.empty()) error = applySummaryTable(folder, r);
     }
     if (!error.empty()) reading = {{}, std::move(error)};
     return reading;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "forms/subset_results.h"
+
 namespace kivra::forms {
 
 // A point of a correctness curve: the number of loci and the estimated probability that an
@@ -11,7 +13,12 @@ namespace kivra::forms {
 struct CorrectnessPoint {
     int loci = 0;
     double correctness = 0.0;
+    std::optional<double> se;  // the standard error of the mean over iterations, when known
+    std::string names;         // the loci of the point ("+" between names), when known
 };
+
+// What a point says in words: "7 loci: 0.964 ± 0.0024 (SE)" and, on a second line, its loci.
+std::string pointCaption(const CorrectnessPoint& point);
 
 struct CorrectnessCurve {
     std::string name;  // "correct", "best subset", "mean subset"
@@ -25,6 +32,7 @@ struct ClassCorrectness {
     double sd = 0.0;      // population standard deviation over iterations, as the summary gives it
     double lowest = 0.0;  // over the iterations
     double highest = 0.0;
+    std::optional<double> se;  // the standard error of the mean, from "Summary.tsv"
 };
 
 enum class SimulationStrategy { ChosenLoci, CumulativeSequence, AllSubsets, MinimalSubsets };
@@ -35,6 +43,8 @@ struct SimulationResults {
     std::vector<CorrectnessCurve> curves;   // empty for a single choice of loci
     std::optional<double> criterion;        // minimal subsets
     std::vector<ClassCorrectness> classes;  // empty for the subset strategies
+    std::vector<SubsetSize> sizes;          // subset strategies: every size, from "Subset summary.tsv"
+    std::optional<SubsetRanking> ranking;   // subset strategies: "Subset ranking.tsv"
     std::vector<std::string> notes;         // what is not shown and why
 };
 
@@ -44,7 +54,9 @@ struct SimulationResultsReading {
 };
 
 // Reads the results of a simulation from its project folder: the summary for the strategy, the
-// subsets and the per-class correctness, the sequence results for a cumulative sequence.
+// subsets and the per-class correctness, the sequence results for a cumulative sequence; the tidy
+// tables, when the run wrote them, for the standard errors, the loci of the best subsets and the
+// ranking.
 SimulationResultsReading readSimulationResults(const std::string& projectFolder, bool sexed);
 
 }  // namespace kivra::forms

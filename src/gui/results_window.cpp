@@ -1,6 +1,7 @@
 #include "gui/results_window.h"
 
 #include <QAbstractTableModel>
+#include <QAreaSeries>
 #include <QColor>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -10,10 +11,12 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QCursor>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPushButton>
@@ -22,14 +25,18 @@
 #include <QSvgGenerator>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "forms/allocation_results.h"
 #include "forms/locus_statistics_results.h"
 #include "forms/simulation_results.h"
 #include "gui/locus_statistics_view.h"
+#include "gui/subset_ranking_view.h"
 
 namespace kivra::gui {
 
@@ -145,6 +152,25 @@ QChartView* classSharesChart(const forms::AllocationResults& results) {
     return chartView(chart);
 }
 
+// The point whose loci the chart names: the best subset of the size that answers a minimal-subsets
+// run, else the best subset of all (nothing for a sequence).
+std::optional<forms::CorrectnessPoint> namedPoint(const forms::SimulationResults& results) {
+    if (results.curves.empty() || results.sizes.empty()) return std::nullopt;
+    const auto& best = results.curves.front().points;
+    const forms::CorrectnessPoint* named = nullptr;
+    for (const forms::SubsetSize& s : results.sizes)
+        if (s.answer)
+            for (const auto& p : best)
+                if (p.loci == s.size) named = &p;
+    if (!named)
+        for (const auto& p : best)
+            if (!named || p.correctness > named->correctness) named = &p;
+    return named ? std::optional<forms::CorrectnessPoint>(*named) : std::nullopt;
+}
+
+// Correctness against the number of loci: a labelled tick for every number of loci, each curve with
+// its standard error as a band, the criterion as a dashed line, and the loci of a point in its tooltip
+// (and beside the point of the answer).
 QChartView* correctnessCurveChart(const forms::SimulationResults& results) {
     auto* chart = new QChart;
     chart->setTitle("Correctness against the number of loci");
@@ -154,19 +180,58 @@ QChartView* correctnessCurveChart(const forms::SimulationResults& results) {
     auto* y = shareAxis("Correct allocation decisions");
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
-    int lowest = 1;
-    int highest = 1;
+    int lowest = 0;
+    int highest = 0;
+    for (const forms::CorrectnessCurve& curve : results.curves)
+        for (const forms::CorrectnessPoint& p : curve.points) {
+            lowest = lowest == 0 ? p.loci : std::min(lowest, p.loci);
+            highest = std::max(highest, p.loci);
+        }
+    if (lowest == 0) lowest = highest = 1;
+    const QColor colours[] = {QColor(31, 119, 180), QColor(255, 127, 14), QColor(44, 160, 44)};
+    int index = 0;
     for (const forms::CorrectnessCurve& curve : results.curves) {
+        const QColor colour = colours[index++ % 3];
+        if (std::any_of(curve.points.begin(), curve.points.end(),
+                        [](const auto& p) { return p.se.has_value(); })) {
+            auto* upper = new QLineSeries;
+            auto* lower = new QLineSeries;
+            for (const forms::CorrectnessPoint& p : curve.points) {
+                const double se = p.se.value_or(0.0);
+                upper->append(p.loci, std::min(1.0, p.correctness + se));
+                lower->append(p.loci, std::max(0.0, p.correctness - se));
+            }
+            auto* band = new QAreaSeries(upper, lower);
+            band->setName(qs(curve.name) + " \u00b1 standard error");
+            QColor fill = colour;
+            fill.setAlpha(70);
+            band->setBrush(fill);
+            band->setPen(QPen(fill, 1));
+            chart->addSeries(band);
+            band->attachAxis(x);
+            band->attachAxis(y);
+        }
         auto* line = new QLineSeries;
         line->setName(qs(curve.name));
         line->setPointsVisible(true);
-        for (const forms::CorrectnessPoint& p : curve.points) {
-            line->append(p.loci, p.correctness);
-            highest = std::max(highest, p.loci);
-        }
+        line->setPen(QPen(colour, 2));
+        for (const forms::CorrectnessPoint& p : curve.points) line->append(p.loci, p.correctness);
         chart->addSeries(line);
         line->attachAxis(x);
         line->attachAxis(y);
+        const std::vector<forms::CorrectnessPoint> points = curve.points;
+        QObject::connect(line, &QXYSeries::hovered, chart, [points](const QPointF& at, bool state) {
+            if (!state) {
+                QToolTip::hideText();
+                return;
+            }
+            const auto nearest =
+                std::min_element(points.begin(), points.end(), [&](const auto& a, const auto& b) {
+                    return std::abs(a.loci - at.x()) < std::abs(b.loci - at.x());
+                });
+            if (nearest != points.end())
+                QToolTip::showText(QCursor::pos(), qs(forms::pointCaption(*nearest)));
+        });
     }
     if (results.criterion) {
         auto* line = new QLineSeries;
@@ -181,8 +246,25 @@ QChartView* correctnessCurveChart(const forms::SimulationResults& results) {
         line->attachAxis(x);
         line->attachAxis(y);
     }
-    x->setRange(lowest, std::max(highest, lowest + 1));
-    x->setTickCount(std::min(std::max(highest, lowest + 1) - lowest + 1, 11));
+    if (const auto named = namedPoint(results)) {
+        auto* label = new QScatterSeries;
+        label->setName("named loci");
+        label->append(named->loci, named->correctness);
+        label->setMarkerSize(11);
+        label->setColor(Qt::darkRed);
+        label->setPointLabelsFormat(qs(named->names));
+        label->setPointLabelsVisible(true);
+        label->setPointLabelsClipping(false);
+        chart->addSeries(label);
+        label->attachAxis(x);
+        label->attachAxis(y);
+        for (QLegendMarker* marker : chart->legend()->markers(label)) marker->setVisible(false);
+    }
+    // One labelled tick for every number of loci, the points half a step inside the ends.
+    x->setTickType(QValueAxis::TicksDynamic);
+    x->setTickAnchor(lowest);
+    x->setTickInterval(1);
+    x->setRange(lowest - 0.5, highest + 0.5);
     return chartView(chart);
 }
 
@@ -194,17 +276,22 @@ QChartView* classCorrectnessChart(const forms::SimulationResults& results) {
     QStringList labels;
     for (const forms::ClassCorrectness& c : results.classes) {
         auto* box = new QBoxSet(qs(c.label));
+        const QString label =
+            c.se ? QString("%1\n%2 \u00b1 %3 (SE)").arg(qs(c.label)).arg(c.mean).arg(*c.se, 0, 'g', 2)
+                 : qs(c.label);
         box->setValue(QBoxSet::LowerExtreme, c.lowest);
         box->setValue(QBoxSet::LowerQuartile, std::max(c.lowest, c.mean - c.sd));
         box->setValue(QBoxSet::Median, c.mean);
         box->setValue(QBoxSet::UpperQuartile, std::min(c.highest, c.mean + c.sd));
         box->setValue(QBoxSet::UpperExtreme, c.highest);
         series->append(box);
-        labels << qs(c.label);
+        labels << label;
     }
     auto* chart = new QChart;
     chart->setTitle(
-        "Correctness per class of pseudo-offspring (mean, mean \u00b1 SD, range over iterations)");
+        "Correctness per class of pseudo-offspring (mean, mean \u00b1 SD, range over iterations; SE: "
+        "standard "
+        "error of the mean)");
     chart->addSeries(series);
     auto* x = new QBarCategoryAxis;
     x->append(labels);
@@ -305,6 +392,10 @@ void ResultsWindow::showSimulation(const std::string& folder, bool sexed) {
         views_->addTab(correctnessCurveChart(reading.results), "Correctness by number of loci");
     if (!reading.results.classes.empty())
         views_->addTab(classCorrectnessChart(reading.results), "Correctness per class");
+    if (reading.results.ranking) {
+        ranking_ = new SubsetRankingView(*reading.results.ranking);
+        views_->addTab(ranking_, "Subset ranking");
+    }
 }
 
 // The run's locus statistics, when the folder has them.

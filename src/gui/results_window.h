@@ -12,10 +12,13 @@ class QTableView;
 
 namespace kivra::gui {
 
+class SubsetRankingView;
+
 // The results of a run, read from the files it wrote in its project folder: for an allocation a
 // sortable, filterable table of offspring and a chart of the class shares; for a simulation the
-// correctness against the number of loci and the correctness per class; for both the locus statistics
-// when the folder holds them. A missing or damaged file is named in the window's message line.
+// correctness against the number of loci, the correctness per class and, for the subset strategies,
+// the ranking of every subset; for both the locus statistics when the folder holds them. A missing or
+// damaged file is named in the window's message line.
 class ResultsWindow : public QWidget {
   public:
     ResultsWindow(const std::string& projectFolder, Mode mode, QWidget* parent = nullptr);
@@ -27,6 +30,7 @@ class ResultsWindow : public QWidget {
     QTableView* table() const { return table_; }  // null outside allocation results
     QComboBox* filter() const { return filter_; }
     QLabel* messageLine() const { return message_; }
+    SubsetRankingView* ranking() const { return ranking_; }  // null outside subset runs
 
   private:
     void showAllocation(const std::string& folder);
@@ -38,6 +42,7 @@ class ResultsWindow : public QWidget {
     QTableView* table_ = nullptr;
     QComboBox* filter_ = nullptr;
     QLabel* message_ = nullptr;
+    SubsetRankingView* ranking_ = nullptr;
 };
 
 }  // namespace kivra::gui

@@ -116,8 +116,13 @@ TEST(SimulationResults, CurvesAndClassesOfNonSexedRuns) {
     EXPECT_EQ(minimal.results.criterion, 0.45);
     ASSERT_EQ(minimal.results.curves.size(), 2u);
     EXPECT_EQ(points(minimal.results.curves[0]), (Points{{1, 0.409091}, {2, 0.454545}}));
-    EXPECT_EQ(points(minimal.results.curves[1]),
-              (Points{{1, (0.409091 + 0.348485 + 0.333333) / 3}, {2, (0.439394 + 0.439394 + 0.454545) / 3}}));
+    // The mean of each size as "Subset summary.tsv" gives it, over the unrounded figures.
+    const Points means{{1, (0.409091 + 0.348485 + 0.333333) / 3}, {2, (0.439394 + 0.439394 + 0.454545) / 3}};
+    ASSERT_EQ(minimal.results.curves[1].points.size(), means.size());
+    for (std::size_t k = 0; k < means.size(); ++k) {
+        EXPECT_EQ(minimal.results.curves[1].points[k].loci, means[k].first);
+        EXPECT_NEAR(minimal.results.curves[1].points[k].correctness, means[k].second, 1e-6);
+    }
 
     const SimulationResultsReading all = readSimulationResults(NonSexedRuns + "all_subsets", false);
     ASSERT_EQ(all.error, "");
@@ -145,16 +150,16 @@ TEST(SimulationResults, ClassCorrectnessWithSpreadAndClassesWithoutOffspring) {
         std::size_t notes;
     };
     const std::vector<Case> cases{
-        {"non-sexed, no uncollected", "", {"C X C", "GLOBAL"}, {"GLOBAL", 0.7, 0.1, 0.6, 0.8}, 2},
+        {"non-sexed, no uncollected", "", {"C X C", "GLOBAL"}, {"GLOBAL", 0.7, 0.1, 0.6, 0.8, {}}, 2},
         {"sexed chosen loci",
          "chosen_loci_parental",
          {"MC X FC", "MC X FU", "MU X FC", "MU X FU", "GLOBAL"},
-         {"GLOBAL", 0.378788, 0.0566918, 0.318182, 0.454545},
+         {"GLOBAL", 0.378788, 0.0566918, 0.318182, 0.454545, {}},
          0},
         {"sexed, no uncollected males",
          "chosen_locus_preparental_no_uncollected_males",
          {"MC X FC", "MC X FU", "GLOBAL"},
-         {"GLOBAL", 0.472222, 0.0277778, 0.444444, 0.5},
+         {"GLOBAL", 0.472222, 0.0277778, 0.444444, 0.5, {}},
          2},
     };
     for (const Case& c : cases) {
@@ -177,6 +182,74 @@ TEST(SimulationResults, ClassCorrectnessWithSpreadAndClassesWithoutOffspring) {
         EXPECT_DOUBLE_EQ(g.highest, c.global.highest);
         EXPECT_EQ(r.results.notes.size(), c.notes);
     }
+}
+
+// A run that wrote the tidy tables: the loci and standard errors of the best subsets, the ranking,
+// the standard errors of each class and of each step of a sequence.
+TEST(SimulationResults, TheTidyTablesAddStandardErrorsLociAndTheRanking) {
+    const SimulationResultsReading minimal = readSimulationResults(NonSexedRuns + "minimal_subsets", false);
+    ASSERT_EQ(minimal.error, "");
+    const SimulationResults& m = minimal.results;
+    ASSERT_EQ(m.sizes.size(), 2u);
+    EXPECT_FALSE(m.sizes[0].answer);
+    EXPECT_TRUE(m.sizes[1].answer);
+    EXPECT_EQ(m.sizes[1].bestLoci, "Mb2+Mc3");
+    ASSERT_EQ(m.curves.size(), 2u);
+    const CorrectnessPoint& best = m.curves[0].points.back();
+    EXPECT_EQ(best.loci, 2);
+    EXPECT_EQ(best.names, "Mb2+Mc3");
+    ASSERT_TRUE(best.se);
+    EXPECT_GT(*best.se, 0.0);
+    EXPECT_TRUE(m.curves[1].points.back().se);
+    ASSERT_TRUE(m.ranking);
+    EXPECT_EQ(m.ranking->columns.front(), "size");
+    EXPECT_EQ(m.ranking->columns.back(), "rank");
+    EXPECT_EQ(m.ranking->rows.size(), 6u);  // three subsets of one locus, three of two
+    EXPECT_EQ(m.ranking->sizes, (std::vector<int>{1, 2}));
+    std::size_t ofTwo = 0;
+    for (const auto& row : m.ranking->rows) ofTwo += rankingRowShown(row, 2) ? 1 : 0;
+    EXPECT_EQ(ofTwo, 3u);
+
+    const SimulationResultsReading sequence =
+        readSimulationResults(SexedRuns + "cumulative_preparental", true);
+    ASSERT_EQ(sequence.error, "");
+    const auto& steps = sequence.results.curves.at(0).points;
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[1].names, "L2+L1");
+    EXPECT_TRUE(steps[0].se && steps[1].se);
+    for (const ClassCorrectness& c : sequence.results.classes) EXPECT_TRUE(c.se) << c.label;
+}
+
+TEST(SimulationResults, TheRankingShowsTheBestSubsetsOfEachSizeAndADamagedTableIsNamed) {
+    TempDir dir;
+    dir.write("Summary.xls", NonSexedMinimalSubsets);
+    std::string ranking = "size\tloci\tcorrect\trank\n";
+    for (std::size_t k = 0; k < RankingRowsPerSize + 5; ++k)
+        ranking += "1\tL" + std::to_string(k) + "\t0.5\t1\n";
+    ranking += "2\tL1+L2\t0.95\t1\n";
+    dir.write("Subset ranking.tsv", ranking);
+    const SimulationResultsReading r = readSimulationResults(dir.path().string(), false);
+    ASSERT_EQ(r.error, "");
+    ASSERT_TRUE(r.results.ranking);
+    EXPECT_EQ(r.results.ranking->rows.size(), RankingRowsPerSize + 1);
+    EXPECT_EQ(r.results.ranking->rowsInFile, RankingRowsPerSize + 6);
+    ASSERT_EQ(r.results.notes.size(), 1u);
+    EXPECT_NE(r.results.notes[0].find("holds all 2006"), std::string::npos) << r.results.notes[0];
+    // Without "Subset summary.tsv" the curves come from the summary, without standard errors.
+    EXPECT_FALSE(r.results.curves.at(0).points.at(0).se);
+
+    dir.write("Subset summary.tsv", "size\tsubsets\n1\t3\n");
+    EXPECT_EQ(readSimulationResults(dir.path().string(), false).error,
+              "Subset summary.tsv, line 1: no column \"best_loci\"");
+    dir.write("Subset summary.tsv",
+              "size\tsubsets\tbest_loci\tbest_correct\tbest_se\tmean_correct\tmean_se\tworst_correct\t"
+              "reaching_criterion\tanswer\n1\t3\tL2\t0.8\n");
+    EXPECT_EQ(readSimulationResults(dir.path().string(), false).error,
+              "Subset summary.tsv, line 2: 4 cells under 10 column titles");
+    std::filesystem::remove(dir.path() / "Subset summary.tsv");
+    dir.write("Subset ranking.tsv", "size\tloci\nx\tL1\n");
+    EXPECT_EQ(readSimulationResults(dir.path().string(), false).error,
+              "Subset ranking.tsv, line 2: not a row of the ranking");
 }
 
 TEST(SimulationResults, MissingOrDamagedFilesGiveAMessage) {

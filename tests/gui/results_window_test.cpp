@@ -7,6 +7,8 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QBoxPlotSeries>
@@ -16,13 +18,16 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineSeries>
+#include <QScatterSeries>
 #include <QStackedBarSeries>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QValueAxis>
 #include <filesystem>
 
 #include "gui/locus_statistics_view.h"
+#include "gui/subset_ranking_view.h"
 #include "locus_statistics/genotype_sets.h"
 #include "locus_statistics/statistics_tables.h"
 #include "support/test_files.h"
@@ -130,7 +135,7 @@ TEST(ResultsWindow, CumulativeSequenceCurveAndClassCorrectness) {
 
 TEST(ResultsWindow, MinimalSubsetsBestMeanAndCriterion) {
     gui::ResultsWindow window(Expected + "simulation/expected/minimal_subsets", Mode::SimulationNonSexed);
-    ASSERT_EQ(window.views()->count(), 1);  // subsets have no per-class view
+    ASSERT_EQ(window.views()->count(), 2);  // subsets have no per-class view, but their ranking
     QChart* chart = chartOfTab(window, 0);
     EXPECT_EQ(linePoints(chart, "best subset"), (std::vector<QPointF>{{1, 0.409091}, {2, 0.454545}}));
     EXPECT_EQ(linePoints(chart, "mean subset").size(), 2u);
@@ -138,7 +143,63 @@ TEST(ResultsWindow, MinimalSubsetsBestMeanAndCriterion) {
     ASSERT_EQ(criterion.size(), 2u);
     EXPECT_DOUBLE_EQ(criterion.front().y(), 0.45);
     EXPECT_DOUBLE_EQ(criterion.back().x(), 2);
+
+    // One labelled tick per number of loci: anchored at the smallest, one apart, the points half a
+    // step inside the ends of the axis.
+    auto* x = qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->tickType(), QValueAxis::TicksDynamic);
+    EXPECT_DOUBLE_EQ(x->tickAnchor(), 1);
+    EXPECT_DOUBLE_EQ(x->tickInterval(), 1);
+    EXPECT_DOUBLE_EQ(x->min(), 0.5);
+    EXPECT_DOUBLE_EQ(x->max(), 2.5);
+    EXPECT_EQ(x->labelFormat(), "%d");
+
+    // The standard errors as bands, and the answer's loci beside its point.
+    QStringList bands;
+    QScatterSeries* named = nullptr;
+    for (QAbstractSeries* s : chart->series()) {
+        if (qobject_cast<QAreaSeries*>(s)) bands << s->name();
+        if (auto* scatter = qobject_cast<QScatterSeries*>(s)) named = scatter;
+    }
+    EXPECT_EQ(bands, (QStringList{"best subset \u00b1 standard error", "mean subset \u00b1 standard error"}));
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->pointLabelsFormat(), "Mb2+Mc3");
+    EXPECT_TRUE(named->pointLabelsVisible());
+    ASSERT_EQ(named->count(), 1);
+    EXPECT_EQ(named->at(0), QPointF(2, 0.454545));
     saveShot(window, "results-simulation-subsets");
+
+    // The ranking: in the file's order, sorted by a click, filtered by size.
+    window.views()->setCurrentIndex(1);
+    ASSERT_NE(window.ranking(), nullptr);
+    QTableView* table = window.ranking()->table();
+    QAbstractItemModel* rows = table->model();
+    EXPECT_EQ(rows->rowCount(), 6);
+    EXPECT_EQ(rows->headerData(10, Qt::Horizontal).toString(), "rank");
+    EXPECT_EQ(rows->index(3, 1).data().toString(), "Mb2+Mc3");
+    QComboBox* sizes = window.ranking()->sizeFilter();
+    ASSERT_EQ(sizes->count(), 3);
+    EXPECT_EQ(sizes->itemText(0), "all (6)");
+    EXPECT_EQ(sizes->itemText(1), "1 locus (3)");
+    EXPECT_EQ(sizes->itemText(2), "2 loci (3)");
+    sizes->setCurrentIndex(2);
+    EXPECT_EQ(rows->rowCount(), 3);
+    table->sortByColumn(2, Qt::AscendingOrder);  // correct, lowest first
+    EXPECT_LE(rows->index(0, 2).data().toString().toDouble(), rows->index(2, 2).data().toString().toDouble());
+    EXPECT_EQ(rows->index(2, 1).data().toString(), "Mb2+Mc3");
+    saveShot(window, "results-simulation-ranking");
+}
+
+TEST(ResultsWindow, ThePerClassCorrectnessShowsItsStandardErrors) {
+    gui::ResultsWindow window(Expected + "simulation/expected/choice_parental", Mode::SimulationNonSexed);
+    ASSERT_EQ(window.views()->count(), 1);
+    QChart* chart = chartOfTab(window, 0);
+    auto* x = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(x, nullptr);
+    ASSERT_EQ(x->count(), 4);
+    EXPECT_TRUE(x->at(3).startsWith("GLOBAL\n0.575758 \u00b1 ")) << x->at(3).toStdString();
+    EXPECT_TRUE(x->at(3).endsWith(" (SE)"));
 }
 
 TEST(ResultsWindow, MissingOrDamagedFilesShowAMessage) {
