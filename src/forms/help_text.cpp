@@ -46,7 +46,9 @@ one of the collected parents or an uncollected one.
 4. At the end the message says where the results are and offers to open that folder, and a results
    window shows them: for an allocation a table of the offspring (sort by a column, show only the
    uncollected, the ties or those with errors) and a chart of the allocation classes; for a simulation
-   the correctness against the number of loci and per class. **Save picture** writes the chart or
+   the correctness against the number of loci (with the standard errors and the loci of the best
+   subsets) and per class, and for the subset strategies the ranking of every subset, sorted by a
+   column and shown by size. **Save picture** writes the chart or
    table shown as PNG and SVG.
 
 **Open results...** in the menu of the main form (right click) shows the results window of an

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QFileDialog>
+#include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -247,18 +248,26 @@ QChartView* correctnessCurveChart(const forms::SimulationResults& results) {
         line->attachAxis(y);
     }
     if (const auto named = namedPoint(results)) {
-        auto* label = new QScatterSeries;
-        label->setName("named loci");
-        label->append(named->loci, named->correctness);
-        label->setMarkerSize(11);
-        label->setColor(Qt::darkRed);
-        label->setPointLabelsFormat(qs(named->names));
-        label->setPointLabelsVisible(true);
-        label->setPointLabelsClipping(false);
-        chart->addSeries(label);
-        label->attachAxis(x);
-        label->attachAxis(y);
-        for (QLegendMarker* marker : chart->legend()->markers(label)) marker->setVisible(false);
+        auto* marker = new QScatterSeries;
+        marker->setName("named loci");
+        const QPointF at(named->loci, named->correctness);
+        marker->append(at);
+        marker->setMarkerSize(11);
+        marker->setColor(Qt::darkRed);
+        chart->addSeries(marker);
+        marker->attachAxis(x);
+        marker->attachAxis(y);
+        for (QLegendMarker* m : chart->legend()->markers(marker)) m->setVisible(false);
+        // The loci above the point, on the side of the plot with room for them.
+        auto* names = new QGraphicsSimpleTextItem(qs(named->names), chart);
+        QObject::connect(chart, &QChart::plotAreaChanged, chart,
+                         [chart, marker, names, at](const QRectF& area) {
+                             const QPointF point = chart->mapToPosition(at, marker);
+                             const QRectF box = names->boundingRect();
+                             const double left =
+                                 point.x() > area.center().x() ? point.x() - box.width() - 8 : point.x() + 8;
+                             names->setPos(std::max(left, 0.0), point.y() - box.height() - 6);
+                         });
     }
     // One labelled tick for every number of loci, the points half a step inside the ends.
     x->setTickType(QValueAxis::TicksDynamic);
@@ -277,7 +286,7 @@ QChartView* classCorrectnessChart(const forms::SimulationResults& results) {
     for (const forms::ClassCorrectness& c : results.classes) {
         auto* box = new QBoxSet(qs(c.label));
         const QString label =
-            c.se ? QString("%1\n%2 \u00b1 %3 (SE)").arg(qs(c.label)).arg(c.mean).arg(*c.se, 0, 'g', 2)
+            c.se ? QString("%1<br>%2 \u00b1 %3").arg(qs(c.label)).arg(c.mean, 0, 'g', 3).arg(*c.se, 0, 'g', 2)
                  : qs(c.label);
         box->setValue(QBoxSet::LowerExtreme, c.lowest);
         box->setValue(QBoxSet::LowerQuartile, std::max(c.lowest, c.mean - c.sd));
@@ -289,9 +298,9 @@ QChartView* classCorrectnessChart(const forms::SimulationResults& results) {
     }
     auto* chart = new QChart;
     chart->setTitle(
-        "Correctness per class of pseudo-offspring (mean, mean \u00b1 SD, range over iterations; SE: "
-        "standard "
-        "error of the mean)");
+        "Correctness per class of pseudo-offspring (box: mean \u00b1 SD, whiskers: range over iterations; "
+        "under "
+        "each class: mean \u00b1 standard error)");
     chart->addSeries(series);
     auto* x = new QBarCategoryAxis;
     x->append(labels);

@@ -16,6 +16,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDir>
+#include <QGraphicsSimpleTextItem>
 #include <QLabel>
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -164,10 +165,12 @@ TEST(ResultsWindow, MinimalSubsetsBestMeanAndCriterion) {
     }
     EXPECT_EQ(bands, (QStringList{"best subset \u00b1 standard error", "mean subset \u00b1 standard error"}));
     ASSERT_NE(named, nullptr);
-    EXPECT_EQ(named->pointLabelsFormat(), "Mb2+Mc3");
-    EXPECT_TRUE(named->pointLabelsVisible());
     ASSERT_EQ(named->count(), 1);
     EXPECT_EQ(named->at(0), QPointF(2, 0.454545));
+    QStringList texts;
+    for (QGraphicsItem* item : chart->childItems())
+        if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item)) texts << text->text();
+    EXPECT_EQ(texts, QStringList{"Mb2+Mc3"});
     saveShot(window, "results-simulation-subsets");
 
     // The ranking: in the file's order, sorted by a click, filtered by size.
@@ -198,8 +201,7 @@ TEST(ResultsWindow, ThePerClassCorrectnessShowsItsStandardErrors) {
     auto* x = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
     ASSERT_NE(x, nullptr);
     ASSERT_EQ(x->count(), 4);
-    EXPECT_TRUE(x->at(3).startsWith("GLOBAL\n0.575758 \u00b1 ")) << x->at(3).toStdString();
-    EXPECT_TRUE(x->at(3).endsWith(" (SE)"));
+    EXPECT_TRUE(x->at(3).startsWith("GLOBAL<br>0.576 \u00b1 ")) << x->at(3).toStdString();
 }
 
 TEST(ResultsWindow, MissingOrDamagedFilesShowAMessage) {
