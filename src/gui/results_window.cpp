@@ -203,6 +203,8 @@ QChartView* correctnessCurveChart(const forms::SimulationResults& results) {
                 lower->append(p.loci, std::max(0.0, p.correctness - se));
             }
             auto* band = new QAreaSeries(upper, lower);
+            upper->setParent(band);  // the area does not own its boundaries
+            lower->setParent(band);
             band->setName(qs(curve.name) + " \u00b1 standard error");
             QColor fill = colour;
             fill.setAlpha(70);
