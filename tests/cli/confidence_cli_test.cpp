@@ -35,7 +35,7 @@ TEST(ConfidenceCli, ASimulationWithoutTheFullSetOfLociLeavesNoCriticalValuesOfAn
         {"simulation", NonSexedSimulation, NonSexedSimulation + " --strategy minimal-subsets --criterion 0.45"},
         {"sexed_simulation", SexedSimulation, SexedSimulation + " --strategy minimal-subsets --criterion 0.1"},
         {"simulation", NonSexedSimulation + " --strategy all-subsets --start-size 2",
-         NonSexedSimulation + " --strategy all-subsets --start-size 4"},
+         NonSexedSimulation + " --strategy minimal-subsets --criterion 0.45 --start-size 2"},
     };
     for (const auto& c : cases) {
         TempDir dir;
