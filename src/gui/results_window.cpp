@@ -2,7 +2,6 @@
 
 #include <QAbstractTableModel>
 #include <QAreaSeries>
-#include <QColor>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -10,6 +9,7 @@
 #include <QBoxSet>
 #include <QChart>
 #include <QChartView>
+#include <QColor>
 #include <QComboBox>
 #include <QCursor>
 #include <QFileDialog>
@@ -62,7 +62,8 @@ class AllocationTableModel : public QAbstractTableModel {
     }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid()) return {};
-        if (role == Qt::BackgroundRole && results_.hasConfidence) return shade(forms::rowConfidence(row(index.row())));
+        if (role == Qt::BackgroundRole && results_.hasConfidence)
+            return shade(forms::rowConfidence(row(index.row())));
         if (role != Qt::DisplayRole) return {};
         return qs(forms::allocationCell(row(index.row()), static_cast<std::size_t>(index.column())));
     }
