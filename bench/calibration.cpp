@@ -51,7 +51,9 @@ int wholeNumber(const std::string& text, const char* option) {
 
 Options parse(int argc, char** argv) {
     Options o;
-    o.cli = fs::absolute(fs::path(argv[0]).parent_path() / ".." / "src" / "kivra-cli").lexically_normal().string();
+    o.cli = fs::absolute(fs::path(argv[0]).parent_path() / ".." / "src" / "kivra-cli")
+                .lexically_normal()
+                .string();
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -101,7 +103,8 @@ double ratio(long long a, long long b) {
 
 void line(const char* level, const char* rule, const LevelTally& t, long long named, long long offspring,
           const std::array<long long, 3>* with) {
-    std::printf("  %-4s %-6s %8lld   %6.4f   %6.4f", level, rule, t.flagged, t.share(), ratio(t.flagged, named));
+    std::printf("  %-4s %-6s %8lld   %6.4f   %6.4f", level, rule, t.flagged, t.share(),
+                ratio(t.flagged, named));
     if (with)
         std::printf("   %6.4f %6.4f %6.4f", ratio((*with)[0], offspring), ratio((*with)[1], offspring),
                     ratio((*with)[2], offspring));
@@ -142,21 +145,24 @@ int main(int argc, char** argv) {
         }
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("\n== %s, %d loci: %d populations x %d offspring, %d sampled + %d unsampled parents%s, "
-                    "errors %g (model %g)\n",
-                    o.sexed ? "sexed" : "non-sexed", loci, o.replicates, o.offspring, o.sampled, o.unsampled,
-                    o.sexed ? " of each sex" : "", o.errorRate, o.modelErrorRate < 0 ? o.errorRate : o.modelErrorRate);
-        std::printf("  named parents %lld, share right %.4f; named in place of an unsampled parent %lld, "
-                    "left unflagged at 95%%: %.4f\n",
-                    total.named, ratio(total.namedRight, total.named), total.namedForUnsampled,
-                    1.0 - ratio(total.namedForUnsampledFlagged, total.namedForUnsampled));
+        std::printf(
+            "\n== %s, %d loci: %d populations x %d offspring, %d sampled + %d unsampled parents%s, "
+            "errors %g (model %g)\n",
+            o.sexed ? "sexed" : "non-sexed", loci, o.replicates, o.offspring, o.sampled, o.unsampled,
+            o.sexed ? " of each sex" : "", o.errorRate,
+            o.modelErrorRate < 0 ? o.errorRate : o.modelErrorRate);
+        std::printf(
+            "  named parents %lld, share right %.4f; named in place of an unsampled parent %lld, "
+            "left unflagged at 95%%: %.4f\n",
+            total.named, ratio(total.namedRight, total.named), total.namedForUnsampled,
+            1.0 - ratio(total.namedForUnsampledFlagged, total.namedForUnsampled));
         std::printf("  level rule   flagged   share    of named   offspring with 2 / 1 / 0 flagged\n");
         line("95%", "lod", total.lod[0], total.named, total.offspring, &total.offspringWith[0]);
         line("95%", "delta", total.delta[0], total.named, total.offspring, nullptr);
         line("80%", "lod", total.lod[1], total.named, total.offspring, &total.offspringWith[1]);
         line("80%", "delta", total.delta[1], total.named, total.offspring, nullptr);
-        std::printf("  populations warned of more errors than simulated: %lld of %lld; %.1f s\n", total.errorWarnings,
-                    total.populations, seconds);
+        std::printf("  populations warned of more errors than simulated: %lld of %lld; %.1f s\n",
+                    total.errorWarnings, total.populations, seconds);
     }
     return 0;
 }

@@ -30,7 +30,9 @@ double candidateCount(const ParentageData& data, int begin, int end) {
 }
 
 std::string parentsText(double n, bool sexed, int role) {
-    const std::string what = !sexed ? "collected parents" : role == 0 ? "collected males" : "collected females";
+    const std::string what = !sexed      ? "collected parents"
+                             : role == 0 ? "collected males"
+                                         : "collected females";
     return formatDouble(n) + " " + what;
 }
 
@@ -50,7 +52,8 @@ bool moreErrorsThanSimulated(long long k1, long long n1, long long k2, long long
     const double p1 = static_cast<double>(k1) / static_cast<double>(n1);
     const double p2 = static_cast<double>(k2) / static_cast<double>(n2);
     const double p = static_cast<double>(k1 + k2) / static_cast<double>(n1 + n2);
-    const double se = std::sqrt(p * (1 - p) * (1.0 / static_cast<double>(n1) + 1.0 / static_cast<double>(n2)));
+    const double se =
+        std::sqrt(p * (1 - p) * (1.0 / static_cast<double>(n1) + 1.0 / static_cast<double>(n2)));
     return se > 0 && (p1 - p2) / se > 3.0;
 }
 
@@ -58,8 +61,9 @@ bool moreErrorsThanSimulated(long long k1, long long n1, long long k2, long long
 
 Status loadConfidenceTable(const std::string& source, ConfidenceTable& table, std::string& path) {
     std::error_code ec;
-    path = std::filesystem::is_directory(source, ec) ? (std::filesystem::path(source) / ConfidenceTableName).string()
-                                                     : source;
+    path = std::filesystem::is_directory(source, ec)
+               ? (std::filesystem::path(source) / ConfidenceTableName).string()
+               : source;
     if (!std::filesystem::exists(path, ec))
         return Status::error("No critical values of confidence: " + path +
                              " does not exist (run the simulation of this study first)");
@@ -89,14 +93,16 @@ Status checkConfidenceMatch(const ConfidenceTable& t, const std::string& path, c
         if (t.parental)
             return Status::error(refused + "it was run on " + parentsText(t.collected[role], s.sexed, role) +
                                  ", the allocation has " + parentsText(counts[role], s.sexed, role) + ".");
-        warnings.push_back("The simulation of " + path + " assumed " + parentsText(t.collected[role], s.sexed, role) +
-                           ", the allocation has " + parentsText(counts[role], s.sexed, role) +
+        warnings.push_back("The simulation of " + path + " assumed " +
+                           parentsText(t.collected[role], s.sexed, role) + ", the allocation has " +
+                           parentsText(counts[role], s.sexed, role) +
                            ": its critical values are used as they are.");
     }
     return {};
 }
 
-ConfidenceOutcome confidenceLevels(const ConfidenceTable& t, const ParentageData& data, const PairLayout& layout,
+ConfidenceOutcome confidenceLevels(const ConfidenceTable& t, const ParentageData& data,
+                                   const PairLayout& layout,
                                    const std::vector<OffspringEvaluation>& evaluations) {
     ConfidenceOutcome out;
     out.levels.resize(evaluations.size());
@@ -125,19 +131,20 @@ ConfidenceOutcome confidenceLevels(const ConfidenceTable& t, const ParentageData
     }
     const std::string total = std::to_string(evaluations.size());
     for (int l = 0; l < 2; ++l)
-        out.report.push_back("With " + std::to_string(ConfidenceLevels[l]) + "% confidence: " +
-                             std::to_string(parents[l][0]) + " of " + total + " offspring have both parents, " +
-                             std::to_string(parents[l][1]) + " one parent, " + std::to_string(parents[l][2]) +
-                             " none");
+        out.report.push_back("With " + std::to_string(ConfidenceLevels[l]) +
+                             "% confidence: " + std::to_string(parents[l][0]) + " of " + total +
+                             " offspring have both parents, " + std::to_string(parents[l][1]) +
+                             " one parent, " + std::to_string(parents[l][2]) + " none");
     const std::string model = "the simulation's error model changes " + percent(t.errorRate) + " of alleles";
     if (definedLoci == 0) {
-        out.report.push_back("Loci with an assumed error: no offspring was given two collected parents (" + model +
-                             ")");
+        out.report.push_back("Loci with an assumed error: no offspring was given two collected parents (" +
+                             model + ")");
         return out;
     }
     const double share = static_cast<double>(errorLoci) / static_cast<double>(definedLoci);
-    std::string line = "Loci with an assumed error, offspring given two collected parents: " + percent(share) +
-                       " (" + std::to_string(errorLoci) + " of " + std::to_string(definedLoci) + ")";
+    std::string line =
+        "Loci with an assumed error, offspring given two collected parents: " + percent(share) + " (" +
+        std::to_string(errorLoci) + " of " + std::to_string(definedLoci) + ")";
     if (t.definedLoci > 0) {
         const double simulated = static_cast<double>(t.errorLoci) / static_cast<double>(t.definedLoci);
         line += "; in the simulation " + percent(simulated) + " (" + std::to_string(t.errorLoci) + " of " +

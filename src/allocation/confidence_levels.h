@@ -32,6 +32,7 @@ struct ConfidenceOutcome {
     std::vector<std::string> warnings;  // the allocation assumed errors more often than the simulation
 };
 ConfidenceOutcome confidenceLevels(const ConfidenceTable& table, const ParentageData& data,
-                                   const PairLayout& layout, const std::vector<OffspringEvaluation>& evaluations);
+                                   const PairLayout& layout,
+                                   const std::vector<OffspringEvaluation>& evaluations);
 
 }  // namespace kivra

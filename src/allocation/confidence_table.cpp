@@ -13,10 +13,23 @@
 namespace kivra {
 namespace {
 
-const std::vector<std::string> Columns{
-    "pass",      "role",      "score",     "parent_group", "confidence", "critical_value",    "assignment_rate",
-    "named_parents", "at_or_above", "right_at_or_above", "loci", "tolerance", "procedure",
-    "collected_parents", "error_rate", "error_loci", "scored_loci"};
+const std::vector<std::string> Columns{"pass",
+                                       "role",
+                                       "score",
+                                       "parent_group",
+                                       "confidence",
+                                       "critical_value",
+                                       "assignment_rate",
+                                       "named_parents",
+                                       "at_or_above",
+                                       "right_at_or_above",
+                                       "loci",
+                                       "tolerance",
+                                       "procedure",
+                                       "collected_parents",
+                                       "error_rate",
+                                       "error_loci",
+                                       "scored_loci"};
 
 const char* passName(int pass) {
     return pass == 1 ? "exact" : "with errors";
@@ -106,7 +119,8 @@ const ConfidenceRow* ConfidenceTable::find(int pass, int role, ConfidenceScore s
 namespace {
 
 std::string groupText(int group) {
-    static const char* const names[ParentGroups] = {"0 errors", "1 error", "2 errors", "3+ errors", "in a tie"};
+    static const char* const names[ParentGroups] = {"0 errors", "1 error", "2 errors", "3+ errors",
+                                                    "in a tie"};
     return group == AnyGroup ? "any" : names[group];
 }
 
@@ -120,10 +134,10 @@ std::string confidenceTableText(const ConfidenceTable& t) {
         const double rate = r.named > 0 ? static_cast<double>(r.atOrAbove) / static_cast<double>(r.named) : 0;
         text += std::string(passName(r.pass)) + "\t" + roleName(t.sexed, r.role) + "\t" +
                 (r.score == ConfidenceScore::Lod ? "lod" : "delta") + "\t" + groupText(r.group) + "\t" +
-                std::to_string(r.level) + "%\t" +
-                criticalText(r.critical) + "\t" + formatDouble(rate) + "\t" + std::to_string(r.named) + "\t" +
-                std::to_string(r.atOrAbove) + "\t" + std::to_string(r.rightAtOrAbove) + "\t" + joined(t.loci) +
-                "\t" + std::to_string(t.tolerance) + "\t" + (t.parental ? "parental" : "pre-parental") + "\t" +
+                std::to_string(r.level) + "%\t" + criticalText(r.critical) + "\t" + formatDouble(rate) +
+                "\t" + std::to_string(r.named) + "\t" + std::to_string(r.atOrAbove) + "\t" +
+                std::to_string(r.rightAtOrAbove) + "\t" + joined(t.loci) + "\t" +
+                std::to_string(t.tolerance) + "\t" + (t.parental ? "parental" : "pre-parental") + "\t" +
                 formatDouble(t.collected[r.role]) + "\t" + formatDouble(t.errorRate) + "\t" +
                 std::to_string(t.errorLoci) + "\t" + std::to_string(t.definedLoci) + "\n";
     }
@@ -192,8 +206,9 @@ Status readConfidenceTable(const std::string& path, ConfidenceTable& table) {
         for (int g = AnyGroup; g < ParentGroups; ++g)
             if (group == groupText(g)) r.group = g;
         if (r.group == -2 || (r.group == AnyGroup) != (r.score == ConfidenceScore::Delta))
-            return bad("parent_group",
-                       "a group of parents (0 errors, 1 error, 2 errors, 3+ errors, in a tie; any for delta)");
+            return bad(
+                "parent_group",
+                "a group of parents (0 errors, 1 error, 2 errors, 3+ errors, in a tie; any for delta)");
         const std::string& level = cell("confidence");
         if (level == "95%")
             r.level = 95;
@@ -219,19 +234,20 @@ Status readConfidenceTable(const std::string& path, ConfidenceTable& table) {
         r.atOrAbove = *above;
         r.rightAtOrAbove = *right;
         if (t.find(r.pass, r.role, r.score, r.group, r.level))
-            return reader.fail(line, "a second row for " + pass + ", " + role + ", " + score + ", " + group + ", " +
-                                         level);
+            return reader.fail(
+                line, "a second row for " + pass + ", " + role + ", " + score + ", " + group + ", " + level);
         t.rows.push_back(r);
 
         const auto collected = reader.number(cell("collected_parents"));
         if (!collected || *collected < 0) return bad("collected_parents", "a number of parents");
         t.collected[r.role] = *collected;
         roleSeen[r.role] = true;
-        for (const char* name : {"loci", "tolerance", "procedure", "error_rate", "error_loci", "scored_loci"}) {
+        for (const char* name :
+             {"loci", "tolerance", "procedure", "error_rate", "error_loci", "scored_loci"}) {
             auto [kept, inserted] = facts.emplace(name, cell(name));
             if (!inserted && kept->second != cell(name))
-                return reader.fail(line, "\"" + cell(name) + "\" differs from the " + name + " of line 2 (\"" +
-                                             kept->second + "\")");
+                return reader.fail(line, "\"" + cell(name) + "\" differs from the " + name +
+                                             " of line 2 (\"" + kept->second + "\")");
         }
     }
     if (t.rows.empty()) return Status::error(path + " holds no critical values");
@@ -245,11 +261,13 @@ Status readConfidenceTable(const std::string& path, ConfidenceTable& table) {
         return reader.fail(2, "\"" + facts["procedure"] + "\" is not a procedure (parental or pre-parental)");
     t.parental = facts["procedure"] == "parental";
     const auto rate = reader.number(facts["error_rate"]);
-    if (!rate || *rate < 0 || *rate > 1) return reader.fail(2, "\"" + facts["error_rate"] + "\" is not an error rate");
+    if (!rate || *rate < 0 || *rate > 1)
+        return reader.fail(2, "\"" + facts["error_rate"] + "\" is not an error rate");
     t.errorRate = *rate;
     const auto errors = reader.count(facts["error_loci"]);
     const auto scored = reader.count(facts["scored_loci"]);
-    if (!scored) return reader.fail(2, "\"" + facts["scored_loci"] + "\" is not a count (column scored_loci)");
+    if (!scored)
+        return reader.fail(2, "\"" + facts["scored_loci"] + "\" is not a count (column scored_loci)");
     if (!errors || *errors > *scored)
         return reader.fail(2, "\"" + facts["error_loci"] + "\" is not a count up to scored_loci");
     t.errorLoci = *errors;

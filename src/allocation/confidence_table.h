@@ -39,8 +39,8 @@ inline int parentGroup(int errorLoci, bool tied) {
 }
 
 struct ConfidenceRow {
-    int pass = 1;   // AllocationPass: 1 "exact", 2 "with errors"
-    int role = 0;   // 0: parent1 (male), 1: parent2 (female)
+    int pass = 1;  // AllocationPass: 1 "exact", 2 "with errors"
+    int role = 0;  // 0: parent1 (male), 1: parent2 (female)
     ConfidenceScore score = ConfidenceScore::Lod;
     int group = AnyGroup;  // the group of the parents (lod), or AnyGroup (delta)
     int level = 95;
@@ -54,11 +54,11 @@ struct ConfidenceTable {
     bool sexed = false;
     std::vector<std::string> loci;  // the loci in use, in locus order
     int tolerance = 0;
-    bool parental = true;                 // the collected parents were real ones
-    std::array<double, 2> collected{};    // per role: the size of the parents it is drawn from
-    double errorRate = 0.0;               // 1 - the focal probability of the production model
-    long long errorLoci = 0;              // pseudo-offspring given two collected parents: loci with
-    long long definedLoci = 0;            // an assumed error, loci scored
+    bool parental = true;               // the collected parents were real ones
+    std::array<double, 2> collected{};  // per role: the size of the parents it is drawn from
+    double errorRate = 0.0;             // 1 - the focal probability of the production model
+    long long errorLoci = 0;            // pseudo-offspring given two collected parents: loci with
+    long long definedLoci = 0;          // an assumed error, loci scored
     std::vector<ConfidenceRow> rows;
 
     // The row of a pass, role, score, group of parents and level, or null.

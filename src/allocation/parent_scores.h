@@ -51,13 +51,15 @@ struct AllocationEvidence {
     int pass = 0;  // the pass of the candidates (AllocationPass), 0: no pair
     double lod1 = 0.0, lod2 = 0.0;
     double delta = 0.0;
-    int errorLoci = 0;   // loci in use at which an error was assumed for either parent of the pair
-    int definedLoci = 0; // loci in use at which the offspring is defined
+    int errorLoci = 0;             // loci in use at which an error was assumed for either parent of the pair
+    int definedLoci = 0;           // loci in use at which the offspring is defined
     int errors1 = 0, errors2 = 0;  // loci in use at which an error was assumed for each member
     // Whether an equally likely pair puts another parent in the member's place (always past five pairs).
     int tied1 = 0, tied2 = 0;
 
-    int group(int member) const { return parentGroup(member == 0 ? errors1 : errors2, (member == 0 ? tied1 : tied2) != 0); }
+    int group(int member) const {
+        return parentGroup(member == 0 ? errors1 : errors2, (member == 0 ? tied1 : tied2) != 0);
+    }
 };
 AllocationEvidence allocationEvidence(const ParentageData& data, const Individual& offspring,
                                       const PairOffsets& offsets, bool sexed);

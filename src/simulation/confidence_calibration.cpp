@@ -10,7 +10,8 @@ void ConfidenceCalibration::add(const AllocationEvidence& e, std::array<bool, 2>
         const int m = members[role];
         if (m < 0) continue;
         const double lod = m == 0 ? e.lod1 : e.lod2;
-        for (Tally* t : {&lods_[e.pass - 1][role][e.group(m)][scoreBin(lod)], &deltas_[e.pass - 1][role][scoreBin(e.delta)]}) {
+        for (Tally* t : {&lods_[e.pass - 1][role][e.group(m)][scoreBin(lod)],
+                         &deltas_[e.pass - 1][role][scoreBin(e.delta)]}) {
             ++t->named;
             if (right[m]) ++t->right;
         }
@@ -59,7 +60,8 @@ std::vector<ConfidenceRow> ConfidenceCalibration::rows() const {
             for (int group = 0; group < ParentGroups; ++group)
                 add(lods_[pass - 1][role][group], pass, role, ConfidenceScore::Lod, group);
     for (int pass = 1; pass <= 2; ++pass)
-        for (int role = 0; role < 2; ++role) add(deltas_[pass - 1][role], pass, role, ConfidenceScore::Delta, AnyGroup);
+        for (int role = 0; role < 2; ++role)
+            add(deltas_[pass - 1][role], pass, role, ConfidenceScore::Delta, AnyGroup);
     return rows;
 }
 

@@ -44,7 +44,7 @@ class ConfidenceCalibration {
 
     bool sexed_;
     std::array<std::array<std::array<Scores, ParentGroups>, 2>, 2> lods_;  // [pass][role][parent group]
-    std::array<std::array<Scores, 2>, 2> deltas_;                       // [pass][role]
+    std::array<std::array<Scores, 2>, 2> deltas_;                          // [pass][role]
     long long errorLoci_ = 0;
     long long definedLoci_ = 0;
 };

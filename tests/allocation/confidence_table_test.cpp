@@ -48,8 +48,10 @@ TEST(ConfidenceTable, ReadsBackWhatItWrites) {
     test::TempDir dir;
     const ConfidenceTable t = sample();
     const std::string text = confidenceTableText(t);
-    EXPECT_NE(text.find("\nwith errors\tfemale\tlod\t0 errors\t80%\t-3.04\t0.9\t100\t90\t80\tMa1,Mb2\t1\tpre-parental\t35\t0.02\t12\t900\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("\nwith errors\tfemale\tlod\t0 "
+                  "errors\t80%\t-3.04\t0.9\t100\t90\t80\tMa1,Mb2\t1\tpre-parental\t35\t0.02\t12\t900\n"),
+        std::string::npos)
         << text;
     EXPECT_NE(text.find("\nexact\tmale\tdelta\tany\t95%\tinf\t0\t100\t"), std::string::npos) << text;
     ConfidenceTable back;
@@ -97,7 +99,8 @@ TEST(ConfidenceTable, RefusesADamagedFileNamingLineAndValue) {
          "for delta)"},
         {replaced("\t-3.05\t", "\tabc\t"), "\"abc\" is not a number (column critical_value)"},
         {replaced("\t100\t90\t80\t", "\t100\t190\t80\t"), "is not a count up to named_parents"},
-        {replaced("\t12\t900\n", "\t13\t900\n"), "line 3: \"12\" differs from the error_loci of line 2 (\"13\")"},
+        {replaced("\t12\t900\n", "\t13\t900\n"),
+         "line 3: \"12\" differs from the error_loci of line 2 (\"13\")"},
         {header + first.substr(0, first.size() - 1) + "\textra\n", "18 values where the header has 17"},
         {header + first, "gives the critical values of one parent only"},
     };

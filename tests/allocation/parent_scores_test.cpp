@@ -22,8 +22,7 @@ struct OneLocusRun {
 };
 
 void fill(OneLocusRun& run, const std::vector<std::vector<int>>& males,
-          const std::vector<std::vector<int>>& females, std::vector<int> offspring,
-          const ErrorModel& model) {
+          const std::vector<std::vector<int>>& females, std::vector<int> offspring, const ErrorModel& model) {
     ParentageData& d = run.data;
     d.locusCount = 1;
     d.locusUsed[0] = 1;
@@ -109,7 +108,7 @@ TEST(ParentScores, NamedMembersFollowTheSpreadsheetColumns) {
         bool sexed, collected1, collected2;
         std::array<int, 2> members;
     } cases[] = {
-        {false, true, true, {0, 1}},   {false, true, false, {0, -1}}, {false, false, true, {1, -1}},
+        {false, true, true, {0, 1}},     {false, true, false, {0, -1}}, {false, false, true, {1, -1}},
         {false, false, false, {-1, -1}}, {true, false, true, {-1, 1}},  {true, true, false, {0, -1}},
     };
     for (const auto& c : cases)

@@ -31,10 +31,11 @@ CalibrationTally calibrate(const PedigreeDesign& d, int iterations) {
 
 void expectHonest(const CalibrationTally& t, const char* mode) {
     const double levels[2] = {0.95, 0.80};
-    std::printf("%s: %lld offspring, %lld parents named, %lld right; lod 95%%: %lld of %lld right, 80%%: %lld of "
-                "%lld; delta alone 95%%: %lld of %lld, 80%%: %lld of %lld\n",
-                mode, t.offspring, t.named, t.namedRight, t.lod[0].right, t.lod[0].flagged, t.lod[1].right,
-                t.lod[1].flagged, t.delta[0].right, t.delta[0].flagged, t.delta[1].right, t.delta[1].flagged);
+    std::printf(
+        "%s: %lld offspring, %lld parents named, %lld right; lod 95%%: %lld of %lld right, 80%%: %lld of "
+        "%lld; delta alone 95%%: %lld of %lld, 80%%: %lld of %lld\n",
+        mode, t.offspring, t.named, t.namedRight, t.lod[0].right, t.lod[0].flagged, t.lod[1].right,
+        t.lod[1].flagged, t.delta[0].right, t.delta[0].flagged, t.delta[1].right, t.delta[1].flagged);
     for (int l = 0; l < 2; ++l) {
         // Enough flagged parents for the check to mean something.
         EXPECT_GE(t.lod[l].flagged, 150) << mode << " at " << levels[l];

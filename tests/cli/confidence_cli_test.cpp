@@ -32,8 +32,10 @@ TEST(ConfidenceCli, ASimulationWithoutTheFullSetOfLociLeavesNoCriticalValuesOfAn
         const char* fixture;
         std::string full, partial;
     } cases[] = {
-        {"simulation", NonSexedSimulation, NonSexedSimulation + " --strategy minimal-subsets --criterion 0.45"},
-        {"sexed_simulation", SexedSimulation, SexedSimulation + " --strategy minimal-subsets --criterion 0.1"},
+        {"simulation", NonSexedSimulation,
+         NonSexedSimulation + " --strategy minimal-subsets --criterion 0.45"},
+        {"sexed_simulation", SexedSimulation,
+         SexedSimulation + " --strategy minimal-subsets --criterion 0.1"},
         {"simulation", NonSexedSimulation + " --strategy all-subsets --start-size 2",
          NonSexedSimulation + " --strategy minimal-subsets --criterion 0.45 --start-size 2"},
     };
@@ -42,7 +44,9 @@ TEST(ConfidenceCli, ASimulationWithoutTheFullSetOfLociLeavesNoCriticalValuesOfAn
         ASSERT_EQ(runCli(dir, c.fixture, c.full).exitCode, 0) << c.full;
         const std::string confidence = dir.file("run/Confidence.tsv");
         ASSERT_TRUE(fs::exists(confidence)) << c.full;
-        EXPECT_EQ(readBytes(confidence).rfind("pass\trole\tscore\tparent_group\tconfidence\tcritical_value\t", 0), 0u);
+        EXPECT_EQ(
+            readBytes(confidence).rfind("pass\trole\tscore\tparent_group\tconfidence\tcritical_value\t", 0),
+            0u);
         ASSERT_EQ(runCli(dir, c.fixture, c.partial).exitCode, 0) << c.partial;
         EXPECT_FALSE(fs::exists(confidence)) << c.partial;
         EXPECT_TRUE(fs::exists(dir.file("run/Summary.xls"))) << c.partial;
@@ -52,10 +56,11 @@ TEST(ConfidenceCli, ASimulationWithoutTheFullSetOfLociLeavesNoCriticalValuesOfAn
 // A Confidence.tsv for the non-sexed fixture (loci L1, L2, L3, tolerance 2, nine parents) with the
 // given lod critical values: {exact parent1, exact parent2, with errors parent1, with errors parent2},
 // each at 95% and 80% (empty: none), for parents with no error; delta has none.
-std::string confidenceFile(const std::array<std::array<std::string, 2>, 4>& lod, const std::string& facts =
-                               "L1,L2,L3\t2\tparental\t9\t0.02\t1\t17") {
+std::string confidenceFile(const std::array<std::array<std::string, 2>, 4>& lod,
+                           const std::string& facts = "L1,L2,L3\t2\tparental\t9\t0.02\t1\t17") {
     std::string text =
-        "pass\trole\tscore\tparent_group\tconfidence\tcritical_value\tassignment_rate\tnamed_parents\tat_or_above\t"
+        "pass\trole\tscore\tparent_group\tconfidence\tcritical_value\tassignment_rate\tnamed_parents\tat_or_"
+        "above\t"
         "right_at_or_above\tloci\ttolerance\tprocedure\tcollected_parents\terror_rate\terror_loci\t"
         "scored_loci\n";
     const char* passes[] = {"exact", "with errors"};
@@ -115,15 +120,18 @@ TEST(ConfidenceCli, ASimulationMadeForAnotherAllocationIsRefusedWithTheReason) {
         std::string facts, options, message;
         int exitCode;
     } cases[] = {
-        {"L1,L2,L3\t2\tparental\t9\t0.02\t1\t17", " --use L1,L3", "it used the loci L1,L2,L3, the allocation "
-         "uses L1,L3.", 1},
+        {"L1,L2,L3\t2\tparental\t9\t0.02\t1\t17", " --use L1,L3",
+         "it used the loci L1,L2,L3, the allocation "
+         "uses L1,L3.",
+         1},
         {"L1,L2,L3\t2\tparental\t9\t0.02\t1\t17", " --tolerance 1",
          "it used the maximal offset tolerance 2, the allocation uses 1.", 1},
         {"L1,L2,L3\t2\tparental\t12\t0.02\t1\t17", "",
          "it was run on 12 collected parents, the allocation has 9 collected parents.", 1},
         {"L1,L2,L3\t2\tpre-parental\t10.5\t0.02\t1\t17", "",
          "assumed 10.5 collected parents, the allocation has 9 collected parents: its critical values are "
-         "used as they are.", 0},
+         "used as they are.",
+         0},
         {"L1,L2,L3\t2\tparental\t9\t0.02\t0\t20000", "",
          "The allocation assumed an error at more loci than its simulation (5.9% against 0.0%): the "
          "simulation's error model may understate the errors, and the confidence levels may be optimistic.",
@@ -168,9 +176,10 @@ TEST(ConfidenceCli, ASexedAllocationTakesTheLevelsOfItsOwnSimulation) {
                "--uncollected-female-sample females.txt --offspring-count 20 --iterations 5 --seed 3 "
                "--error-model 0,0,1,0,0");
     ASSERT_EQ(simulation.exitCode, 0) << simulation.err;
-    const CliRun run = runCli(dir, "sexed",
-                              "allocate --males males.txt --females females.txt --offspring offspring.txt --loci "
-                              "loci.txt --project run --table t.tsv --confidence sim");
+    const CliRun run =
+        runCli(dir, "sexed",
+               "allocate --males males.txt --females females.txt --offspring offspring.txt --loci "
+               "loci.txt --project run --table t.tsv --confidence sim");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("With 95% confidence: "), std::string::npos) << run.out;
     const std::string table = readBytes(dir.file("t.tsv"));

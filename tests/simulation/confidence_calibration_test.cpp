@@ -46,16 +46,26 @@ TEST(ConfidenceCalibration, TheLowestThresholdThatKeepsTheShareRight) {
         // From the top: 9.0 right (1/1), 8.0 wrong (1/2), 7..3 right (6/7 at 3.0), 2.0 wrong (6/8).
         {"80%: the share falls below at 2.0 for good",
          {{9, true}, {8, false}, {7, true}, {6, true}, {5, true}, {4, true}, {3, true}, {2, false}},
-         80, 300, 7, 6},
+         80,
+         300,
+         7,
+         6},
         {"95%: only the top score alone is right enough",
          {{9, true}, {8, false}, {7, true}, {6, true}, {5, true}, {4, true}, {3, true}, {2, false}},
-         95, 900, 1, 1},
+         95,
+         900,
+         1,
+         1},
         {"every named parent right: the lowest score", {{1.5, true}, {-2.25, true}}, 95, -225, 2, 2},
         {"the best one wrong: no threshold", {{4, false}, {3, true}}, 80, std::nullopt, 0, 0},
         {"no named parent", {}, 95, std::nullopt, 0, 0},
         // Ties in a hundredth are one threshold: 5.001 and 5.009 fall together.
-        {"scores in one hundredth go together", {{5.009, true}, {5.001, false}, {4, true}}, 80, std::nullopt,
-         0, 0},
+        {"scores in one hundredth go together",
+         {{5.009, true}, {5.001, false}, {4, true}},
+         80,
+         std::nullopt,
+         0,
+         0},
     };
     for (const auto& c : cases) {
         const auto rows = lone(c.parents).rows();

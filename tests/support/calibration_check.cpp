@@ -47,7 +47,8 @@ void CalibrationTally::add(const CalibrationTally& o) {
 CalibrationTally tallyCalibration(const std::string& pedigreeTable, const std::string& confidenceFile,
                                   const KnownPedigree& truth, bool sexed) {
     ConfidenceTable critical;
-    if (Status st = readConfidenceTable(confidenceFile, critical); !st) throw std::runtime_error(st.message());
+    if (Status st = readConfidenceTable(confidenceFile, critical); !st)
+        throw std::runtime_error(st.message());
     std::istringstream in(readBytes(pedigreeTable));
     std::string line;
     if (!std::getline(in, line)) throw std::runtime_error(pedigreeTable + " is empty");
@@ -55,8 +56,8 @@ CalibrationTally tallyCalibration(const std::string& pedigreeTable, const std::s
     const std::vector<std::string> header = cellsOf(line);
     for (std::size_t c = 0; c < header.size(); ++c) column[header[c]] = c;
     const std::string roles[2] = {sexed ? "male" : "parent1", sexed ? "female" : "parent2"};
-    for (const std::string& name : {std::string("offspring"), std::string("pass"), std::string("delta"), roles[0],
-                                    roles[1], roles[0] + "_confidence", roles[1] + "_confidence"})
+    for (const std::string& name : {std::string("offspring"), std::string("pass"), std::string("delta"),
+                                    roles[0], roles[1], roles[0] + "_confidence", roles[1] + "_confidence"})
         if (!column.count(name)) throw std::runtime_error(pedigreeTable + " has no column " + name);
 
     CalibrationTally t;
@@ -74,11 +75,13 @@ CalibrationTally tallyCalibration(const std::string& pedigreeTable, const std::s
         for (int role = 0; role < 2; ++role) {
             const std::string& parent = cells[column[roles[role]]];
             if (parent.empty()) continue;
-            const bool right = sexed ? parent == (role == 0 ? true1 : true2) : parent == true1 || parent == true2;
+            const bool right =
+                sexed ? parent == (role == 0 ? true1 : true2) : parent == true1 || parent == true2;
             ++t.named;
             if (right) ++t.namedRight;
             const std::string& level = cells[column[roles[role] + "_confidence"]];
-            const bool forUnsampled = sexed ? (role == 0 ? true1 : true2).empty() : true1.empty() || true2.empty();
+            const bool forUnsampled =
+                sexed ? (role == 0 ? true1 : true2).empty() : true1.empty() || true2.empty();
             if (!right && forUnsampled) {
                 ++t.namedForUnsampled;
                 if (level == "95%") ++t.namedForUnsampledFlagged;
@@ -90,7 +93,8 @@ CalibrationTally tallyCalibration(const std::string& pedigreeTable, const std::s
                     if (right) ++t.lod[l].right;
                     ++atLevel[l];
                 }
-                const ConfidenceRow* row = critical.find(pass, role, ConfidenceScore::Delta, AnyGroup, l == 0 ? 95 : 80);
+                const ConfidenceRow* row =
+                    critical.find(pass, role, ConfidenceScore::Delta, AnyGroup, l == 0 ? 95 : 80);
                 if (row && row->critical && deltaBin >= *row->critical) {
                     ++t.delta[l].flagged;
                     if (right) ++t.delta[l].right;
@@ -109,8 +113,8 @@ void writeFile(const std::string& folder, const std::string& name, const std::st
 }
 
 void run(const std::string& folder, const std::string& cli, const std::string& args, int threads) {
-    const std::string command = "cd '" + folder + "' && KIVRA_THREADS=" + std::to_string(threads) + " '" + cli +
-                                "' " + args + " >stdout.txt 2>stderr.txt </dev/null";
+    const std::string command = "cd '" + folder + "' && KIVRA_THREADS=" + std::to_string(threads) + " '" +
+                                cli + "' " + args + " >stdout.txt 2>stderr.txt </dev/null";
     const int status = std::system(command.c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("kivra-cli " + args + " failed: " + readBytes(folder + "/stderr.txt"));
@@ -124,7 +128,8 @@ CalibrationTally calibratePopulation(const PedigreeDesign& d, int iterations, co
     writeFile(folder, "loci.txt", k.loci);
     writeFile(folder, "offspring.txt", k.offspringFile);
     std::string truth = "offspring\tparent1\tparent2\n";  // sexed: male, female; empty: unsampled
-    for (const auto& [child, parents] : k.trueParents) truth += child + "\t" + parents.first + "\t" + parents.second + "\n";
+    for (const auto& [child, parents] : k.trueParents)
+        truth += child + "\t" + parents.first + "\t" + parents.second + "\n";
     writeFile(folder, "true parents.tsv", truth);
     const std::string unsampled = std::to_string(d.unsampled);
     std::string parents, uncollected;
@@ -142,15 +147,18 @@ CalibrationTally calibratePopulation(const PedigreeDesign& d, int iterations, co
     run(folder, cli,
         "simulate " + parents + " " + uncollected + " --loci loci.txt --project sim --offspring-count " +
             std::to_string(d.offspring) + " --iterations " + std::to_string(iterations) + " --error-model " +
-            errorModelOption(modelErrorRate < 0 ? d.errorRate : modelErrorRate) + " --no-service-file --seed " + std::to_string(d.seed),
+            errorModelOption(modelErrorRate < 0 ? d.errorRate : modelErrorRate) +
+            " --no-service-file --seed " + std::to_string(d.seed),
         threads);
     run(folder, cli,
         "allocate " + parents +
-            " --offspring offspring.txt --loci loci.txt --project run --no-text --table t.tsv --confidence sim",
+            " --offspring offspring.txt --loci loci.txt --project run --no-text --table t.tsv --confidence "
+            "sim",
         threads);
     CalibrationTally t = tallyCalibration(folder + "/t.tsv", folder + "/sim/Confidence.tsv", k, d.sexed);
     t.populations = 1;
-    t.errorWarnings = readBytes(folder + "/stderr.txt").find("more loci than its simulation") != std::string::npos;
+    t.errorWarnings =
+        readBytes(folder + "/stderr.txt").find("more loci than its simulation") != std::string::npos;
     return t;
 }
 

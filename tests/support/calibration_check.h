@@ -18,8 +18,8 @@ struct LevelTally {
 // cumulative: a parent at 95% counts at 80% too. Index 0 is 95%, 1 is 80%.
 struct CalibrationTally {
     long long offspring = 0;
-    long long named = 0;       // parents named as collected
-    long long namedRight = 0;  // ... that are the true parents
+    long long named = 0;                // parents named as collected
+    long long namedRight = 0;           // ... that are the true parents
     std::array<LevelTally, 2> lod{};    // the allocation's confidence column
     std::array<LevelTally, 2> delta{};  // delta alone, at the simulation's critical delta values
     // Per level: offspring with both parents, one, none at the level (the confidence column).

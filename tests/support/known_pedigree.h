@@ -25,9 +25,9 @@ struct PedigreeDesign {
 };
 
 struct KnownPedigree {
-    std::string loci;                 // names-of-loci file
-    std::string parents;              // non-sexed collected parents
-    std::string males, females;       // sexed collected parents
+    std::string loci;            // names-of-loci file
+    std::string parents;         // non-sexed collected parents
+    std::string males, females;  // sexed collected parents
     std::string offspringFile;
     // Per offspring identifier, its true parents (sexed: male, female); "" for an unsampled one.
     std::map<std::string, std::pair<std::string, std::string>> trueParents;
