@@ -4,6 +4,7 @@
 #include <string>
 
 #include "allocation/parent_scores.h"
+#include "model/utf8_text.h"
 
 namespace kivra {
 namespace {
@@ -18,12 +19,12 @@ struct ParentColumns {
 ParentColumns parentColumns(const ParentageData& data, const Individual& o, int member,
                             const std::array<int, MaxLoci>& offsets) {
     ParentColumns p;
-    p.id = data.at(o.candidatePairs[member]).id;
+    p.id = asUtf8(data.at(o.candidatePairs[member]).id);
     p.collected = true;
     for (int l = 0; l < data.locusCount; ++l) {
         if (offsets[l] == 0) continue;  // as the spreadsheet counts the errors
         if (!p.errorLoci.empty()) p.errorLoci += ',';
-        p.errorLoci += data.locusNames[l];
+        p.errorLoci += asUtf8(data.locusNames[l]);
     }
     p.lod = formatDouble(member == 0 ? o.parentLod1 : o.parentLod2);
     return p;
@@ -57,9 +58,10 @@ void writePedigreeTable(TextWriter& out, const ParentageData& data, const PairLa
             if (members[role] >= 0) p[role] = parentColumns(data, o, members[role], *offsets[members[role]]);
         const ParentColumns& p1 = p[0];
         const ParentColumns& p2 = p[1];
-        std::string row =
-            o.id + "\t" + p1.id + "\t" + p2.id + "\t" + (p1.collected ? "collected" : "uncollected") + "\t" +
-            (p2.collected ? "collected" : "uncollected") + "\t" + p1.errorLoci + "\t" + p2.errorLoci + "\t";
+        std::string row = asUtf8(o.id) + "\t" + p1.id + "\t" + p2.id + "\t" +
+                          (p1.collected ? "collected" : "uncollected") + "\t" +
+                          (p2.collected ? "collected" : "uncollected") + "\t" + p1.errorLoci + "\t" +
+                          p2.errorLoci + "\t";
         if (o.candidateCount == 0) {
             row += "\t0\t\t";
         } else {

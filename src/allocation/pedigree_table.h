@@ -11,7 +11,8 @@
 namespace kivra {
 
 // The pedigree table a run writes on request: UTF-8, tab-separated, one header line, one row per
-// offspring in file order, LF line ends, for scripts and spreadsheets.
+// offspring in file order, LF line ends, for scripts and spreadsheets. Identifiers and locus names
+// whose bytes are not UTF-8 are taken as Latin-1 and written in UTF-8.
 inline constexpr const char* PedigreeTableName = "Pedigree table.tsv";
 
 // Columns: the offspring; the two parents of its first candidate pair (the male and the female in a

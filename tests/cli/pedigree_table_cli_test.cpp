@@ -19,7 +19,9 @@ namespace {
 
 int runIn(const TempDir& dir, const std::string& fixture, const std::string& args) {
     for (const auto& entry : fs::directory_iterator(fs::path(KIVRA_CLI_DATA) / fixture))
-        if (entry.is_regular_file()) fs::copy_file(entry.path(), dir.path() / entry.path().filename());
+        if (entry.is_regular_file())
+            fs::copy_file(entry.path(), dir.path() / entry.path().filename(),
+                          fs::copy_options::skip_existing);
     const std::string command = "cd '" + dir.path().string() +
                                 "' && KIVRA_THREADS=2 '" KIVRA_CLI_PATH "' allocate " + args +
                                 " >stdout.txt 2>stderr.txt </dev/null";
@@ -146,6 +148,50 @@ TEST(PedigreeTable, ValuesOfTheNonSexedFixture) {
               "1.39872\n"
               "O7\tPA\tPD\tcollected\tcollected\t\t\twith errors\t1\t-3.8049\t0.00803111\t0.950538\t1.6272\n"
               "O8\tPA\tPB\tcollected\tcollected\t\tL1\twith errors\t1\t-2.14045\t4.12311\t1.72343\t-3.77783\n");
+}
+
+// Files written in Latin-1 (an accented identifier as one byte) still give a UTF-8 table; identifiers
+// already in UTF-8 stay as they are.
+TEST(PedigreeTable, IsUtf8WhateverTheBytesOfTheIdentifiers) {
+    TempDir dir;
+    const fs::path fixture = fs::path(KIVRA_CLI_DATA) / "nonsexed";
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    const std::string parents = readBytes((fixture / "parents.txt").string());
+    dir.write("parents.txt", replaced(replaced(parents, "PA ",
+                                               "P\xE9"
+                                               "A "),
+                                      "PB ",
+                                      "P\xC3\xA9"
+                                      "B "));
+    dir.write("offspring.txt", replaced(readBytes((fixture / "offspring.txt").string()), "O8 ",
+                                        "O\xB0"
+                                        "8 "));
+    dir.write("loci.txt",
+              "L\xE9"
+              "1\nL2\nL3\n");
+    ASSERT_EQ(
+        runIn(dir, "nonsexed",
+              "--parents parents.txt --offspring offspring.txt --loci loci.txt --project run --table t.tsv "
+              "--no-text --no-spreadsheet"),
+        0)
+        << readBytes(dir.file("stderr.txt"));
+    const std::string table = readBytes(dir.file("t.tsv"));
+    EXPECT_NE(table.find("\nO2\tP\xC3\xA9"
+                         "A\tP\xC3\xA9"
+                         "B\tcollected"),
+              std::string::npos)
+        << table;
+    EXPECT_NE(table.find("\nO\xC2\xB0"
+                         "8\tP\xC3\xA9"
+                         "A\tP\xC3\xA9"
+                         "B\tcollected\tcollected\t\tL\xC3\xA9"
+                         "1\t"),
+              std::string::npos)
+        << table;
 }
 
 TEST(PedigreeTable, GoesWithTheResultsOfAFailedRun) {
