@@ -5,14 +5,9 @@
 
 #include "allocation/run_settings.h"
 #include "model/parentage_data.h"
+#include "model/run_messages.h"
 
 namespace kivra {
-
-inline constexpr const char* CompletedMessage = "Calculations completed!";
-inline constexpr const char* SteppingWarningMessage =
-    "Some allelic distances not in step with the smallest difference. Please read the stepping error file !";
-
-inline constexpr const char* CancelledMessage = "Calculations cancelled! No result file was written.";
 
 // Failed: the run could not finish (a result file could not be written, memory ran out); none of its
 // result files was put in place. Cancelled: stopped on request, none of its result files was put in

@@ -11,16 +11,18 @@
 #include "allocation/confidence_levels.h"
 #include "allocation/loci_choice.h"
 #include "app/allocation_setup.h"
+#include "app/option_values.h"
+#include "app/progress_line.h"
 #include "app/project.h"
-#include "cli/help_formatter.h"
-#include "cli/help_text.h"
-#include "cli/option_values.h"
-#include "cli/progress_line.h"
-#include "cli/simulate_common.h"
+#include "app/simulation_preparation.h"
+#include "command_line/help_formatter.h"
+#include "command_line/help_text.h"
 #include "input/locus_names.h"
 #include "input/tokens.h"
 
 namespace kivra::cli {
+
+using namespace command_line;
 
 namespace {
 

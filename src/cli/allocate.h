@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string>
 
+#include "app/exit_codes.h"
+
 namespace CLI {
 class App;
 }
@@ -17,16 +19,10 @@ struct AllocateOptions {
     std::optional<std::string> use;       // comma-separated locus names
     std::optional<std::string> sequence;  // comma-separated locus names, in sequence order
     bool noText = false, noSpreadsheet = false, noMatrices = false;
-    int threads = 0;    // 0: KIVRA_THREADS or all cores
-    std::string table;  // pedigree table path; empty: none
+    int threads = 0;         // 0: KIVRA_THREADS or all cores
+    std::string table;       // pedigree table path; empty: none
     std::string confidence;  // a simulation's project folder or its Confidence.tsv; empty: none
 };
-
-// Exit codes of kivra-cli.
-inline constexpr int ExitCompleted = 0;
-inline constexpr int ExitInputError = 1;
-inline constexpr int ExitUsageError = 2;
-inline constexpr int ExitSteppingError = 3;
 
 CLI::App* addAllocateCommand(CLI::App& app, AllocateOptions& options);
 

@@ -3,12 +3,15 @@
 #include <new>
 
 #include "app/allocation_setup.h"
+#include "app/interruption.h"
 #include "app/project.h"
-#include "cli/help_formatter.h"
-#include "cli/help_text.h"
-#include "cli/interruption.h"
+#include "command_line/help_formatter.h"
+#include "command_line/help_text.h"
+#include "command_line/simulate_command.h"
 
 namespace kivra::cli {
+
+using namespace command_line;
 namespace {
 
 // A first argument that is neither an option nor a subcommand: name it and the subcommands there are.

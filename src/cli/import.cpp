@@ -3,9 +3,11 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/allocate.h"
-#include "cli/help_formatter.h"
+#include "command_line/help_formatter.h"
 
 namespace kivra::cli {
+
+using namespace command_line;
 namespace {
 
 std::vector<std::string> splitList(const std::string& list) {

@@ -1,8 +1,12 @@
 // What the manual page of kivra-cli shows beside its commands: the shared sections, the installed
 // example data sets and examples that run on them.
-#include "cli/manual_page.h"
+#include "cli/kivra_cli_page.h"
+
+#include "command_line/help_text.h"
 
 namespace kivra::cli {
+
+using namespace command_line;
 
 ManualPageInfo kivraCliManualPage(const std::string& examplesFolder) {
     const std::string& x = examplesFolder;

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <utility>
 
+#include "app/option_values.h"
 #include "app/simulation_start.h"
 #include "cli/allocate.h"
-#include "cli/help_formatter.h"
-#include "cli/help_text.h"
-#include "cli/option_values.h"
+#include "command_line/help_formatter.h"
+#include "command_line/help_text.h"
 #include "input/input_errors.h"
 #include "locus_statistics/genotype_sets.h"
 #include "locus_statistics/statistics_tables.h"
@@ -17,6 +17,8 @@
 #include "model/result_file.h"
 
 namespace kivra::cli {
+
+using namespace command_line;
 namespace {
 
 constexpr std::string_view LociHelp =

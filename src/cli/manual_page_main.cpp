@@ -4,8 +4,9 @@
 
 #include "app/project.h"
 #include "cli/command_line.h"
-#include "cli/help_text.h"
-#include "cli/manual_page.h"
+#include "cli/kivra_cli_page.h"
+#include "command_line/help_text.h"
+#include "command_line/manual_page.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -13,9 +14,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const kivra::cli::CommandLine commandLine;
-    kivra::cli::ManualPageInfo info = kivra::cli::kivraCliManualPage(argv[1]);
+    kivra::command_line::ManualPageInfo info = kivra::cli::kivraCliManualPage(argv[1]);
     info.title = kivra::ProductTitle;
-    info.purpose = kivra::cli::ProgramPurpose;
-    kivra::cli::writeManualPage(commandLine.program(), info, std::cout);
+    info.purpose = kivra::command_line::ProgramPurpose;
+    kivra::command_line::writeManualPage(commandLine.program(), info, std::cout);
     return std::cout.good() ? 0 : 1;
 }

@@ -28,7 +28,7 @@ QString qs(const std::string& text) {
 
 }  // namespace
 
-LocusStatisticsView::LocusStatisticsView(forms::LocusStatisticsResults results, QWidget* parent)
+LocusStatisticsView::LocusStatisticsView(results::LocusStatisticsResults results, QWidget* parent)
     : QWidget(parent), results_(std::move(results)) {
     auto* layout = new QVBoxLayout(this);
     auto* splitter = new QSplitter(Qt::Vertical);
@@ -58,12 +58,12 @@ LocusStatisticsView::LocusStatisticsView(forms::LocusStatisticsResults results, 
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel("Chart"));
     figure_ = new QComboBox;
-    for (const auto& [figure, label] : forms::locusFigures())
+    for (const auto& [figure, label] : results::locusFigures())
         figure_->addItem(qs(label), static_cast<int>(figure));
     row->addWidget(figure_);
     row->addWidget(new QLabel("of the"));
     set_ = new QComboBox;
-    for (const forms::LocusSet& s : results_.sets) set_->addItem(qs(s.genotypes));
+    for (const results::LocusSet& s : results_.sets) set_->addItem(qs(s.genotypes));
     row->addWidget(set_);
     row->addStretch();
     chartLayout->addLayout(row);
@@ -86,8 +86,8 @@ void LocusStatisticsView::redrawChart() {
     chart->setAnimationOptions(QChart::NoAnimation);
     const int setIndex = set_->currentIndex();
     if (setIndex >= 0 && setIndex < static_cast<int>(results_.sets.size())) {
-        const forms::LocusSet& set = results_.sets[static_cast<std::size_t>(setIndex)];
-        const auto figure = static_cast<forms::LocusFigure>(figure_->currentData().toInt());
+        const results::LocusSet& set = results_.sets[static_cast<std::size_t>(setIndex)];
+        const auto figure = static_cast<results::LocusFigure>(figure_->currentData().toInt());
         const QString name = figure_->currentText();
         auto* plain = new QBarSet(name);
         auto* flagged = new QBarSet(name + " of a flagged locus (F_null above 0.05 or HW_p below 0.05/" +
@@ -95,8 +95,8 @@ void LocusStatisticsView::redrawChart() {
         flagged->setColor(FlaggedColour);
         QStringList labels;
         double highest = 0.0;
-        for (const forms::LocusRow& locus : set.loci) {
-            const double value = forms::figureOf(locus, figure).value_or(0.0);
+        for (const results::LocusRow& locus : set.loci) {
+            const double value = results::figureOf(locus, figure).value_or(0.0);
             highest = std::max(highest, value);
             *plain << (locus.flagged() ? 0.0 : value);
             *flagged << (locus.flagged() ? value : 0.0);

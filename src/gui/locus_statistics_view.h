@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "forms/locus_statistics_results.h"
+#include "results/locus_statistics_results.h"
 
 class QChartView;
 class QComboBox;
@@ -15,7 +15,7 @@ namespace kivra::gui {
 // their own colour.
 class LocusStatisticsView : public QWidget {
   public:
-    explicit LocusStatisticsView(forms::LocusStatisticsResults results, QWidget* parent = nullptr);
+    explicit LocusStatisticsView(results::LocusStatisticsResults results, QWidget* parent = nullptr);
 
     QTableWidget* table() const { return table_; }
     QComboBox* figure() const { return figure_; }
@@ -25,7 +25,7 @@ class LocusStatisticsView : public QWidget {
   private:
     void redrawChart();
 
-    forms::LocusStatisticsResults results_;
+    results::LocusStatisticsResults results_;
     QTableWidget* table_ = nullptr;
     QComboBox* figure_ = nullptr;
     QComboBox* set_ = nullptr;

@@ -33,11 +33,11 @@
 #include <cmath>
 #include <optional>
 
-#include "forms/allocation_results.h"
-#include "forms/locus_statistics_results.h"
-#include "forms/simulation_results.h"
 #include "gui/locus_statistics_view.h"
 #include "gui/subset_ranking_view.h"
+#include "results/allocation_results.h"
+#include "results/locus_statistics_results.h"
+#include "results/simulation_results.h"
 
 namespace kivra::gui {
 
@@ -49,10 +49,10 @@ QString qs(const std::string& text) {
 
 class AllocationTableModel : public QAbstractTableModel {
   public:
-    explicit AllocationTableModel(forms::AllocationResults results, QObject* parent)
+    explicit AllocationTableModel(results::AllocationResults results, QObject* parent)
         : QAbstractTableModel(parent),
           results_(std::move(results)),
-          columns_(forms::allocationColumns(results_)) {}
+          columns_(results::allocationColumns(results_)) {}
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(results_.rows.size());
@@ -63,40 +63,40 @@ class AllocationTableModel : public QAbstractTableModel {
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid()) return {};
         if (role == Qt::BackgroundRole && results_.hasConfidence)
-            return shade(forms::rowConfidence(row(index.row())));
+            return shade(results::rowConfidence(row(index.row())));
         if (role != Qt::DisplayRole) return {};
-        return qs(forms::allocationCell(row(index.row()), static_cast<std::size_t>(index.column())));
+        return qs(results::allocationCell(row(index.row()), static_cast<std::size_t>(index.column())));
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
         return qs(columns_.at(static_cast<std::size_t>(section)));
     }
-    const forms::AllocationRow& row(int r) const { return results_.rows.at(static_cast<std::size_t>(r)); }
+    const results::AllocationRow& row(int r) const { return results_.rows.at(static_cast<std::size_t>(r)); }
 
   private:
     // Rows by the weakest confidence of their named parents: green at 95%, yellow at 80%, red below.
-    static QVariant shade(forms::RowConfidence c) {
+    static QVariant shade(results::RowConfidence c) {
         switch (c) {
-            case forms::RowConfidence::Confident95:
+            case results::RowConfidence::Confident95:
                 return QColor(200, 235, 200);
-            case forms::RowConfidence::Confident80:
+            case results::RowConfidence::Confident80:
                 return QColor(250, 240, 190);
-            case forms::RowConfidence::Unconfident:
+            case results::RowConfidence::Unconfident:
                 return QColor(245, 205, 200);
-            case forms::RowConfidence::NoParent:
+            case results::RowConfidence::NoParent:
                 break;
         }
         return {};
     }
 
-    forms::AllocationResults results_;
+    results::AllocationResults results_;
     std::vector<std::string> columns_;
 };
 
 class AllocationFilterModel : public QSortFilterProxyModel {
   public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
-    void setRowFilter(forms::RowFilter filter) {
+    void setRowFilter(results::RowFilter filter) {
         filter_ = filter;
         invalidateFilter();
     }
@@ -104,14 +104,14 @@ class AllocationFilterModel : public QSortFilterProxyModel {
   protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex&) const override {
         const auto* model = static_cast<const AllocationTableModel*>(sourceModel());
-        return forms::rowMatches(model->row(sourceRow), filter_);
+        return results::rowMatches(model->row(sourceRow), filter_);
     }
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
-        return forms::cellLess(left.data().toString().toStdString(), right.data().toString().toStdString());
+        return results::cellLess(left.data().toString().toStdString(), right.data().toString().toStdString());
     }
 
   private:
-    forms::RowFilter filter_ = forms::RowFilter::All;
+    results::RowFilter filter_ = results::RowFilter::All;
 };
 
 QChartView* chartView(QChart* chart) {
@@ -130,10 +130,10 @@ QValueAxis* shareAxis(const QString& title) {
     return axis;
 }
 
-QChartView* classSharesChart(const forms::AllocationResults& results) {
+QChartView* classSharesChart(const results::AllocationResults& results) {
     auto* set = new QBarSet("Share of offspring");
     QStringList labels;
-    for (const forms::ClassShare& c : results.classes) {
+    for (const results::ClassShare& c : results.classes) {
         *set << c.share;
         labels << qs(c.label);
     }
@@ -156,24 +156,24 @@ QChartView* classSharesChart(const forms::AllocationResults& results) {
 
 // The point whose loci the chart names: the best subset of the size that answers a minimal-subsets
 // run, else the best subset of all (nothing for a sequence).
-std::optional<forms::CorrectnessPoint> namedPoint(const forms::SimulationResults& results) {
+std::optional<results::CorrectnessPoint> namedPoint(const results::SimulationResults& results) {
     if (results.curves.empty() || results.sizes.empty()) return std::nullopt;
     const auto& best = results.curves.front().points;
-    const forms::CorrectnessPoint* named = nullptr;
-    for (const forms::SubsetSize& s : results.sizes)
+    const results::CorrectnessPoint* named = nullptr;
+    for (const results::SubsetSize& s : results.sizes)
         if (s.answer)
             for (const auto& p : best)
                 if (p.loci == s.size) named = &p;
     if (!named)
         for (const auto& p : best)
             if (!named || p.correctness > named->correctness) named = &p;
-    return named ? std::optional<forms::CorrectnessPoint>(*named) : std::nullopt;
+    return named ? std::optional<results::CorrectnessPoint>(*named) : std::nullopt;
 }
 
 // Correctness against the number of loci: a labelled tick for every number of loci, each curve with
 // its standard error as a band, the criterion as a dashed line, and the loci of a point in its tooltip
 // (and beside the point of the answer).
-QChartView* correctnessCurveChart(const forms::SimulationResults& results) {
+QChartView* correctnessCurveChart(const results::SimulationResults& results) {
     auto* chart = new QChart;
     chart->setTitle("Correctness against the number of loci");
     auto* x = new QValueAxis;
@@ -184,21 +184,21 @@ QChartView* correctnessCurveChart(const forms::SimulationResults& results) {
     chart->addAxis(y, Qt::AlignLeft);
     int lowest = 0;
     int highest = 0;
-    for (const forms::CorrectnessCurve& curve : results.curves)
-        for (const forms::CorrectnessPoint& p : curve.points) {
+    for (const results::CorrectnessCurve& curve : results.curves)
+        for (const results::CorrectnessPoint& p : curve.points) {
             lowest = lowest == 0 ? p.loci : std::min(lowest, p.loci);
             highest = std::max(highest, p.loci);
         }
     if (lowest == 0) lowest = highest = 1;
     const QColor colours[] = {QColor(31, 119, 180), QColor(255, 127, 14), QColor(44, 160, 44)};
     int index = 0;
-    for (const forms::CorrectnessCurve& curve : results.curves) {
+    for (const results::CorrectnessCurve& curve : results.curves) {
         const QColor colour = colours[index++ % 3];
         if (std::any_of(curve.points.begin(), curve.points.end(),
                         [](const auto& p) { return p.se.has_value(); })) {
             auto* upper = new QLineSeries;
             auto* lower = new QLineSeries;
-            for (const forms::CorrectnessPoint& p : curve.points) {
+            for (const results::CorrectnessPoint& p : curve.points) {
                 const double se = p.se.value_or(0.0);
                 upper->append(p.loci, std::min(1.0, p.correctness + se));
                 lower->append(p.loci, std::max(0.0, p.correctness - se));
@@ -219,11 +219,11 @@ QChartView* correctnessCurveChart(const forms::SimulationResults& results) {
         line->setName(qs(curve.name));
         line->setPointsVisible(true);
         line->setPen(QPen(colour, 2));
-        for (const forms::CorrectnessPoint& p : curve.points) line->append(p.loci, p.correctness);
+        for (const results::CorrectnessPoint& p : curve.points) line->append(p.loci, p.correctness);
         chart->addSeries(line);
         line->attachAxis(x);
         line->attachAxis(y);
-        const std::vector<forms::CorrectnessPoint> points = curve.points;
+        const std::vector<results::CorrectnessPoint> points = curve.points;
         QObject::connect(line, &QXYSeries::hovered, chart, [points](const QPointF& at, bool state) {
             if (!state) {
                 QToolTip::hideText();
@@ -234,7 +234,7 @@ QChartView* correctnessCurveChart(const forms::SimulationResults& results) {
                     return std::abs(a.loci - at.x()) < std::abs(b.loci - at.x());
                 });
             if (nearest != points.end())
-                QToolTip::showText(QCursor::pos(), qs(forms::pointCaption(*nearest)));
+                QToolTip::showText(QCursor::pos(), qs(results::pointCaption(*nearest)));
         });
     }
     if (results.criterion) {
@@ -282,11 +282,11 @@ QChartView* correctnessCurveChart(const forms::SimulationResults& results) {
 
 // Each class as a box from mean - SD to mean + SD around the mean, whiskers at the lowest and highest
 // iteration.
-QChartView* classCorrectnessChart(const forms::SimulationResults& results) {
+QChartView* classCorrectnessChart(const results::SimulationResults& results) {
     auto* series = new QBoxPlotSeries;
     series->setName("correctness over iterations");
     QStringList labels;
-    for (const forms::ClassCorrectness& c : results.classes) {
+    for (const results::ClassCorrectness& c : results.classes) {
         auto* box = new QBoxSet(qs(c.label));
         const QString label =
             c.se ? QString("%1<br>%2 \u00b1 %3").arg(qs(c.label)).arg(c.mean, 0, 'g', 3).arg(*c.se, 0, 'g', 2)
@@ -355,7 +355,7 @@ ResultsWindow::ResultsWindow(const std::string& projectFolder, Mode mode, QWidge
 }
 
 void ResultsWindow::showAllocation(const std::string& folder) {
-    forms::AllocationResultsReading reading = forms::readAllocationResults(folder);
+    results::AllocationResultsReading reading = results::readAllocationResults(folder);
     if (!reading.error.empty()) {
         message_->setText(qs(reading.error));
         return;
@@ -367,9 +367,10 @@ void ResultsWindow::showAllocation(const std::string& folder) {
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel("Show"));
     filter_ = new QComboBox;
-    for (const auto& [filter, label] : forms::rowFilters(reading.results))
-        filter_->addItem(QString("%1 (%2)").arg(qs(label)).arg(forms::countMatching(reading.results, filter)),
-                         static_cast<int>(filter));
+    for (const auto& [filter, label] : results::rowFilters(reading.results))
+        filter_->addItem(
+            QString("%1 (%2)").arg(qs(label)).arg(results::countMatching(reading.results, filter)),
+            static_cast<int>(filter));
     row->addWidget(filter_);
     row->addStretch();
     layout->addLayout(row);
@@ -389,12 +390,12 @@ void ResultsWindow::showAllocation(const std::string& folder) {
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(table_, 1);
     connect(filter_, &QComboBox::currentIndexChanged, proxy, [this, proxy](int) {
-        proxy->setRowFilter(static_cast<forms::RowFilter>(filter_->currentData().toInt()));
+        proxy->setRowFilter(static_cast<results::RowFilter>(filter_->currentData().toInt()));
     });
 }
 
 void ResultsWindow::showSimulation(const std::string& folder, bool sexed) {
-    const forms::SimulationResultsReading reading = forms::readSimulationResults(folder, sexed);
+    const results::SimulationResultsReading reading = results::readSimulationResults(folder, sexed);
     if (!reading.error.empty()) {
         message_->setText(qs(reading.error));
         return;
@@ -412,14 +413,14 @@ void ResultsWindow::showSimulation(const std::string& folder, bool sexed) {
 
 // The run's locus statistics, when the folder has them.
 void ResultsWindow::showLocusStatistics(const std::string& folder) {
-    forms::LocusStatisticsReading reading = forms::readLocusStatistics(folder);
+    results::LocusStatisticsReading reading = results::readLocusStatistics(folder);
     if (!reading.present) return;
     if (!reading.error.empty()) {
         message_->setText(message_->text().isEmpty() ? qs(reading.error)
                                                      : message_->text() + '\n' + qs(reading.error));
         return;
     }
-    views_->addTab(new LocusStatisticsView(std::move(reading.results)), forms::LocusStatisticsTitle);
+    views_->addTab(new LocusStatisticsView(std::move(reading.results)), results::LocusStatisticsTitle);
 }
 
 bool ResultsWindow::savePicture(const QString& base) {

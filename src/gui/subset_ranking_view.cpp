@@ -9,14 +9,14 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "forms/allocation_results.h"
+#include "results/allocation_results.h"
 
 namespace kivra::gui {
 namespace {
 
 class RankingModel : public QAbstractTableModel {
   public:
-    RankingModel(forms::SubsetRanking ranking, QObject* parent)
+    RankingModel(results::SubsetRanking ranking, QObject* parent)
         : QAbstractTableModel(parent), ranking_(std::move(ranking)) {}
 
     int rowCount(const QModelIndex& parent = {}) const override {
@@ -39,7 +39,7 @@ class RankingModel : public QAbstractTableModel {
     const std::vector<std::string>& row(int r) const { return ranking_.rows.at(static_cast<std::size_t>(r)); }
 
   private:
-    forms::SubsetRanking ranking_;
+    results::SubsetRanking ranking_;
 };
 
 class RankingFilter : public QSortFilterProxyModel {
@@ -52,12 +52,13 @@ class RankingFilter : public QSortFilterProxyModel {
 
   protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex&) const override {
-        return forms::rankingRowShown(static_cast<const RankingModel*>(sourceModel())->row(sourceRow), size_);
+        return results::rankingRowShown(static_cast<const RankingModel*>(sourceModel())->row(sourceRow),
+                                        size_);
     }
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
         const auto* model = static_cast<const RankingModel*>(sourceModel());
-        return forms::cellLess(model->cell(left.row(), left.column()),
-                               model->cell(right.row(), right.column()));
+        return results::cellLess(model->cell(left.row(), left.column()),
+                                 model->cell(right.row(), right.column()));
     }
 
   private:
@@ -66,7 +67,7 @@ class RankingFilter : public QSortFilterProxyModel {
 
 }  // namespace
 
-SubsetRankingView::SubsetRankingView(forms::SubsetRanking ranking, QWidget* parent) : QWidget(parent) {
+SubsetRankingView::SubsetRankingView(results::SubsetRanking ranking, QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel("Size"));
@@ -74,7 +75,7 @@ SubsetRankingView::SubsetRankingView(forms::SubsetRanking ranking, QWidget* pare
     sizes_->addItem(QString("all (%1)").arg(ranking.rows.size()), 0);
     for (int size : ranking.sizes) {
         std::size_t count = 0;
-        for (const auto& r : ranking.rows) count += forms::rankingRowShown(r, size) ? 1 : 0;
+        for (const auto& r : ranking.rows) count += results::rankingRowShown(r, size) ? 1 : 0;
         sizes_->addItem(QString("%1 %2 (%3)").arg(size).arg(size == 1 ? "locus" : "loci").arg(count), size);
     }
     row->addWidget(sizes_);

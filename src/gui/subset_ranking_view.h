@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "forms/subset_results.h"
+#include "results/subset_results.h"
 
 class QComboBox;
 class QTableView;
@@ -13,7 +13,7 @@ namespace kivra::gui {
 // "Size" shows the subsets of one size or of all, with the number of each.
 class SubsetRankingView : public QWidget {
   public:
-    explicit SubsetRankingView(forms::SubsetRanking ranking, QWidget* parent = nullptr);
+    explicit SubsetRankingView(results::SubsetRanking ranking, QWidget* parent = nullptr);
 
     QTableView* table() const { return table_; }
     QComboBox* sizeFilter() const { return sizes_; }

@@ -4,8 +4,9 @@
 #include <string_view>
 
 #include "app/project.h"
-#include "cli/help_formatter.h"
-#include "cli/help_text.h"
+#include "command_line/help_formatter.h"
+#include "command_line/help_text.h"
+#include "command_line/simulate_command.h"
 
 namespace kivra::mpi {
 namespace {
@@ -33,27 +34,27 @@ constexpr std::string_view ClusterEnvironmentHelp =
 }  // namespace
 
 std::string clusterProgramDescription() {
-    return std::string(ProductTitle) + " - " + std::string(cli::ProgramPurpose) + " on MPI ranks";
+    return std::string(ProductTitle) + " - " + std::string(command_line::ProgramPurpose) + " on MPI ranks";
 }
 
-CLI::App* addClusterCommandLine(CLI::App& program, cli::SimulateOptions& options) {
-    cli::useHelpFormatter(program);
+CLI::App* addClusterCommandLine(CLI::App& program, SimulateOptions& options) {
+    command_line::useHelpFormatter(program);
     program.set_version_flag("--version", std::string(ProductTitle));
     program.require_subcommand(1);
-    program.footer(cli::helpFooter({ClusterHelp, ClusterExample, ClusterEnvironmentHelp}));
-    CLI::App* simulate = cli::addSimulateCommand(program, options);
+    program.footer(command_line::helpFooter({ClusterHelp, ClusterExample, ClusterEnvironmentHelp}));
+    CLI::App* simulate = command_line::addSimulateCommand(program, options);
     simulate->footer(simulate->get_footer() + "\n\n" +
-                     cli::helpFooter({ClusterHelp, ClusterEnvironmentHelp}));
+                     command_line::helpFooter({ClusterHelp, ClusterEnvironmentHelp}));
     return simulate;
 }
 
-cli::ManualPageInfo kivraMpiManualPage(const std::string& examplesFolder) {
+command_line::ManualPageInfo kivraMpiManualPage(const std::string& examplesFolder) {
     const std::string& x = examplesFolder;
-    cli::ManualPageInfo info;
+    command_line::ManualPageInfo info;
     info.title = ProductTitle;
-    info.purpose = std::string(cli::ProgramPurpose) + " on the ranks of an MPI job";
-    info.sections = {{"INPUT FILES", {cli::InputFilesHelp}},
-                     {"EXIT STATUS", {cli::ExitStatusHelp}},
+    info.purpose = std::string(command_line::ProgramPurpose) + " on the ranks of an MPI job";
+    info.sections = {{"INPUT FILES", {command_line::InputFilesHelp}},
+                     {"EXIT STATUS", {command_line::ExitStatusHelp}},
                      {"ENVIRONMENT", {ClusterEnvironmentHelp}}};
     info.files = {{x, "Example data sets of kivra-cli, installed by the package kivra."}};
     info.examples = {

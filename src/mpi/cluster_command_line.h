@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "cli/manual_page.h"
-#include "cli/simulate.h"
+#include "app/simulation_request.h"
+#include "command_line/manual_page.h"
 
 namespace CLI {
 class App;
@@ -14,12 +14,12 @@ namespace kivra::mpi {
 // The command line of kivra-mpi: its one command, simulate, made by the definitions of kivra-cli
 // simulate and explained for the ranks of a job. The program runs it; its manual page is written from it.
 // Returns the simulate command.
-CLI::App* addClusterCommandLine(CLI::App& program, cli::SimulateOptions& options);
+CLI::App* addClusterCommandLine(CLI::App& program, SimulateOptions& options);
 
 // The program's name and one line, for a CLI::App.
 std::string clusterProgramDescription();
 
 // What the manual page of kivra-mpi shows beside its command.
-cli::ManualPageInfo kivraMpiManualPage(const std::string& examplesFolder);
+command_line::ManualPageInfo kivraMpiManualPage(const std::string& examplesFolder);
 
 }  // namespace kivra::mpi

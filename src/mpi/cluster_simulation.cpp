@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "cli/allocate.h"
-#include "cli/option_values.h"
-#include "cli/simulate_common.h"
+#include "app/exit_codes.h"
+#include "app/option_values.h"
+#include "app/simulation_preparation.h"
 #include "mpi/collectives.h"
 #include "mpi/coordinator.h"
 #include "mpi/messages.h"
@@ -67,22 +67,22 @@ bool statisticsWanted() {
 
 }  // namespace
 
-int runClusterSimulation(const cli::SimulateOptions& options, const std::string& arguments, MPI_Comm comm,
+int runClusterSimulation(const SimulateOptions& options, const std::string& arguments, MPI_Comm comm,
                          std::ostream& out, std::ostream& err) {
     int rank = 0, ranks = 1;
     MPI_Comm_rank(comm, &rank);
     MPI_Comm_size(comm, &ranks);
     const std::string host = hostName();
-    const int threads = threadsOfRank(comm, cli::threadsFrom(options.threads));
+    const int threads = threadsOfRank(comm, threadsFrom(options.threads));
 
     // Rank 0 checks everything first, so an input error is printed once and before any work.
-    cli::SimulationRequest request;
+    SimulationRequest request;
     int verdict = 0;
     bool folderMade = false;
     if (rank == 0) {
         std::error_code ec;
         folderMade = !std::filesystem::exists(options.project, ec);
-        verdict = cli::prepareSimulation(options, request, cli::ProjectFolder::Create, err);
+        verdict = prepareSimulation(options, request, ProjectFolder::Create, err);
     }
     verdict = broadcastNumber(comm, verdict);
     if (verdict != 0) return verdict;
@@ -100,7 +100,7 @@ int runClusterSimulation(const cli::SimulateOptions& options, const std::string&
         failure = "the rank was started with other options than rank 0";
     if (rank != 0 && failure.empty()) {
         std::ostringstream messages;
-        if (cli::prepareSimulation(options, request, cli::ProjectFolder::Leave, messages) != 0)
+        if (prepareSimulation(options, request, ProjectFolder::Leave, messages) != 0)
             failure = messages.str();
         else
             failure = compareDigests(inputDigests(request), start.inputs);
@@ -129,19 +129,19 @@ int runClusterSimulation(const cli::SimulateOptions& options, const std::string&
             for (int r = 1; r < ranks && verdict == 0; ++r) {
                 if (failures[r].empty()) continue;
                 err << failures[r] << '\n';
-                verdict = cli::ExitInputError;
+                verdict = ExitInputError;
             }
         }
     }
     verdict = broadcastNumber(comm, verdict);
     if (verdict != 0) {
-        if (rank == 0) cli::removeFolderOfRefusedRun(options.project, folderMade);
+        if (rank == 0) removeFolderOfRefusedRun(options.project, folderMade);
         return verdict;
     }
 
     int code = 0;
     if (rank == 0) {
-        cli::printClockSeed(options, start.seed, out);
+        printClockSeed(options, start.seed, out);
         const RankTeam team{threadsOfRanks, hosts};
         RunStatistics statistics;
         const SimulationOutcome outcome = coordinateRun(
@@ -149,12 +149,11 @@ int runClusterSimulation(const cli::SimulateOptions& options, const std::string&
             [&request](IterationExchange& exchange) {
                 request.nonSexed.exchange = &exchange;
                 request.sexedSettings.exchange = &exchange;
-                return cli::runSimulation(request);
+                return runSimulation(request);
             },
             statistics);
-        if (outcome.result == SimulationResult::Error)
-            cli::removeFolderOfRefusedRun(options.project, folderMade);
-        code = cli::reportOutcome(outcome, out, err);
+        if (outcome.result == SimulationResult::Error) removeFolderOfRefusedRun(options.project, folderMade);
+        code = reportOutcome(outcome, out, err);
         if (statisticsWanted()) {
             printStatistics(statistics, err);
             printThreads(threadsOfRanks, err);

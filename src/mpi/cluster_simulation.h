@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "cli/simulate.h"
+#include "app/simulation_request.h"
 
 namespace kivra::mpi {
 
@@ -16,7 +16,7 @@ namespace kivra::mpi {
 // read or that differs from rank 0's) is named by rank 0 and nothing runs. Then rank 0 merges and writes
 // every file while all ranks, rank 0 too, work out the iterations; rank 0 prints the final message on out.
 // Returns the exit code, the same on every rank.
-int runClusterSimulation(const cli::SimulateOptions& options, const std::string& arguments, MPI_Comm comm,
+int runClusterSimulation(const SimulateOptions& options, const std::string& arguments, MPI_Comm comm,
                          std::ostream& out, std::ostream& err);
 
 }  // namespace kivra::mpi

@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "app/allocation_setup.h"
+#include "app/exit_codes.h"
+#include "app/interruption.h"
 #include "app/project.h"
-#include "cli/allocate.h"
-#include "cli/interruption.h"
-#include "cli/simulate.h"
+#include "app/simulation_request.h"
 #include "mpi/cluster_command_line.h"
 #include "mpi/cluster_simulation.h"
 #include "mpi/collectives.h"
@@ -28,19 +28,19 @@ int runProgram(int argc, char** argv, int rank) {
     std::ostream& err = rank == 0 ? std::cerr : nowhere;
 
     CLI::App program(mpi::clusterProgramDescription(), "kivra-mpi");
-    cli::SimulateOptions options;
+    SimulateOptions options;
     mpi::addClusterCommandLine(program, options);
     try {
         program.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         const int code = program.exit(e, out, err);
-        return code == 0 ? 0 : cli::ExitUsageError;
+        return code == 0 ? 0 : ExitUsageError;
     }
-    if (rank == 0) cli::installInterruptHandlers();
+    if (rank == 0) installInterruptHandlers();
 
     MPI_Comm comm;
     MPI_Comm_dup(MPI_COMM_WORLD, &comm);
-    int code = cli::ExitInputError;
+    int code = ExitInputError;
     try {
         // Every rank must run with rank 0's options, but for its threads, which suit its machine.
         std::string arguments;
@@ -56,7 +56,7 @@ int runProgram(int argc, char** argv, int rank) {
         std::cerr << (rank == 0 ? std::string(NotEnoughMemoryToRunMessage)
                                 : mpi::rankFailure(rank, mpi::hostName(), NotEnoughMemoryToRunMessage))
                   << std::endl;
-        MPI_Abort(MPI_COMM_WORLD, cli::ExitInputError);
+        MPI_Abort(MPI_COMM_WORLD, ExitInputError);
     }
     MPI_Comm_free(&comm);
     return code;
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         // Open MPI would fail in MPI_Init with a page of text from every task.
         if (kivra::mpi::firstTaskOfStep(kivra::mpi::processEnvironment))
             std::cerr << kivra::mpi::SrunWithoutPmixMessage << std::endl;
-        return kivra::cli::ExitInputError;
+        return kivra::ExitInputError;
     }
     int provided = MPI_THREAD_SINGLE;
     MPI_Init_thread(&argc, &argv, MPI_THREAD_FUNNELED, &provided);
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
         // The merge and the workers run on threads of their own beside the thread that talks to MPI.
         if (rank == 0)
             std::cerr << "kivra-mpi needs an MPI library that allows threads (MPI_THREAD_FUNNELED)\n";
-        code = kivra::cli::ExitInputError;
+        code = kivra::ExitInputError;
     } else {
         code = runProgram(argc, argv, rank);
     }

@@ -11,8 +11,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     CLI::App program(kivra::mpi::clusterProgramDescription(), "kivra-mpi");
-    kivra::cli::SimulateOptions options;
+    kivra::SimulateOptions options;
     kivra::mpi::addClusterCommandLine(program, options);
-    kivra::cli::writeManualPage(program, kivra::mpi::kivraMpiManualPage(argv[1]), std::cout);
+    kivra::command_line::writeManualPage(program, kivra::mpi::kivraMpiManualPage(argv[1]), std::cout);
     return std::cout.good() ? 0 : 1;
 }

@@ -26,31 +26,31 @@ std::uint64_t digestOfFile(const std::string& path) {
 
 }  // namespace
 
-std::uint32_t seedOf(const cli::SimulationRequest& request) {
+std::uint32_t seedOf(const SimulationRequest& request) {
     return request.sexed ? request.sexedSettings.seed : request.nonSexed.seed;
 }
 
-void setSeed(cli::SimulationRequest& request, std::uint32_t seed) {
+void setSeed(SimulationRequest& request, std::uint32_t seed) {
     request.sexedSettings.seed = seed;
     request.nonSexed.seed = seed;
 }
 
-void setThreads(cli::SimulationRequest& request, int threads) {
+void setThreads(SimulationRequest& request, int threads) {
     request.sexedSettings.threads = threads;
     request.nonSexed.threads = threads;
 }
 
-void clearProgress(cli::SimulationRequest& request) {
+void clearProgress(SimulationRequest& request) {
     request.sexedSettings.progress = {};
     request.nonSexed.progress = {};
 }
 
-std::unique_ptr<IterationWorker> makeIterationWorker(const cli::SimulationRequest& request, Status& status) {
+std::unique_ptr<IterationWorker> makeIterationWorker(const SimulationRequest& request, Status& status) {
     if (request.sexed) return makeSexedIterationWorker(request.sexedSettings, status);
     return makeNonSexedIterationWorker(request.nonSexed, status);
 }
 
-std::vector<InputDigest> inputDigests(const cli::SimulationRequest& request) {
+std::vector<InputDigest> inputDigests(const SimulationRequest& request) {
     std::vector<std::string> paths;
     if (request.sexed) {
         const SexedSimulationSettings& s = request.sexedSettings;

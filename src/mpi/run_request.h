@@ -5,28 +5,28 @@
 #include <string>
 #include <vector>
 
-#include "cli/simulate.h"
+#include "app/simulation_request.h"
 #include "model/status.h"
 
 namespace kivra::mpi {
 
 // The parts of a prepared simulation that the ranks of a run set or compare, whatever its mode.
-std::uint32_t seedOf(const cli::SimulationRequest& request);
-void setSeed(cli::SimulationRequest& request, std::uint32_t seed);
+std::uint32_t seedOf(const SimulationRequest& request);
+void setSeed(SimulationRequest& request, std::uint32_t seed);
 // The worker threads of the rank, and no progress line (only rank 0 shows one).
-void setThreads(cli::SimulationRequest& request, int threads);
-void clearProgress(cli::SimulationRequest& request);
+void setThreads(SimulationRequest& request, int threads);
+void clearProgress(SimulationRequest& request);
 
 // The worker of the request's mode, replaying the run from its seed; null with the message when the
 // inputs cannot be read.
-std::unique_ptr<IterationWorker> makeIterationWorker(const cli::SimulationRequest& request, Status& status);
+std::unique_ptr<IterationWorker> makeIterationWorker(const SimulationRequest& request, Status& status);
 
 // The input files the run reads, each with a digest of its bytes: every rank must read the same.
 struct InputDigest {
     std::string path;
     std::uint64_t digest = 0;
 };
-std::vector<InputDigest> inputDigests(const cli::SimulationRequest& request);
+std::vector<InputDigest> inputDigests(const SimulationRequest& request);
 std::string encodeDigests(const std::vector<InputDigest>& digests);
 Status decodeDigests(const std::string& bytes, std::vector<InputDigest>& digests);
 // The first input file whose digest differs from rank 0's, as a message; empty when all agree.

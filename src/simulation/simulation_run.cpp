@@ -1,6 +1,6 @@
 #include "simulation/simulation_run.h"
 
-#include "allocation/allocation_engine.h"
+#include "model/run_messages.h"
 
 namespace kivra {
 

@@ -1,11 +1,11 @@
 // Help texts: paragraphs written once, wrapped for --help and read back for the manual page.
-#include "cli/help_text.h"
+#include "command_line/help_text.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-namespace kivra::cli {
+namespace kivra::command_line {
 namespace {
 
 std::vector<std::string> lines(const std::string& text) {
@@ -57,4 +57,4 @@ TEST(HelpText, FooterWrapsForTheTerminalAndReadsBackUnchanged) {
 }
 
 }  // namespace
-}  // namespace kivra::cli
+}  // namespace kivra::command_line

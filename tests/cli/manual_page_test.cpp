@@ -1,6 +1,6 @@
 // The manual page of kivra-cli, written from the command line itself: markup that man(7) reads without
 // warnings, every command with its options, and usage lines that name only options the command has.
-#include "cli/manual_page.h"
+#include "command_line/manual_page.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,15 @@
 #include <sstream>
 
 #include "cli/command_line.h"
-#include "cli/help_formatter.h"
-#include "cli/help_text.h"
+#include "cli/kivra_cli_page.h"
+#include "command_line/help_formatter.h"
+#include "command_line/help_text.h"
 #include "support/test_files.h"
 
 namespace kivra::cli {
+
+using namespace command_line;
+
 namespace {
 
 std::string pageOf(const CLI::App& program, ManualPageInfo info = kivraCliManualPage("/opt/examples")) {

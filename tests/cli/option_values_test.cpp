@@ -1,11 +1,11 @@
-#include "cli/option_values.h"
+#include "app/option_values.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 
-namespace kivra::cli {
+namespace kivra {
 namespace {
 
 using ::testing::HasSubstr;
@@ -56,4 +56,4 @@ TEST(LociChoiceFromNames, AnUnknownNameSaysWhenTheFileHasNamesWithACommaInThem) 
 }
 
 }  // namespace
-}  // namespace kivra::cli
+}  // namespace kivra

@@ -5,8 +5,9 @@
 #include <CLI/CLI.hpp>
 #include <sstream>
 
+#include "app/simulation_request.h"
 #include "cli/cli_run.h"
-#include "cli/simulate.h"
+#include "command_line/simulate_command.h"
 #include "support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -165,16 +166,16 @@ TEST(PanelAnswer, AKeptServiceFileOfMoreThanAGigabyteIsAnnouncedBeforeTheRun) {
     fs::current_path(dir.path());
     for (const bool kept : {false, true}) {
         CLI::App app;
-        kivra::cli::SimulateOptions options;
-        kivra::cli::addSimulateCommand(app, options);
+        kivra::SimulateOptions options;
+        kivra::command_line::addSimulateCommand(app, options);
         app.parse(
             std::string("simulate --parents parents.txt --loci loci.txt --project panel --offspring-count "
                         "500 --iterations 100 --error-model 0,0,1,0,0 --strategy all-subsets") +
                 (kept ? " --service-file" : ""),
             false);
-        kivra::cli::SimulationRequest request;
+        kivra::SimulationRequest request;
         std::ostringstream err;
-        EXPECT_EQ(kivra::cli::prepareSimulation(options, request, kivra::cli::ProjectFolder::Create, err), 0);
+        EXPECT_EQ(kivra::prepareSimulation(options, request, kivra::ProjectFolder::Create, err), 0);
         EXPECT_EQ(request.nonSexed.writeServiceFile, kept);
         EXPECT_EQ(err.str(), kept ? "\"Service file.xls\" will take about 233.2 GB (one trace per "
                                     "pseudo-offspring, iteration and loci set)\n"

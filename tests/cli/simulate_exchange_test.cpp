@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "app/simulation_request.h"
 #include "cli/cli_run.h"
-#include "cli/simulate.h"
+#include "command_line/simulate_command.h"
 #include "support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -83,12 +84,12 @@ ExchangedRun runExchanged(const TempDir& dir, const std::string& fixture, const 
         if (entry.is_regular_file()) fs::copy_file(entry.path(), dir.path() / entry.path().filename());
     InFolder here(dir.path());
     CLI::App app;
-    cli::SimulateOptions options;
-    cli::addSimulateCommand(app, options);
+    kivra::SimulateOptions options;
+    kivra::command_line::addSimulateCommand(app, options);
     app.parse("simulate " + args + " --threads 2", false);
-    cli::SimulationRequest request;
+    kivra::SimulationRequest request;
     std::ostringstream err;
-    EXPECT_EQ(cli::prepareSimulation(options, request, cli::ProjectFolder::Create, err), 0) << err.str();
+    EXPECT_EQ(kivra::prepareSimulation(options, request, kivra::ProjectFolder::Create, err), 0) << err.str();
     request.nonSexed.progress = {};
     request.sexedSettings.progress = {};
     Status status[2];
@@ -102,7 +103,7 @@ ExchangedRun runExchanged(const TempDir& dir, const std::string& fixture, const 
     request.nonSexed.exchange = &exchange;
     request.sexedSettings.exchange = &exchange;
     ExchangedRun run;
-    run.outcome = cli::runSimulation(request);
+    run.outcome = kivra::runSimulation(request);
     run.opened = exchange.opened();
     run.taken = exchange.taken();
     return run;

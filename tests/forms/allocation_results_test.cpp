@@ -1,6 +1,6 @@
 // The results window's reading of allocation result files: rows, filters and class shares from the
 // files of real runs, and a clear message for a folder whose files are missing or damaged.
-#include "forms/allocation_results.h"
+#include "results/allocation_results.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "support/test_files.h"
 
 namespace fs = std::filesystem;
-using namespace kivra::forms;
+using namespace kivra::results;
 using kivra::test::TempDir;
 
 namespace {
@@ -128,9 +128,10 @@ TEST(AllocationResults, ConfidenceLevelsColourAndFilterTheRows) {
     copyRun(dir, "nonsexed/expected/nonsexed_single");  // O3 has both parents uncollected
     std::string table =
         "offspring\tparent1\tparent2\tparent1_decision\tparent2_decision\tparent1_error_loci\tparent2_error_"
-        "loci\tpass\tequally_likely_pairs\tlog_likelihood\tdelta\tlod_parent1\tlod_parent2\tparent1_confidence\t"
+        "loci\tpass\tequally_likely_pairs\tlog_likelihood\tdelta\tlod_parent1\tlod_parent2\tparent1_"
+        "confidence\t"
         "parent2_confidence\n";
-    const char* levels[8][2] = {{"95%", "95%"}, {"95%", "80%"}, {"", ""}, {"80%", ""},
+    const char* levels[8][2] = {{"95%", "95%"}, {"95%", "80%"}, {"", ""},       {"80%", ""},
                                 {"", ""},       {"95%", "95%"}, {"80%", "80%"}, {"95%", ""}};
     for (int i = 0; i < 8; ++i)
         table += "O" + std::to_string(i + 1) + "\tP\tQ\tcollected\tcollected\t\t\texact\t1\t-3.5\t0\t1\t1\t" +

@@ -10,8 +10,8 @@
 
 #include "allocation/confidence_table.h"
 #include "cli/allocate.h"
-#include "forms/allocation_results.h"
 #include "forms_fixture.h"
+#include "results/allocation_results.h"
 
 namespace fs = std::filesystem;
 
@@ -127,7 +127,7 @@ TEST_P(AllocationThroughTheForms, GivesTheFilesOfTheCommandLine) {
                                                c.sexed ? Mode::AllocationSexed : Mode::AllocationNonSexed))});
         // The results window can read what the run wrote, the pedigree table included.
         if (fs::exists(f.dir().path() / "run" / "Allocation results.xls")) {
-            const forms::AllocationResultsReading reading = forms::readAllocationResults(folder);
+            const results::AllocationResultsReading reading = results::readAllocationResults(folder);
             EXPECT_EQ(reading.error, "");
             EXPECT_EQ(reading.results.notes, std::vector<std::string>{});
             EXPECT_EQ(reading.results.hasDelta, std::string(c.name) == "NonSexedWithPedigreeTable");
@@ -153,7 +153,7 @@ TEST_P(AllocationThroughTheForms, GivesTheFilesOfTheCommandLine) {
     std::ostringstream out, err;
     const int exitCode = cli::runAllocate(o, out, err);
     fs::current_path(previous);
-    ASSERT_EQ(exitCode, cli::ExitCompleted) << err.str();
+    ASSERT_EQ(exitCode, kivra::ExitCompleted) << err.str();
 
     const std::map<std::string, std::string> viaCli = folderContents(cliDir.path() / "run");
     ASSERT_EQ(viaForms.size(), viaCli.size());
@@ -173,7 +173,8 @@ TEST(AllocationThroughTheForms, ConfidenceLevelsFromTheSimulationGivenOnTheSetup
     f.setup().edit("confidenceSource", "nowhere");
     f.setup().press("ok");
     ASSERT_FALSE(f.platform.log.empty());
-    EXPECT_NE(f.platform.log.back().find("nowhere does not exist"), std::string::npos) << f.platform.log.back();
+    EXPECT_NE(f.platform.log.back().find("nowhere does not exist"), std::string::npos)
+        << f.platform.log.back();
     EXPECT_TRUE(f.setup().isShown());
 
     ConfidenceTable t;
@@ -202,12 +203,13 @@ TEST(AllocationThroughTheForms, ConfidenceLevelsFromTheSimulationGivenOnTheSetup
     const std::string& message = f.platform.log.back();
     EXPECT_EQ(message.rfind("message " + setupName + ": Calculations completed!", 0), 0u) << message;
     EXPECT_NE(message.find("\nWith 95% confidence: "), std::string::npos) << message;
-    EXPECT_NE(message.find("assumed 50 collected parents, the allocation has 60"), std::string::npos) << message;
+    EXPECT_NE(message.find("assumed 50 collected parents, the allocation has 60"), std::string::npos)
+        << message;
     // The levels live in the pedigree table, which a simulation given writes even unticked.
     const std::string table = readBytes((f.dir().path() / "run" / "Pedigree table.tsv").string());
     EXPECT_NE(table.find("\tparent1_confidence\tparent2_confidence\n"), std::string::npos);
     EXPECT_NE(table.find("\t95%"), std::string::npos);
-    EXPECT_TRUE(forms::readAllocationResults((fs::current_path() / "run").string()).results.hasConfidence);
+    EXPECT_TRUE(results::readAllocationResults((fs::current_path() / "run").string()).results.hasConfidence);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, AllocationThroughTheForms, ::testing::ValuesIn(runCases),

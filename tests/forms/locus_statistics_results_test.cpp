@@ -1,4 +1,4 @@
-#include "forms/locus_statistics_results.h"
+#include "results/locus_statistics_results.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "locus_statistics/statistics_tables.h"
 #include "support/test_files.h"
 
-namespace kivra::forms {
+namespace kivra::results {
 namespace {
 
 // Parents: L1 in Hardy-Weinberg proportions, L2 without a heterozygote (F_null 1: flagged).
@@ -86,4 +86,4 @@ TEST(LocusStatisticsResults, FlagsUseTheNumberOfLociOfTheirSet) {
 }
 
 }  // namespace
-}  // namespace kivra::forms
+}  // namespace kivra::results

@@ -1,7 +1,7 @@
 // The results window's reading of simulation result files: the correctness curve of a cumulative
 // sequence and of subsets, the per-class correctness of a run, the mode of a results folder, and a
 // message for missing or damaged files.
-#include "forms/simulation_results.h"
+#include "results/simulation_results.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,8 @@
 #include "support/test_files.h"
 
 using namespace kivra;
-using namespace kivra::forms;
+using namespace kivra::results;
+using kivra::forms::resultsModeOf;
 using kivra::test::TempDir;
 
 namespace {

@@ -146,7 +146,7 @@ SimulationRun throughTheForms(bool sexed, bool cancel = false, const char* seed 
 SimulationRun onTheCommandLine(bool sexed, bool minimal = false) {
     TempDir dir;
     copySimulationExample(dir.path());
-    cli::SimulateOptions o;
+    kivra::SimulateOptions o;
     if (sexed) {
         o.sexed.maleSample = o.sexed.femaleSample = "sample.txt";
         o.sexed.collectedMales = o.sexed.collectedFemales = "12";

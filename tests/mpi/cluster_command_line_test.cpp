@@ -16,14 +16,14 @@ namespace {
 
 std::set<std::string> optionNames(const CLI::App& command) {
     std::set<std::string> names;
-    for (const CLI::Option* option : cli::commandOptions(command))
+    for (const CLI::Option* option : kivra::command_line::commandOptions(command))
         names.insert(option->get_name(false, true));
     return names;
 }
 
 TEST(ClusterCommandLine, SimulateTakesTheOptionsOfKivraCliSimulate) {
     CLI::App program(clusterProgramDescription(), "kivra-mpi");
-    cli::SimulateOptions options;
+    kivra::SimulateOptions options;
     const CLI::App* simulate = addClusterCommandLine(program, options);
     const cli::CommandLine kivraCli;
     EXPECT_EQ(optionNames(*simulate), optionNames(*kivraCli.program().get_subcommand("simulate")));
@@ -32,15 +32,16 @@ TEST(ClusterCommandLine, SimulateTakesTheOptionsOfKivraCliSimulate) {
 
 TEST(ClusterCommandLine, ManualPageHasTheCommandTheSectionsAndReadsWithoutWarnings) {
     CLI::App program(clusterProgramDescription(), "kivra-mpi");
-    cli::SimulateOptions options;
+    kivra::SimulateOptions options;
     const CLI::App* simulate = addClusterCommandLine(program, options);
     std::ostringstream out;
-    cli::writeManualPage(program, kivraMpiManualPage("/opt/examples"), out);
+    kivra::command_line::writeManualPage(program, kivraMpiManualPage("/opt/examples"), out);
     const std::string page = out.str();
     EXPECT_EQ(page.rfind(".TH KIVRA\\-MPI 1 ", 0), 0u) << page.substr(0, 80);
-    for (const CLI::Option* option : cli::commandOptions(*simulate))
-        EXPECT_NE(page.find(".TP\n\\fB" + cli::roffEscape(option->get_name(false, true)) + "\\fR"),
-                  std::string::npos)
+    for (const CLI::Option* option : kivra::command_line::commandOptions(*simulate))
+        EXPECT_NE(
+            page.find(".TP\n\\fB" + kivra::command_line::roffEscape(option->get_name(false, true)) + "\\fR"),
+            std::string::npos)
             << option->get_name();
     for (const char* part :
          {"\n.SH EXIT STATUS\n", "\n.SH ENVIRONMENT\n.PP\nKIVRA_THREADS: the worker threads of each rank",

@@ -11,7 +11,7 @@ namespace {
 
 TEST(InputDigests, TheFirstFileThatDiffersIsNamed) {
     test::TempDir dir;
-    cli::SimulationRequest request;
+    kivra::SimulationRequest request;
     request.nonSexed.lociFile = dir.write("loci.txt", "L1 L2\n");
     request.nonSexed.parentsFile = dir.write("parents.txt", "p1 100100 200200\n");
     const std::vector<InputDigest> rankZero = inputDigests(request);

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "allocation/run_settings.h"
+#include "app/simulate_options.h"
+#include "app/simulation_checks.h"
+#include "model/parentage_data.h"
+#include "simulation/simulation_run.h"
+
+namespace kivra {
+
+// What both forms of `kivra-cli simulate` read the same way. Each returns a usage message, empty
+// when the options are usable.
+std::string parseStrategy(const SimulateOptions& o, LociStrategy& strategy);
+std::string parseSeed(const SimulateOptions& o, std::uint32_t& seed);  // default: the clock in seconds
+
+// A run without --seed says which seed the clock gave it, so that it can be repeated.
+void printClockSeed(const SimulateOptions& o, std::uint32_t seed, std::ostream& out);
+
+// A number of parents or pseudo-offspring above the records a run holds (MaxIndividuals), as a usage
+// message naming the option and the limit; empty when the value fits.
+std::string recordCapacityMessage(const char* option, const std::string& text, double value);
+// Options the strategy makes meaningless: --criterion without minimal subsets, --start-size without
+// a subset strategy, --service-file with --no-service-file. The usage message, or empty.
+std::string inapplicableStrategyOptions(const SimulateOptions& o, LociStrategy strategy);
+
+// Whether the run writes "Service file.xls": the choice and the sequence unless --no-service-file,
+// the subset strategies (whose traces can take many gigabytes) only with --service-file.
+bool serviceFileKept(const SimulateOptions& o, LociStrategy strategy);
+
+// Before a run whose service file is kept: its estimated size on err when above 1 GB.
+void noteServiceFileSize(bool kept, LociStrategy strategy, int locusCount, int startSize, int offspringCount,
+                         int iterations, std::ostream& err);
+
+// The checks of the strategy form, whatever the strategy; the message, or empty.
+std::string strategyFormMessage(double criterion, int startSize);
+
+// --use / --sequence as the loci choice of the strategy (a sequence defaults to file order). Returns
+// the message of a refused choice, NoLocusChosenMessage when a single run would use no locus.
+std::string lociChoiceOfStrategy(const SimulateOptions& o, LociStrategy strategy, const ParentageData& names,
+                                 LociChoice& choice);
+
+// The checks of the pseudo-offspring form (with the sexed or the non-sexed messages) and of the
+// strategy form, in that order. 0 when both pass; otherwise the message is on err and the exit code is
+// returned.
+int checkProductionAndStrategy(int offspringCount, const double (&errorModel)[5], double criterion,
+                               int startSize, bool sexed, std::ostream& err);
+
+// The last steps before a run: a start size within the loci, the loci choice of the strategy (into
+// choice), then the project folder. 0 when the run can start; otherwise the message is on err and the exit
+// code is returned.
+int prepareRun(const SimulateOptions& o, LociStrategy strategy, const ParentageData& names,
+               LociChoice& choice, ProjectFolder folder, std::ostream& err);
+
+// A run refused or failed after the checks (a pool that cannot serve its class, a sample without an
+// allele at a used locus, a ladder over 100 sizes, a file that cannot be written) puts no result
+// file in place; then its project folder goes too when the run made it (folderMade: the folder was
+// missing before the checks) and nothing is in it.
+void removeFolderOfRefusedRun(const std::string& project, bool folderMade);
+
+// Prints a failed check; true when it failed.
+bool failed(const CheckOutcome& check, std::ostream& err);
+
+// The final message of a run on out (errors on err) and the exit code; a subsets run adds its answer
+// (how many loci, and which).
+int reportOutcome(const SimulationOutcome& outcome, std::ostream& out, std::ostream& err);
+
+}  // namespace kivra

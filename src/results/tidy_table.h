@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kivra::results {
+
+// A tidy table the program wrote (tab-separated, one header line): its column titles and rows.
+struct TidyTable {
+    std::string name;  // the file's name as shown to the user
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::string>> rows;
+
+    // The position of a column, or nothing when the table has none of that title.
+    std::optional<std::size_t> column(const std::string& title) const;
+};
+
+struct TidyTableReading {
+    std::optional<TidyTable> table;  // nothing when the file does not exist or cannot be read
+    std::string error;               // a row of another width than the header, or a missing column
+};
+
+// Reads a tidy table whose header has at least the given columns. rowLimit stops keeping rows (the
+// table is checked to its end all the same); 0 keeps all.
+TidyTableReading readTidyTable(const std::string& path, const std::vector<std::string>& required,
+                               std::size_t rowLimit = 0);
+
+}  // namespace kivra::results
