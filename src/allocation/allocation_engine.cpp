@@ -14,6 +14,7 @@
 #include "input/groups.h"
 #include "input/records.h"
 #include "input/tokens.h"
+#include "model/companion_files.h"
 #include "model/result_file.h"
 
 namespace kivra {
@@ -189,7 +190,8 @@ class AllocationRun {
     std::vector<std::string> finalLoci() const {
         std::vector<std::string> names;
         for (int l = 0; l < data_.locusCount; ++l) {
-            const bool used = s_.loci.cumulativeSequence ? s_.loci.sequenceIndices[l] >= 1 : data_.locusUsed[l] == 1;
+            const bool used =
+                s_.loci.cumulativeSequence ? s_.loci.sequenceIndices[l] >= 1 : data_.locusUsed[l] == 1;
             if (used) names.push_back(data_.locusNames[l]);
         }
         return names;
@@ -197,7 +199,8 @@ class AllocationRun {
 
     Status checkConfidence() {
         if (!s_.confidence) return {};
-        return checkConfidenceMatch(*s_.confidence, s_.confidenceFile, data_, s_, finalLoci(), confidenceWarnings_);
+        return checkConfidenceMatch(*s_.confidence, s_.confidenceFile, data_, s_, finalLoci(),
+                                    confidenceWarnings_);
     }
 
     // The pedigree table and the confidence levels of the named parents, from one evaluation.
@@ -326,7 +329,10 @@ class AllocationRun {
     }
 
     AllocationOutcome endStep() {
-        if (Status written = commitResultFiles(allFiles(), droppedFiles()); !written)
+        CompanionResults companions(s_.companions);
+        std::vector<ResultFile*> files = allFiles();
+        companions.addTo(files);
+        if (Status written = commitResultFiles(files, droppedFiles()); !written)
             return {RunResult::Failed, written.message()};
         if (data_.steppingError) return {RunResult::SteppingError, SteppingWarningMessage};
         return {RunResult::Completed, CompletedMessage, confidenceReport_, confidenceWarnings_};

@@ -4,9 +4,11 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "allocation/confidence_table.h"
 #include "model/capacities.h"
+#include "model/companion_files.h"
 #include "model/progress.h"
 
 namespace kivra {
@@ -51,6 +53,8 @@ struct RunSettings {
     // gets its confidence level. Null: no levels.
     std::shared_ptr<const ConfidenceTable> confidence;
     std::string confidenceFile;
+    // Small files written into the project folder with the results (the locus statistics).
+    std::vector<CompanionFile> companions;
     ProgressCallback progress;
     // Set from another thread to stop the run early: it then writes no result file.
     std::shared_ptr<const std::atomic<bool>> cancel;

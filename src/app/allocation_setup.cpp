@@ -4,6 +4,7 @@
 
 #include "alleles/catalogue.h"
 #include "app/project.h"
+#include "app/run_locus_statistics.h"
 #include "input/input_errors.h"
 #include "input/input_warnings.h"
 #include "input/locus_names.h"
@@ -79,7 +80,9 @@ Status confirmAllocationSetup(const std::string& projectName, const std::string&
 
 AllocationOutcome runAllocation(ParentageData& data, const RunSettings& settings) {
     try {
-        return settings.sexed ? runSexedAllocation(data, settings) : runNonSexedAllocation(data, settings);
+        RunSettings s = settings;
+        addLocusStatistics(s);
+        return s.sexed ? runSexedAllocation(data, s) : runNonSexedAllocation(data, s);
     } catch (const std::bad_alloc&) {
         return {RunResult::Failed, NotEnoughMemoryToRunMessage};
     }

@@ -1,5 +1,7 @@
 #include "app/run_locus_statistics.h"
 
+#include <filesystem>
+
 #include "locus_statistics/statistics_tables.h"
 
 namespace kivra {
@@ -48,6 +50,30 @@ Status locusStatisticsTableOf(const GenotypeSetFiles& files, int threads, std::s
     if (Status st = computeLocusStatistics(files, settings, sets); !st) return st;
     bytes = locusStatisticsTable(sets);
     return {};
+}
+
+namespace {
+
+template <typename Settings>
+void addTableOf(Settings& s, const std::string& resultInFolder) {
+    std::string bytes;
+    if (!locusStatisticsTableOf(locusStatisticsFiles(s), s.threads, bytes)) return;
+    const std::filesystem::path folder = std::filesystem::path(resultInFolder).parent_path();
+    s.companions.push_back({(folder / LocusStatisticsFileName).string(), std::move(bytes)});
+}
+
+}  // namespace
+
+void addLocusStatistics(RunSettings& s) {
+    addTableOf(s, s.paths.resultsText);
+}
+
+void addLocusStatistics(NonSexedSimulationSettings& s) {
+    addTableOf(s, s.paths.summary);
+}
+
+void addLocusStatistics(SexedSimulationSettings& s) {
+    addTableOf(s, s.paths.summary);
 }
 
 }  // namespace kivra

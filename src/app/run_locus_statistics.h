@@ -21,4 +21,11 @@ GenotypeSetFiles locusStatisticsFiles(const SexedSimulationSettings& settings);
 // its default seed.
 Status locusStatisticsTableOf(const GenotypeSetFiles& files, int threads, std::string& bytes);
 
+// Adds the run's "Locus statistics.tsv" to the files it writes into its project folder (the folder of
+// its results). Genotypes the table cannot describe, which the run's own checks let through, leave it
+// out: the run goes on without it.
+void addLocusStatistics(RunSettings& settings);
+void addLocusStatistics(NonSexedSimulationSettings& settings);
+void addLocusStatistics(SexedSimulationSettings& settings);
+
 }  // namespace kivra

@@ -7,6 +7,7 @@
 #include "app/option_values.h"
 #include "app/progress_line.h"
 #include "app/project.h"
+#include "app/run_locus_statistics.h"
 #include "app/simulation_checks.h"
 #include "app/simulation_preparation.h"
 #include "input/locus_names.h"
@@ -181,8 +182,14 @@ int prepareSimulation(const SimulateOptions& o, SimulationRequest& request, Proj
 }
 
 SimulationOutcome runSimulation(const SimulationRequest& request) {
-    return request.sexed ? runSexedSimulation(request.sexedSettings)
-                         : runNonSexedSimulation(request.nonSexed);
+    if (request.sexed) {
+        SexedSimulationSettings s = request.sexedSettings;
+        addLocusStatistics(s);
+        return runSexedSimulation(s);
+    }
+    NonSexedSimulationSettings s = request.nonSexed;
+    addLocusStatistics(s);
+    return runNonSexedSimulation(s);
 }
 
 }  // namespace kivra

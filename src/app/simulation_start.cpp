@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/project.h"
+#include "app/run_locus_statistics.h"
 #include "input/locus_names.h"
 #include "input/tokens.h"
 #include "simulation/random_source.h"
@@ -55,12 +56,16 @@ int scratchLocusCount() {
 
 SimulationOutcome startNonSexedSimulation(const NonSexedSimulationSettings& settings) {
     std::remove(LociScratchFileName);
-    return runNonSexedSimulation(settings);
+    NonSexedSimulationSettings s = settings;
+    addLocusStatistics(s);
+    return runNonSexedSimulation(s);
 }
 
 SimulationOutcome startSexedSimulation(const SexedSimulationSettings& settings) {
     std::remove(LociScratchFileName);
-    return runSexedSimulation(settings);
+    SexedSimulationSettings s = settings;
+    addLocusStatistics(s);
+    return runSexedSimulation(s);
 }
 
 }  // namespace kivra

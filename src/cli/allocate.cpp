@@ -29,8 +29,9 @@ namespace {
 constexpr std::string_view AllocateHelp =
     "Non-sexed allocation: --parents FILE, pairs formed within it. Sexed allocation: --males FILE "
     "--females FILE, pairs formed male x female. The results go to the folder --project NAME: \"Max like "
-    "pairs.txt\", \"Allocation results.xls\", \"Transmision matrices.xls\", \"Service file.xls\" and, "
-    "with --sequence, \"Sequence results.xls\".";
+    "pairs.txt\", \"Allocation results.xls\", \"Transmision matrices.xls\", \"Service file.xls\", "
+    "\"Locus statistics.tsv\" (the table of kivra-cli loci for the parents and offspring) and, with "
+    "--sequence, \"Sequence results.xls\".";
 
 }  // namespace
 

@@ -55,8 +55,9 @@ one of the collected parents or an uncollected one.
 existing project folder. **Ctrl+Q** ends the program from the main form.
 
 Results: "Max like pairs.txt" (the most likely pairs of every offspring), "Allocation results.xls"
-(a table for a spreadsheet), "Transmision matrices.xls", "Service file.xls" and, for a cumulative
-sequence, "Sequence results.xls".
+(a table for a spreadsheet), "Transmision matrices.xls", "Service file.xls", "Locus statistics.tsv"
+(the diversity and exclusion power of each locus among the parents and the offspring) and, for a
+cumulative sequence, "Sequence results.xls".
 
 )") + InputFormat;
 }

@@ -69,6 +69,52 @@ TEST(LociCli, MalesAndFemalesIntoAnotherFolder) {
     EXPECT_NE(run.out.find("(males.txt and females.txt)"), std::string::npos) << run.out;
 }
 
+// Every allocation and simulation writes into its project folder the table `kivra-cli loci` gives for
+// the genotypes it describes: an allocation's parents and offspring, a simulation's collected parents
+// or, pre-parental, the samples standing for them (one sample for both sexes counted once).
+TEST(LociCli, EveryRunWritesTheTableOfItsGenotypes) {
+    const std::string model = " --error-model 0,0,1,0,0 --offspring-count 6 --seed 3";
+    const struct {
+        const char* fixture;
+        std::string run, loci;
+    } cases[] = {
+        {"nonsexed", "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run",
+         "--parents parents.txt --offspring offspring.txt"},
+        {"sexed",
+         "allocate --males males.txt --females females.txt --offspring offspring.txt --loci loci.txt "
+         "--project run",
+         "--males males.txt --females females.txt --offspring offspring.txt"},
+        {"simulation", "simulate --parents parents.txt --loci loci.txt --project run" + model,
+         "--parents parents.txt"},
+        {"simulation",
+         "simulate --sample sample.txt --collected 5 --uncollected 2 --uncollected-sample uncollected.txt "
+         "--loci loci.txt --project run" +
+             model,
+         "--sample sample.txt"},
+        {"sexed_simulation",
+         "simulate --male-sample sample.txt --female-sample sample.txt --collected-males 3 "
+         "--collected-females 3 --loci loci.txt --project run" +
+             model,
+         "--sample sample.txt"},
+        {"sexed_simulation",
+         "simulate --males males.txt --females females.txt --loci loci.txt --project run --strategy "
+         "minimal-subsets --criterion 0.1" +
+             model,
+         "--males males.txt --females females.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.run);
+        TempDir dir;
+        const CliRun run = runCli(dir, c.fixture, c.run);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_EQ(runCli(dir, c.fixture, "loci " + c.loci + " --loci loci.txt --out own.tsv").exitCode, 0);
+        const std::string table = readBytes(dir.file("run/Locus statistics.tsv"));
+        EXPECT_EQ(table.rfind(Header, 0), 0u);
+        EXPECT_TRUE(table == readBytes(dir.file("own.tsv"))) << table;
+        EXPECT_EQ(fileNames(dir.path() / "run").count("Allele frequencies.tsv"), 0u);
+    }
+}
+
 TEST(LociCli, RefusalsWriteNothing) {
     struct Case {
         const char* args;

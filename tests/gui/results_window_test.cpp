@@ -61,7 +61,8 @@ std::vector<QPointF> linePoints(QChart* chart, const QString& name) {
 
 TEST(ResultsWindow, AllocationTableFiltersAndClassShares) {
     gui::ResultsWindow window(Expected + "nonsexed/expected/nonsexed_single", Mode::AllocationNonSexed);
-    ASSERT_EQ(window.views()->count(), 2);
+    ASSERT_EQ(window.views()->count(), 3);  // the run's locus statistics last
+    EXPECT_EQ(window.views()->tabText(2), "Locus statistics");
     QTableView* table = window.table();
     ASSERT_NE(table, nullptr);
     QAbstractItemModel* rows = table->model();
@@ -117,7 +118,8 @@ TEST(ResultsWindow, SexedAllocationHasFourClasses) {
 TEST(ResultsWindow, CumulativeSequenceCurveAndClassCorrectness) {
     gui::ResultsWindow window(Expected + "sexed_simulation/expected/cumulative_preparental",
                               Mode::SimulationSexed);
-    ASSERT_EQ(window.views()->count(), 2);
+    ASSERT_EQ(window.views()->count(), 3);
+    EXPECT_EQ(window.views()->tabText(2), "Locus statistics");
     EXPECT_EQ(linePoints(chartOfTab(window, 0), "correct"),
               (std::vector<QPointF>{{1, 0.34375}, {2, 0.28125}}));
     saveShot(window, "results-simulation-sequence");
@@ -136,7 +138,9 @@ TEST(ResultsWindow, CumulativeSequenceCurveAndClassCorrectness) {
 
 TEST(ResultsWindow, MinimalSubsetsBestMeanAndCriterion) {
     gui::ResultsWindow window(Expected + "simulation/expected/minimal_subsets", Mode::SimulationNonSexed);
-    ASSERT_EQ(window.views()->count(), 2);  // subsets have no per-class view, but their ranking
+    // Subsets have no per-class view, but their ranking, and the run's locus statistics.
+    ASSERT_EQ(window.views()->count(), 3);
+    EXPECT_EQ(window.views()->tabText(2), "Locus statistics");
     QChart* chart = chartOfTab(window, 0);
     EXPECT_EQ(linePoints(chart, "best subset"), (std::vector<QPointF>{{1, 0.409091}, {2, 0.454545}}));
     EXPECT_EQ(linePoints(chart, "mean subset").size(), 2u);
@@ -196,7 +200,7 @@ TEST(ResultsWindow, MinimalSubsetsBestMeanAndCriterion) {
 
 TEST(ResultsWindow, ThePerClassCorrectnessShowsItsStandardErrors) {
     gui::ResultsWindow window(Expected + "simulation/expected/choice_parental", Mode::SimulationNonSexed);
-    ASSERT_EQ(window.views()->count(), 1);
+    ASSERT_EQ(window.views()->count(), 2);
     QChart* chart = chartOfTab(window, 0);
     auto* x = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
     ASSERT_NE(x, nullptr);

@@ -14,6 +14,7 @@
 #include "allocation/allocation_engine.h"
 #include "allocation/allocation_passes.h"
 #include "input/records.h"
+#include "model/companion_files.h"
 #include "model/result_file.h"
 #include "simulation/allele_ladder.h"
 #include "simulation/confidence_calibration.h"
@@ -269,8 +270,8 @@ void NonSexedEngine::startTables() {
 Status NonSexedEngine::commitFiles() {
     // A run that gives no critical values removes those of an earlier run.
     if (!confidenceWritten_) confidenceFile_.out();
-    RunFile* results[] = {&global_,       &partial_[0],     &partial_[1],    &partial_[2],   &summary_,
-                          &detailed_,     &service_,        &matrices_,      &sequence_,     &steppingFile_,
+    RunFile* results[] = {&global_,         &partial_[0],   &partial_[1],    &partial_[2],   &summary_,
+                          &detailed_,       &service_,      &matrices_,      &sequence_,     &steppingFile_,
                           &confidenceFile_, &summaryTable_, &subsetRanking_, &subsetSummary_};
     std::vector<ResultFile*> files;
     std::vector<const ResultFile*> dropped;
@@ -298,6 +299,8 @@ Status NonSexedEngine::commitFiles() {
                 if (f->opened()) files.push_back(f->file());
         }
     }
+    CompanionResults companions(s_.companions);
+    companions.addTo(files);
     return commitResultFiles(files, dropped);
 }
 

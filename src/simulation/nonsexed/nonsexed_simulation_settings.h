@@ -59,6 +59,8 @@ struct NonSexedSimulationSettings {
     bool keepNoCollected = true;
     bool writeServiceFile = true;  // the traces of subset runs can be very large
     NonSexedSimulationPaths paths;
+    // Small files written into the project folder with the results (the locus statistics).
+    std::vector<CompanionFile> companions;
 
     // Run.
     std::uint32_t seed = 0;  // the caller seeds from the clock when the user gives none

@@ -38,7 +38,8 @@ void SexedOutputFiles::replace(Id id, std::string text) {
     hasGenerated_[id] = true;
 }
 
-Status SexedOutputFiles::commit(const std::vector<Id>& dropped) {
+Status SexedOutputFiles::commit(const std::vector<Id>& dropped,
+                                const std::vector<CompanionFile>& companions) {
     std::vector<ResultFile*> files;
     std::vector<const ResultFile*> droppedFiles;
     for (int id = 0; id < Count; ++id) {
@@ -52,6 +53,8 @@ Status SexedOutputFiles::commit(const std::vector<Id>& dropped) {
             std::filesystem::remove(paths_[id], ignored);
         }
     }
+    CompanionResults companionFiles(companions);
+    companionFiles.addTo(files);
     return commitResultFiles(files, droppedFiles);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/companion_files.h"
 #include "model/result_file.h"
 #include "model/status.h"
 #include "simulation/sexed/sexed_simulation_settings.h"
@@ -50,7 +51,7 @@ class SexedOutputFiles {
 
     // Moves every file into place except the dropped ones, which end absent from their paths (a file
     // of an earlier run there is removed). Nothing is moved when a file failed to be written.
-    Status commit(const std::vector<Id>& dropped);
+    Status commit(const std::vector<Id>& dropped, const std::vector<CompanionFile>& companions = {});
 
   private:
     std::array<std::string, Count> paths_;

@@ -236,7 +236,8 @@ void writeConfidence(SexedRun& run, const LociSetOutcome& outcome) {
         if (run.shape.locusUsed[l] == 1) t.loci.push_back(run.shape.locusNames[l]);
     t.tolerance = s.maxOffsetTolerance;
     t.parental = run.parental;
-    t.collected = run.parental ? run.candidateParents : std::array<double, 2>{s.estCollectedMales, s.estCollectedFemales};
+    t.collected = run.parental ? run.candidateParents
+                               : std::array<double, 2>{s.estCollectedMales, s.estCollectedFemales};
     t.errorRate = 1.0 - s.pFocal;
     t.errorLoci = outcome.calibration.errorLoci();
     t.definedLoci = outcome.calibration.definedLoci();
@@ -249,7 +250,8 @@ SimulationOutcome committed(SexedRun& run, std::vector<SexedOutputFiles::Id> dro
                             SimulationOutcome outcome) {
     // A run that gives no critical values removes those of an earlier run.
     if (!run.confidenceWritten) dropped.push_back(SexedOutputFiles::Confidence);
-    if (Status st = run.files.commit(dropped); !st) return {SimulationResult::Error, st.message()};
+    if (Status st = run.files.commit(dropped, run.settings.companions); !st)
+        return {SimulationResult::Error, st.message()};
     return outcome;
 }
 

@@ -68,6 +68,8 @@ struct SexedSimulationSettings {
     int startSize = 1;
     LociChoice loci;  // your choice of loci and the cumulative sequence indices
     SexedSimulationPaths paths;
+    // Small files written into the project folder with the results (the locus statistics).
+    std::vector<CompanionFile> companions;
     bool writeServiceFile = true;  // the traces of long runs can be very large
     std::uint32_t seed = 0;        // the caller seeds from the clock when the user gives none
     int threads = 0;               // 0 = all cores
