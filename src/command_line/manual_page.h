@@ -18,7 +18,7 @@ struct ManualFile {
     std::string description;
 };
 
-// What a page holds beside its program's definitions. Texts are help texts (cli/help_text.h): the
+// What a page holds beside its program's definitions. Texts are help texts (command_line/help_text.h): the
 // examples are paragraphs of running text, each with its command lines indented by two blanks.
 struct ManualPageInfo {
     std::string title;                  // the program and its version, e.g. "KIVRA 1.0"
