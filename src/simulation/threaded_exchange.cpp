@@ -1,9 +1,6 @@
 #include "simulation/threaded_exchange.h"
 
 #include <algorithm>
-#include <limits>
-
-#include "simulation/loci_subsets.h"
 
 namespace kivra {
 
@@ -69,20 +66,6 @@ void ThreadedExchange::serve(IterationWorker& worker) {
         }
         changed_.notify_all();
     }
-}
-
-std::uint64_t simulationJobCount(LociStrategy strategy, int locusCount, int startSize, int iterations) {
-    std::uint64_t sets = 1;
-    if (strategy == LociStrategy::CumulativeSequence)
-        sets = static_cast<std::uint64_t>(std::max(locusCount, 0));
-    if (strategy == LociStrategy::AllSubsets || strategy == LociStrategy::MinimalSubsets) {
-        sets = 0;
-        for (int k = std::max(startSize, 1); k <= locusCount; ++k) sets += subsetCount(locusCount, k);
-    }
-    const auto each = static_cast<std::uint64_t>(std::max(iterations, 0));
-    if (each != 0 && sets > std::numeric_limits<std::uint64_t>::max() / each)
-        return std::numeric_limits<std::uint64_t>::max();
-    return sets * each;
 }
 
 std::unique_ptr<ThreadedExchange> threadedExchangeFor(

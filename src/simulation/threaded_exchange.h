@@ -12,6 +12,7 @@
 
 #include "allocation/allocation_passes.h"
 #include "simulation/iteration_exchange.h"
+#include "simulation/loci_sets.h"
 #include "simulation/simulation_run.h"
 
 namespace kivra {
@@ -45,9 +46,6 @@ class ThreadedExchange : public IterationExchange {
     bool stopping_ = false;
     Status failure_;
 };
-
-// The iterations (jobs) of a run: loci sets x iterations, at most UINT64_MAX.
-std::uint64_t simulationJobCount(LociStrategy strategy, int locusCount, int startSize, int iterations);
 
 // One worker per thread for a run of `jobs` iterations, made by makeWorker (called from several
 // threads at once); none when fewer than two

@@ -8,19 +8,13 @@
 #include "input/records.h"
 #include "model/capacities.h"
 #include "model/status.h"
+#include "simulation/loci_sets.h"
 #include "simulation/nonsexed/nonsexed_iteration.h"
 #include "simulation/nonsexed/nonsexed_simulation_settings.h"
 #include "simulation/parent_generation.h"
 #include "simulation/random_source.h"
 
 namespace kivra {
-
-// A set of loci the iterations run on: one choice, a step of the sequence or a subset.
-struct LociSet {
-    std::array<int, MaxLoci> used{};
-    std::uint64_t ordinal = 0;  // from 0, in run order
-    int size = 0;               // number of loci of a subset; the step of a sequence
-};
 
 // The drawing stage of a non-sexed simulation: every random draw of the run, in the order the run
 // makes them (parents, then pseudo-offspring, iteration after iteration, loci set after loci set).

@@ -19,12 +19,12 @@
 #include "simulation/allele_ladder.h"
 #include "simulation/confidence_calibration.h"
 #include "simulation/iteration_capacity.h"
+#include "simulation/loci_sets.h"
 #include "simulation/loci_subsets.h"
 #include "simulation/nonsexed/nonsexed_drawing.h"
 #include "simulation/nonsexed/nonsexed_figures.h"
 #include "simulation/nonsexed/nonsexed_iteration.h"
 #include "simulation/nonsexed/nonsexed_iteration_payload.h"
-#include "simulation/nonsexed/nonsexed_loci_sets.h"
 #include "simulation/nonsexed/nonsexed_result_writers.h"
 #include "simulation/nonsexed/nonsexed_simulation_settings.h"
 #include "simulation/nonsexed/nonsexed_subset_writers.h"
@@ -68,7 +68,7 @@ struct Batch {
 
 // The drawing stage's place in the run: the loci set being drawn and its next iteration.
 struct DrawingCursor {
-    LociSetSource& sets;
+    LociSetEnumeration& sets;
     LociSet current;
     bool haveSet = false;
     bool currentLastOfSize = false;
@@ -98,8 +98,8 @@ class NonSexedEngine {
     std::unique_ptr<ParentageData> lociTable(const LociSet& set) const;
     Status runChoiceOrSequence();
     Status runSubsets();
-    Status runIterations(LociSetSource& sets);
-    Status mergeExchanged(LociSetSource& sets);
+    Status runIterations(LociSetEnumeration& sets);
+    Status mergeExchanged(LociSetEnumeration& sets);
     Batch drawBatch(DrawingCursor& cursor, std::size_t capacity, bool stopAtSizes);
     std::vector<IterationResult> allocateBatch(std::vector<IterationJob>& jobs);
     void mergeIteration(const IterationJob& job, const IterationResult& result, const LociSet& set);
@@ -136,8 +136,7 @@ class NonSexedEngine {
     int bannerSize_ = 0;  // subsets: the size whose banners are written
 
     // The working side: where its drawing stands in the run.
-    std::unique_ptr<LociSetSource> workerSets_;
-    bool neverStop_ = false;
+    std::unique_ptr<LociSetEnumeration> workerSets_;
     std::optional<DrawingCursor> workerCursor_;
     std::uint64_t workerJob_ = 0;  // the job the drawing makes next
 };
@@ -215,8 +214,7 @@ Status NonSexedEngine::derive() {
 }
 
 Status NonSexedEngine::checkPools() const {
-    const bool subsets =
-        s_.strategy == LociStrategy::AllSubsets || s_.strategy == LociStrategy::MinimalSubsets;
+    const bool subsets = runsSubsets(s_.strategy);
     const int collected = s_.parental ? facts_.collectedCount : std::max(facts_.collectedCount, 2);
     int uncollected = 0;
     if (s_.uncollectedEstimate > 0) {
@@ -287,7 +285,7 @@ Status NonSexedEngine::commitFiles() {
         if (!s_.keepMatrices && matrices_.opened()) dropped.push_back(matrices_.file());
         if (!s_.writeServiceFile && service_.opened()) dropped.push_back(service_.file());
         if (steppingFile_.opened()) dropped.push_back(steppingFile_.file());
-        if (s_.strategy != LociStrategy::AllSubsets && s_.strategy != LociStrategy::MinimalSubsets)
+        if (!runsSubsets(s_.strategy))
             for (RunFile* f : {&subsetRanking_, &subsetSummary_})
                 if (f->opened()) dropped.push_back(f->file());
         if (iterated_) {
@@ -311,8 +309,7 @@ SimulationOutcome NonSexedEngine::run() {
         return {SimulationResult::Error, "A simulation needs 1 to 50 loci"};
     Status status = derive();
     if (status) {
-        const bool subsets =
-            s_.strategy == LociStrategy::AllSubsets || s_.strategy == LociStrategy::MinimalSubsets;
+        const bool subsets = runsSubsets(s_.strategy);
         drawing_ = std::make_unique<NonSexedDrawing>(s_, digits_, facts_.counts, facts_.collectedCount);
         status = subsets ? runSubsets() : runChoiceOrSequence();
         tables_.finish();
@@ -375,15 +372,10 @@ Status NonSexedEngine::runChoiceOrSequence() {
         return {};
     }
 
-    if (sequence) {
-        setTotal_ = static_cast<std::uint64_t>(locusCount_);
-        SequenceSteps steps(s_.loci, locusCount_);
-        if (Status st = runIterations(steps); !st) return st;
-        writeSequenceTable(sequence_.out(), sequenceRows_);
-    } else {
-        SingleSet single(setup);
-        if (Status st = runIterations(single); !st) return st;
-    }
+    setTotal_ = lociSetCount(s_.strategy, locusCount_, s_.startSize);
+    LociSetEnumeration sets(s_.strategy, s_.loci, locusCount_, s_.startSize);
+    if (Status st = runIterations(sets); !st) return st;
+    if (sequence) writeSequenceTable(sequence_.out(), sequenceRows_);
     if (s_.keepMatrices && iterated_) {
         reportCatalogue(matrices_.out(), *table, inputCatalogue_, InputCatalogueTitle);
         ParentageData last = ParentageData();
@@ -420,15 +412,13 @@ Status NonSexedEngine::runSubsets() {
         stepping_ = true;
         return {};
     }
-    setTotal_ = 0;
-    for (int k = std::max(s_.startSize, 1); k <= locusCount_; ++k) setTotal_ += subsetCount(locusCount_, k);
-    Subsets subsets(s_.startSize, locusCount_, criterionMet_);
+    setTotal_ = lociSetCount(s_.strategy, locusCount_, s_.startSize);
+    LociSetEnumeration subsets(s_.strategy, s_.loci, locusCount_, s_.startSize, &criterionMet_);
     return runIterations(subsets);
 }
 
 Batch NonSexedEngine::drawBatch(DrawingCursor& cursor, std::size_t capacity, bool stopAtSizes) {
-    const bool subsets =
-        s_.strategy == LociStrategy::AllSubsets || s_.strategy == LociStrategy::MinimalSubsets;
+    const bool subsets = runsSubsets(s_.strategy);
     Batch batch;
     while (batch.jobs.size() < capacity) {
         if (!cursor.haveSet || cursor.nextIteration == s_.iterations) {
@@ -437,7 +427,7 @@ Batch NonSexedEngine::drawBatch(DrawingCursor& cursor, std::size_t capacity, boo
                 batch.finished = true;
                 break;
             }
-            cursor.currentLastOfSize = cursor.sets.lastOfSize(cursor.current);
+            cursor.currentLastOfSize = cursor.sets.lastOfSize();
             cursor.haveSet = true;
             cursor.nextIteration = 0;
         }
@@ -485,7 +475,7 @@ std::vector<IterationResult> NonSexedEngine::allocateBatch(std::vector<Iteration
 // Three stages: the drawing of the next batch (one thread, in draw order) runs while the workers
 // allocate the current batch, each iteration on its own table; then the merge scores and writes the
 // batch in iteration order. Minimal subsets draw nothing past a size until its results are merged.
-Status NonSexedEngine::runIterations(LociSetSource& sets) {
+Status NonSexedEngine::runIterations(LociSetEnumeration& sets) {
     if (s_.exchange) return mergeExchanged(sets);
     const int threads = effectiveThreadCount(s_.threads);
     const std::size_t capacity = static_cast<std::size_t>(std::max(2 * threads, 2));
@@ -543,19 +533,19 @@ std::unique_ptr<ParentageData> NonSexedEngine::lociTable(const LociSet& set) con
 // The merge of a run whose iterations other processes work out: the loci sets in the same order, each
 // iteration's result taken from the exchange in place of the run's own drawing and threads. Minimal
 // subsets open the jobs of one size at a time.
-Status NonSexedEngine::mergeExchanged(LociSetSource& sets) {
+Status NonSexedEngine::mergeExchanged(LociSetEnumeration& sets) {
     const bool minimal = s_.strategy == LociStrategy::MinimalSubsets;
-    const auto iterations = static_cast<std::uint64_t>(s_.iterations);
-    if (!minimal) s_.exchange->open(setTotal_ * iterations);
-    std::uint64_t number = 0;
+    const JobNumbering jobs(s_.iterations);
+    if (!minimal) s_.exchange->open(jobs.jobsOf(setTotal_));
     LociSet set;
     while (true) {
         const bool sizeStarts = sets.sizeBoundaryAhead();
         if (!sets.next(set)) return {};
-        const bool lastOfSize = sets.lastOfSize(set);
+        const bool lastOfSize = sets.lastOfSize();
         if (minimal && sizeStarts)
-            s_.exchange->open(number + subsetCount(locusCount_, set.size) * iterations);
-        for (int i = 0; i < s_.iterations; ++i, ++number) {
+            s_.exchange->open(jobs.jobsOf(subsetsThroughSize(locusCount_, s_.startSize, set.size)));
+        for (int i = 0; i < s_.iterations; ++i) {
+            const std::uint64_t number = jobs.job(set.ordinal, i);
             IterationJob job;
             job.lociSet = set.ordinal;
             job.iteration = i;
@@ -582,20 +572,16 @@ Status NonSexedEngine::prepareWorker() {
         return Status::error("A simulation needs 1 to 50 loci");
     if (Status st = derive(); !st) return st;
     drawing_ = std::make_unique<NonSexedDrawing>(s_, digits_, facts_.counts, facts_.collectedCount);
-    if (s_.strategy == LociStrategy::AllSubsets || s_.strategy == LociStrategy::MinimalSubsets) {
+    if (runsSubsets(s_.strategy)) {
         LociSet all;
         for (int l = 0; l < locusCount_; ++l) all.used[l] = 1;
         if (Status st = drawing_->prepare(all); !st) return st;
-        workerSets_ = std::make_unique<Subsets>(s_.startSize, locusCount_, neverStop_);
     } else {
-        const LociSet setup = setupLoci();
         auto table = std::make_unique<ParentageData>();
-        if (Status st = prepareFixedLadder(setup, *table); !st) return st;
-        if (s_.strategy == LociStrategy::CumulativeSequence)
-            workerSets_ = std::make_unique<SequenceSteps>(s_.loci, locusCount_);
-        else
-            workerSets_ = std::make_unique<SingleSet>(setup);
+        if (Status st = prepareFixedLadder(setupLoci(), *table); !st) return st;
     }
+    // The worker draws every set: the merge alone knows where the minimal subsets stop.
+    workerSets_ = std::make_unique<LociSetEnumeration>(s_.strategy, s_.loci, locusCount_, s_.startSize);
     workerCursor_.emplace(DrawingCursor{*workerSets_, LociSet{}, false, false, 0});
     return {};
 }
@@ -604,15 +590,14 @@ Status NonSexedEngine::work(std::uint64_t first, std::uint64_t count, std::vecto
     results.clear();
     if (!workerCursor_) return Status::error("The worker of the run is not prepared");
     if (first < workerJob_) return Status::error("Iteration jobs must be handed out in increasing order");
-    const bool subsets =
-        s_.strategy == LociStrategy::AllSubsets || s_.strategy == LociStrategy::MinimalSubsets;
+    const bool subsets = runsSubsets(s_.strategy);
     DrawingCursor& cursor = *workerCursor_;
     const Status pastEnd =
         Status::error("Iteration job " + std::to_string(first + count - 1) + " is past the end of the run");
     for (; workerJob_ < first; ++workerJob_) {
         if (!cursor.haveSet || cursor.nextIteration == s_.iterations) {
             if (!cursor.sets.next(cursor.current)) return pastEnd;
-            cursor.currentLastOfSize = cursor.sets.lastOfSize(cursor.current);
+            cursor.currentLastOfSize = cursor.sets.lastOfSize();
             cursor.haveSet = true;
             cursor.nextIteration = 0;
         }
@@ -631,8 +616,7 @@ Status NonSexedEngine::work(std::uint64_t first, std::uint64_t count, std::vecto
 }
 
 void NonSexedEngine::mergeIteration(const IterationJob& job, const IterationResult& r, const LociSet& set) {
-    const bool subsets =
-        s_.strategy == LociStrategy::AllSubsets || s_.strategy == LociStrategy::MinimalSubsets;
+    const bool subsets = runsSubsets(s_.strategy);
     const bool sequence = s_.strategy == LociStrategy::CumulativeSequence;
     const bool describedSet = !subsets && (!sequence || set.size == locusCount_);
     if (job.firstOfSet) {

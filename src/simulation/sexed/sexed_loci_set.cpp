@@ -82,7 +82,7 @@ void mergeIteration(SexedRun& run, const LociSetWrites& writes, SexedIterationWo
 // allocation: job = (loci set - 1) x iterations + iteration.
 Status mergeExchanged(SexedRun& run, const LociSetWrites& writes, LociSetOutcome& outcome) {
     const SexedSimulationSettings& s = run.settings;
-    const std::uint64_t first = (run.lociSet - 1) * static_cast<std::uint64_t>(s.iterations);
+    const std::uint64_t first = JobNumbering(s.iterations).job(run.lociSet - 1, 0);
     for (int j = 0; j < s.iterations; ++j) {
         if (cancelRequested(s.cancel)) return Status::error(CancelledMessage);
         SexedIterationWork w;
@@ -105,6 +105,12 @@ Status mergeExchanged(SexedRun& run, const LociSetWrites& writes, LociSetOutcome
 }
 
 }  // namespace
+
+void useLociSet(ParentageData& shape, const LociSet& set, LociStrategy strategy) {
+    if (strategy == LociStrategy::YourChoice) return;
+    for (int l = 0; l < shape.locusCount; ++l) shape.locusUsed[l] = set.used[l];
+    if (runsSubsets(strategy)) shape.unitDistances.fill(0);
+}
 
 std::unique_ptr<ParentageData> newRunTable(const ParentageData& shape) {
     auto d = std::make_unique<ParentageData>();

@@ -8,6 +8,7 @@
 #include "input/records.h"
 #include "model/parentage_data.h"
 #include "simulation/confidence_calibration.h"
+#include "simulation/loci_sets.h"
 #include "simulation/random_source.h"
 #include "simulation/sexed/sexed_output_files.h"
 #include "simulation/sexed/sexed_run_facts.h"
@@ -73,6 +74,10 @@ struct LociSetOutcome {
 // allocation of iterations in parallel, scoring and writing in iteration order. With an exchange in
 // the settings, the iterations' results are taken from it in place of production and allocation.
 Status runLociSet(SexedRun& run, const LociSetWrites& writes, LociSetOutcome& outcome);
+
+// Puts the loci of a set of the run's enumeration in use on the shape, as the run does before running
+// it: a subset also forgets the unit distances of the last one; the chosen loci are in use already.
+void useLociSet(ParentageData& shape, const LociSet& set, LociStrategy strategy);
 
 // Reads the inputs, the digit count and the loci of the run, then makes the checks that come before
 // any file is written (sizes, samples, pools).

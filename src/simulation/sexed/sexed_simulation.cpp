@@ -9,6 +9,7 @@
 #include "allocation/loci_choice.h"
 #include "simulation/allele_ladder.h"
 #include "simulation/iteration_capacity.h"
+#include "simulation/loci_sets.h"
 #include "simulation/loci_subsets.h"
 #include "simulation/parent_generation.h"
 #include "simulation/sexed/sexed_figures.h"
@@ -346,7 +347,7 @@ SimulationOutcome runChosenLoci(SexedRun& run) {
     if (Status st = steppingSetUp(run); !st) return endWithError(run, st);
     if (run.shape.steppingError) return endWithSteppingError(run);
 
-    if (s.exchange) s.exchange->open(static_cast<std::uint64_t>(s.iterations));
+    if (s.exchange) s.exchange->open(JobNumbering(s.iterations).jobsOf(1));
     LociSetWrites writes;
     writes.iterationLines = true;
     writes.detailedBlocks = true;
@@ -394,12 +395,15 @@ SimulationOutcome runCumulative(SexedRun& run) {
     writeSequenceHeader(sequence, s, run.facts);
 
     std::vector<SequenceRow> table;
-    run.lociSetCount = static_cast<std::uint64_t>(shape.locusCount);
-    if (s.exchange) s.exchange->open(run.lociSetCount * static_cast<std::uint64_t>(s.iterations));
-    for (int step = 1; step <= shape.locusCount; ++step) {
-        run.lociSet = static_cast<std::uint64_t>(step);
+    run.lociSetCount = lociSetCount(s.strategy, shape.locusCount, s.startSize);
+    if (s.exchange) s.exchange->open(JobNumbering(s.iterations).jobsOf(run.lociSetCount));
+    LociSetEnumeration steps(s.strategy, s.loci, shape.locusCount, s.startSize);
+    LociSet set;
+    while (steps.next(set)) {
+        const int step = set.size;
+        run.lociSet = set.ordinal + 1;
         writeSequenceStepLine(sequence, shape, s.loci, step);
-        sequenceStepLoci(shape, s.loci.sequenceIndices, step);
+        useLociSet(shape, set, s.strategy);
         if (Status st = prepareSamples(run); !st) return endWithError(run, st);
         const bool last = step == shape.locusCount;
         LociSetWrites writes;
@@ -438,50 +442,50 @@ SimulationOutcome runSubsets(SexedRun& run) {
     if (shape.steppingError) return endWithSteppingError(run, true);
 
     const int n = shape.locusCount;
-    run.lociSetCount = 0;
-    for (int k = std::max(s.startSize, 1); k <= n; ++k) run.lociSetCount += subsetCount(n, k);
-    run.lociSet = 0;
-    const auto iterations = static_cast<std::uint64_t>(s.iterations);
-    if (s.exchange && !minimal) s.exchange->open(run.lociSetCount * iterations);
-    bool reached = false;
-    for (int k = s.startSize; k <= n && !(minimal && reached); ++k) {
-        LocusMask mask;
-        firstSubset(mask, k, n);
-        if (s.exchange && minimal) s.exchange->open((run.lociSet + subsetCount(n, k)) * iterations);
-        writeGlobalSizeBanner(run.files[SexedOutputFiles::Global], k);
-        for (int c = 0; c < SexedClassCount; ++c)
-            if (s.keepPartial[c]) writePartialSizeBanner(run.files.partial(c), k);
-        if (s.keepTransmission) writeMatricesSizeBanner(run.files[SexedOutputFiles::Matrices], k);
-        writeSubsetsSummarySizeBanner(summary, k);
-        do {
-            ++run.lociSet;
-            for (int l = 0; l < n; ++l) shape.locusUsed[l] = mask[l] == 1 ? 1 : 0;
-            shape.unitDistances.fill(0);
-            writeSubsetChoiceLine(run.files[SexedOutputFiles::Global], shape);
-            writeSubsetsSummaryChoiceLine(summary, shape);
+    run.lociSetCount = lociSetCount(s.strategy, n, s.startSize);
+    const JobNumbering jobs(s.iterations);
+    if (s.exchange && !minimal) s.exchange->open(jobs.jobsOf(run.lociSetCount));
+    bool reached = false;  // minimal subsets: the criterion, at the size being run
+    LociSetEnumeration subsets(s.strategy, s.loci, n, s.startSize, &reached);
+    LociSet set;
+    while (true) {
+        const bool sizeStarts = subsets.sizeBoundaryAhead();
+        if (!subsets.next(set)) break;
+        const int k = set.size;
+        if (sizeStarts) {
+            if (s.exchange && minimal) s.exchange->open(jobs.jobsOf(subsetsThroughSize(n, s.startSize, k)));
+            writeGlobalSizeBanner(run.files[SexedOutputFiles::Global], k);
             for (int c = 0; c < SexedClassCount; ++c)
-                if (s.keepPartial[c]) writeSubsetChoiceLine(run.files.partial(c), shape);
-            if (s.keepTransmission) writeSubsetChoiceLine(run.files[SexedOutputFiles::Matrices], shape);
-            if (Status st = prepareSamples(run); !st) return endWithError(run, st);
-            LociSetWrites writes;
-            writes.calibrates = k == n;
-            LociSetOutcome outcome;
-            if (Status st = runLociSet(run, writes, outcome); !st) return endWithError(run, st);
-            if (writes.calibrates) writeConfidence(run, outcome);
-            writeSubsetsSummaryRows(summary, outcome.statistics.decisions, outcome.estimates);
-            writeLociSetSummaries(run, outcome);
-            addFigures(run, outcome, k, usedLoci(run));
-            if (s.keepTransmission) {
-                TextWriter& matrices = run.files[SexedOutputFiles::Matrices];
-                matrices.endl();
-                reportCatalogue(matrices, shape, outcome.tableCatalogue, AllocationCatalogueTitle);
-                matrices.endl(2);
-            }
-            if (minimal &&
-                criterionReached(outcome.statistics.decisions.global[GlobalDecisionRows].mean, s.criterion))
-                reached = true;
-        } while (nextSubset(mask));
-        if (minimal && reached) writeSubsetsSuccessLine(summary, s.criterion, k);
+                if (s.keepPartial[c]) writePartialSizeBanner(run.files.partial(c), k);
+            if (s.keepTransmission) writeMatricesSizeBanner(run.files[SexedOutputFiles::Matrices], k);
+            writeSubsetsSummarySizeBanner(summary, k);
+        }
+        run.lociSet = set.ordinal + 1;
+        useLociSet(shape, set, s.strategy);
+        writeSubsetChoiceLine(run.files[SexedOutputFiles::Global], shape);
+        writeSubsetsSummaryChoiceLine(summary, shape);
+        for (int c = 0; c < SexedClassCount; ++c)
+            if (s.keepPartial[c]) writeSubsetChoiceLine(run.files.partial(c), shape);
+        if (s.keepTransmission) writeSubsetChoiceLine(run.files[SexedOutputFiles::Matrices], shape);
+        if (Status st = prepareSamples(run); !st) return endWithError(run, st);
+        LociSetWrites writes;
+        writes.calibrates = k == n;
+        LociSetOutcome outcome;
+        if (Status st = runLociSet(run, writes, outcome); !st) return endWithError(run, st);
+        if (writes.calibrates) writeConfidence(run, outcome);
+        writeSubsetsSummaryRows(summary, outcome.statistics.decisions, outcome.estimates);
+        writeLociSetSummaries(run, outcome);
+        addFigures(run, outcome, k, usedLoci(run));
+        if (s.keepTransmission) {
+            TextWriter& matrices = run.files[SexedOutputFiles::Matrices];
+            matrices.endl();
+            reportCatalogue(matrices, shape, outcome.tableCatalogue, AllocationCatalogueTitle);
+            matrices.endl(2);
+        }
+        if (minimal &&
+            criterionReached(outcome.statistics.decisions.global[GlobalDecisionRows].mean, s.criterion))
+            reached = true;
+        if (minimal && reached && subsets.lastOfSize()) writeSubsetsSuccessLine(summary, s.criterion, k);
     }
     return endCompleted(run, true, true);
 }
@@ -510,7 +514,7 @@ Status prepareSexedRun(SexedRun& run) {
     shape.alleleDigits = runAlleleDigitCount(
         {&reference, &other, &run.uncollectedMaleSample, &run.uncollectedFemaleSample}, shape.locusCount);
 
-    const bool subsets = s.strategy == LociStrategy::AllSubsets || s.strategy == LociStrategy::MinimalSubsets;
+    const bool subsets = runsSubsets(s.strategy);
     if (!subsets && !run.cumulative) applyChoice(shape, s.loci);
     return checkBeforeRun(run, subsets || run.cumulative);
 }
@@ -520,7 +524,7 @@ namespace {
 SimulationOutcome runSexedEngine(const SexedSimulationSettings& s) {
     SexedRun run(s);
     if (Status st = prepareSexedRun(run); !st) return {SimulationResult::Error, st.message()};
-    const bool subsets = s.strategy == LociStrategy::AllSubsets || s.strategy == LociStrategy::MinimalSubsets;
+    const bool subsets = runsSubsets(s.strategy);
     if (subsets) return runSubsets(run);
     if (run.cumulative) return runCumulative(run);
     return runChosenLoci(run);

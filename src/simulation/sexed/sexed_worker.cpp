@@ -2,7 +2,7 @@
 
 #include "allocation/allocation_passes.h"
 #include "allocation/loci_choice.h"
-#include "simulation/loci_subsets.h"
+#include "simulation/loci_sets.h"
 #include "simulation/parallel_worker.h"
 #include "simulation/sexed/sexed_iteration.h"
 #include "simulation/sexed/sexed_run.h"
@@ -19,8 +19,6 @@ class SexedIterationWorker : public IterationWorker {
 
     Status prepare() {
         if (Status st = prepareSexedRun(run_); !st) return st;
-        const LociStrategy strategy = settings_.strategy;
-        subsets_ = strategy == LociStrategy::AllSubsets || strategy == LociStrategy::MinimalSubsets;
         ParentageData& shape = run_.shape;
         if (run_.cumulative) {
             for (int l = 0; l < shape.locusCount; ++l) shape.locusUsed[l] = 1;
@@ -30,7 +28,8 @@ class SexedIterationWorker : public IterationWorker {
             for (int l = 0; l < shape.locusCount; ++l) shape.locusUsed[l] = 0;
         }
         writes_.rebuildLadder = !run_.cumulative;
-        size_ = settings_.startSize;
+        sets_ = std::make_unique<LociSetEnumeration>(settings_.strategy, settings_.loci, shape.locusCount,
+                                                     settings_.startSize);
         return {};
     }
 
@@ -85,43 +84,21 @@ class SexedIterationWorker : public IterationWorker {
   private:
     // Puts the loci of the next set in use, as the run does before running it; false at the end.
     bool nextSet() {
-        ParentageData& shape = run_.shape;
-        const int n = shape.locusCount;
         samplesReady_ = false;
-        if (subsets_) {
-            if (!haveMask_) {
-                if (size_ > n) return false;
-                firstSubset(mask_, size_, n);
-                haveMask_ = true;
-            } else if (!nextSubset(mask_)) {
-                if (++size_ > n) return false;
-                firstSubset(mask_, size_, n);
-            }
-            for (int l = 0; l < n; ++l) shape.locusUsed[l] = mask_[l] == 1 ? 1 : 0;
-            shape.unitDistances.fill(0);
-            return true;
-        }
-        if (run_.cumulative) {
-            if (step_ >= n) return false;
-            sequenceStepLoci(shape, settings_.loci.sequenceIndices, ++step_);
-            return true;
-        }
-        if (chosenDone_) return false;
-        chosenDone_ = true;
+        LociSet set;
+        if (!sets_->next(set)) return false;
+        useLociSet(run_.shape, set, settings_.strategy);
         return true;
     }
 
     SexedSimulationSettings settings_;  // the run keeps a reference to it
     SexedRun run_;
-    bool subsets_ = false;
     LociSetWrites writes_;
     // Where the drawing stands: the loci set, its next iteration and the job that makes.
     bool haveSet_ = false, samplesReady_ = false;
     int iteration_ = 0;
     std::uint64_t job_ = 0;
-    int size_ = 0, step_ = 0;
-    bool haveMask_ = false, chosenDone_ = false;
-    LocusMask mask_{};
+    std::unique_ptr<LociSetEnumeration> sets_;
 };
 
 }  // namespace
