@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.digits = (choices >> 2) & 3;
     if (choices & 16) settings.layout.roleColumn = "Type";
     if (choices & 32) settings.layout.sexColumn = "Sex";
+    settings.noHeader = choices & 64;
     ImportReport report;
     if (importTable(settings, report)) {
         (void)importSummary(settings, report);

@@ -40,15 +40,20 @@ std::string parseUnits(const std::string& list, std::vector<std::pair<std::strin
 CLI::App* addImportCommand(CLI::App& app, ImportOptions& o) {
     CLI::App* cmd = app.add_subcommand(
         "import", "Turn a genotype table (CSV, semicolon, tab or blank separated) into KIVRA's input files");
-    setSynopsis(*cmd, {"TABLE --out FOLDER [--id-column NAME] [--role-column NAME] [--sex-column NAME] "
-                       "[--ignore-columns NAMES] [--bin [--unit LOCUS=U,...] [--ambiguous missing|refuse]] "
-                       "[--missing CODES] [--digits N] [--drop-locus NAMES] [--drop-incomplete-parents]"});
-    cmd->add_option("TABLE", o.table, "Genotype table: a header row, then one row per individual")
+    setSynopsis(
+        *cmd, {"TABLE --out FOLDER [--no-header] [--id-column NAME] [--role-column NAME] [--sex-column NAME] "
+               "[--ignore-columns NAMES] [--bin [--unit LOCUS=U,...] [--ambiguous missing|refuse]] "
+               "[--missing CODES] [--digits N] [--drop-locus NAMES] [--drop-incomplete-parents]"});
+    cmd->add_option("TABLE", o.table,
+                    "Genotype table: a header row, then one row per individual (or per individual and locus)")
         ->type_name("")
         ->required();
     cmd->add_option("--out", o.out, "Folder for the files written (created when missing)")
         ->type_name("FOLDER")
         ->required();
+    cmd->add_flag("--no-header", o.noHeader,
+                  "The first row is data: loci are named L1, L2, ... in column order and the other columns "
+                  "are named by number (--role-column 2)");
     cmd->add_option("--id-column", o.idColumn, "Column of the identifiers (default: the first column)")
         ->type_name("NAME");
     cmd->add_option("--role-column", o.roleColumn,
@@ -88,7 +93,9 @@ CLI::App* addImportCommand(CLI::App& app, ImportOptions& o) {
                   "role or sex column)");
     cmd->footer(
         "Loci are found from the header: two columns per locus (Ssa85a, Ssa85b / Ssa85_1, Ssa85_2 /\n"
-        "Ssa85, Ssa85.1) or one column per locus with cells like 152/160, 152-160 or 152|160.\n"
+        "Ssa85, Ssa85.1) or one column per locus with cells like 152/160, 152-160 or 152|160;\n"
+        "a long table (columns like Sample, Marker, Allele 1, Allele 2) has one row per individual\n"
+        "and locus. A table that is not UTF-8 is read as Latin-1.\n"
         "Writes loci.txt and the genotype files, ready for kivra-cli allocate. Exit codes: 0 written,\n"
         "1 table refused (nothing written), 2 usage error.");
     cmd->callback([&o, cmd] { o.missingGiven = cmd->count("--missing") > 0; });
@@ -99,6 +106,7 @@ int runImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
     ImportSettings s;
     s.table = o.table;
     s.outDir = o.out;
+    s.noHeader = o.noHeader;
     s.layout.idColumn = o.idColumn;
     s.layout.roleColumn = o.roleColumn;
     s.layout.sexColumn = o.sexColumn;

@@ -16,6 +16,7 @@ struct ImportOptions {
     std::string units;    // LOCUS=U,...
     std::string missing;  // CODE,...
     bool missingGiven = false;
+    bool noHeader = false;
     bool bin = false;
     std::string ambiguous = "missing";  // missing | refuse
     int digits = 0;

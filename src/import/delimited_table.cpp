@@ -4,12 +4,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "input/input_errors.h"
 #include "input/tokens.h"
+#include "model/utf8_text.h"
 
 namespace kivra {
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+// Enough of the start of a table to find its delimiter.
+constexpr std::size_t DelimiterLookahead = std::size_t{1} << 20;
+constexpr std::size_t ReadChunk = std::size_t{1} << 16;
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -22,98 +27,175 @@ std::string trimmed(const std::string& s) {
     return s.substr(b, e - b);
 }
 
+bool allBlank(const std::string& s) {
+    for (char c : s)
+        if (!isBlank(c)) return false;
+    return true;
+}
+
 bool allEmpty(const std::vector<std::string>& cells) {
     for (const auto& c : cells)
         if (!c.empty()) return false;
     return true;
 }
 
-// Splits the text into records; cells are unquoted and trimmed.
+// The bytes of a stream, read a chunk at a time.
+class TextSource {
+  public:
+    explicit TextSource(std::istream& in) : in_(in) {}
+
+    // At least n bytes ahead of the read position, fewer only at the end of the stream.
+    std::string_view ahead(std::size_t n) {
+        if (buffer_.size() - pos_ < n) {
+            buffer_.erase(0, pos_);
+            pos_ = 0;
+            while (buffer_.size() < n && in_) {
+                const std::size_t had = buffer_.size();
+                buffer_.resize(had + ReadChunk);
+                in_.read(buffer_.data() + had, static_cast<std::streamsize>(ReadChunk));
+                buffer_.resize(had + static_cast<std::size_t>(in_.gcount()));
+            }
+        }
+        return std::string_view(buffer_).substr(pos_);
+    }
+
+    int peek() {
+        const std::string_view next = ahead(1);
+        return next.empty() ? -1 : static_cast<unsigned char>(next[0]);
+    }
+    int peekSecond() {
+        const std::string_view next = ahead(2);
+        return next.size() < 2 ? -1 : static_cast<unsigned char>(next[1]);
+    }
+    void skip(std::size_t n = 1) { pos_ += n; }
+    bool failed() const { return in_.bad(); }
+
+  private:
+    std::istream& in_;
+    std::string buffer_;
+    std::size_t pos_ = 0;
+};
+
+// Splits the text into records; cells are unquoted and trimmed. Stops with a message at an unclosed
+// quote, a cell longer than MaxTableCellBytes and a record of more than MaxTableColumns cells.
 class TableSplitter {
   public:
-    TableSplitter(std::string_view text, char delimiter) : text_(text), delimiter_(delimiter) {}
+    TableSplitter(TextSource& source, const std::string& path, char delimiter)
+        : source_(source), path_(path), delimiter_(delimiter) {}
 
-    // Reads the next record; false at the end of the text. Sets error_ on an unclosed quote.
+    // Reads the next record; false at the end of the text or after a failure (error()).
     bool next(TableRow& record) {
         record.cells.clear();
-        if (pos_ >= text_.size()) return false;
+        if (source_.peek() < 0) return false;
         record.row = line_;
         std::string cell;
         bool cellStarted = false;  // blanks mode: a cell is open
-        while (pos_ < text_.size()) {
-            const char c = text_[pos_];
+        int c;
+        while ((c = source_.peek()) >= 0) {
             if (c == '\r' || c == '\n') {
-                consumeLineEnd();
+                consumeLineEnd(c);
                 break;
             }
-            if (c == '"' && trimmed(cell).empty()) {
+            if (c == '"' && allBlank(cell)) {
                 cell.clear();
-                if (!readQuoted(cell)) return true;
+                if (!readQuoted(record, cell)) return false;
                 cellStarted = true;
                 continue;
             }
-            if (delimiter_ == ' ' ? isBlank(c) : c == delimiter_) {
-                ++pos_;
-                if (delimiter_ == ' ') {
-                    if (cellStarted) record.cells.push_back(trimmed(cell));
-                    cellStarted = false;
-                } else {
-                    record.cells.push_back(trimmed(cell));
-                }
+            if (delimiter_ == ' ' ? isBlank(static_cast<char>(c)) : c == delimiter_) {
+                source_.skip();
+                if (delimiter_ != ' ' || cellStarted)
+                    if (!push(record, cell)) return false;
+                cellStarted = false;
                 cell.clear();
                 continue;
             }
-            cell += c;
+            if (!append(record, cell, static_cast<char>(c))) return false;
             cellStarted = true;
-            ++pos_;
+            source_.skip();
         }
-        if (delimiter_ != ' ' || cellStarted) record.cells.push_back(trimmed(cell));
+        if (delimiter_ != ' ' || cellStarted)
+            if (!push(record, cell)) return false;
         return true;
     }
 
-    bool failed() const { return failedRow_ != 0; }
-    int failedRow() const { return failedRow_; }
+    const std::string& error() const { return error_; }
 
   private:
-    void consumeLineEnd() {
-        if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
-        ++pos_;
+    void consumeLineEnd(int c) {
+        if (c == '\r' && source_.peekSecond() == '\n') source_.skip();
+        source_.skip();
         ++line_;
     }
 
-    // At an opening quote: appends the quoted text to cell; false when the quote is never closed.
-    bool readQuoted(std::string& cell) {
-        const int openedOn = line_;
-        ++pos_;
-        while (pos_ < text_.size()) {
-            const char c = text_[pos_];
-            if (c == '"') {
-                if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '"') {
-                    cell += '"';
-                    pos_ += 2;
-                    continue;
-                }
-                ++pos_;
-                return true;
-            }
-            if (c == '\r' || c == '\n') {
-                cell += '\n';
-                consumeLineEnd();
-                continue;
-            }
-            cell += c;
-            ++pos_;
-        }
-        failedRow_ = openedOn;
+    bool append(const TableRow& record, std::string& cell, char c) {
+        cell += c;
+        if (cell.size() <= MaxTableCellBytes) return true;
+        error_ = path_ + " row " + std::to_string(record.row) + ", column " +
+                 std::to_string(record.cells.size() + 1) + ": a cell of more than " +
+                 std::to_string(MaxTableCellBytes) + " bytes ('" + shownToken(cell) +
+                 "'); no cell of a genotype table is that long";
         return false;
     }
 
-    std::string_view text_;
+    bool push(TableRow& record, const std::string& cell) {
+        if (record.cells.size() == MaxTableColumns) {
+            error_ = path_ + " row " + std::to_string(record.row) + ": more than " +
+                     std::to_string(MaxTableColumns) + " cells; a genotype table has at most " +
+                     std::to_string(MaxTableColumns) + " columns";
+            return false;
+        }
+        record.cells.push_back(trimmed(cell));
+        return true;
+    }
+
+    // At an opening quote: appends the quoted text to cell; false when the quote is never closed.
+    bool readQuoted(const TableRow& record, std::string& cell) {
+        const int openedOn = line_;
+        source_.skip();
+        int c;
+        while ((c = source_.peek()) >= 0) {
+            if (c == '"') {
+                source_.skip();
+                if (source_.peek() != '"') return true;
+                source_.skip();
+                if (!append(record, cell, '"')) return false;
+                continue;
+            }
+            if (c == '\r' || c == '\n') {
+                if (!append(record, cell, '\n')) return false;
+                consumeLineEnd(c);
+                continue;
+            }
+            if (!append(record, cell, static_cast<char>(c))) return false;
+            source_.skip();
+        }
+        error_ = path_ + " row " + std::to_string(openedOn) + ": a quoted field is never closed (missing \")";
+        return false;
+    }
+
+    TextSource& source_;
+    const std::string& path_;
     char delimiter_;
-    std::size_t pos_ = 0;
     int line_ = 1;
-    int failedRow_ = 0;
+    std::string error_;
 };
+
+// A table whose bytes are not all UTF-8 comes from a program writing Latin-1 (Windows-1252).
+void readAsLatin1IfNotUtf8(DelimitedTable& table) {
+    auto utf8 = [](const TableRow& row) {
+        for (const auto& cell : row.cells)
+            if (!isUtf8(cell)) return false;
+        return true;
+    };
+    bool allUtf8 = utf8(table.header);
+    for (const TableRow& row : table.rows) allUtf8 = allUtf8 && utf8(row);
+    if (allUtf8) return;
+    table.latin1 = true;
+    for (auto& cell : table.header.cells) cell = latin1ToUtf8(cell);
+    for (TableRow& row : table.rows)
+        for (auto& cell : row.cells) cell = latin1ToUtf8(cell);
+}
 
 }  // namespace
 
@@ -155,43 +237,64 @@ std::string delimiterName(char delimiter) {
     }
 }
 
-Status parseDelimitedTable(std::string_view text, const std::string& path, DelimitedTable& table) {
-    if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark) text.remove_prefix(ByteOrderMark.size());
+Status parseDelimitedTable(std::istream& in, const std::string& path, const TableReading& reading,
+                           DelimitedTable& table) {
     table = DelimitedTable{};
     table.path = path;
-    table.delimiter = detectDelimiter(text);
-    TableSplitter splitter(text, table.delimiter);
+    table.hasHeader = reading.header;
+    TextSource source(in);
+    if (source.ahead(ByteOrderMark.size()).substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        source.skip(ByteOrderMark.size());
+    table.delimiter = detectDelimiter(source.ahead(DelimiterLookahead));
+    TableSplitter splitter(source, path, table.delimiter);
     TableRow record;
-    bool haveHeader = false;
+    bool haveFirst = false;
+    RowLimit rowLimit;
     while (splitter.next(record)) {
-        if (splitter.failed()) break;
         if (allEmpty(record.cells)) continue;
-        if (!haveHeader) {
-            table.header = record;
-            haveHeader = true;
-        } else {
-            table.rows.push_back(record);
+        if (!haveFirst) {
+            haveFirst = true;
+            if (reading.rowLimit) rowLimit = reading.rowLimit(record);
+            if (reading.header) {
+                table.header = record;
+                continue;
+            }
+            table.header.cells.assign(record.cells.size(), std::string());
         }
+        if (table.rows.size() == rowLimit.rows)
+            return Status::error(path + ": more than " + std::to_string(rowLimit.rows) + " rows" +
+                                 (reading.header ? " below the header" : "") + "; " + rowLimit.reason);
+        table.rows.push_back(std::move(record));
+        record = TableRow{};
     }
-    if (splitter.failed())
-        return Status::error(path + " row " + std::to_string(splitter.failedRow()) +
-                             ": a quoted field is never closed (missing \")");
-    if (!haveHeader) return Status::error(path + ": the table is empty (a header row is expected)");
+    if (!splitter.error().empty()) return Status::error(splitter.error());
+    if (source.failed()) return Status::error(cannotOpenMessage(path));
+    if (!haveFirst)
+        return Status::error(path + (reading.header ? ": the table is empty (a header row is expected)"
+                                                    : ": the table is empty"));
+    readAsLatin1IfNotUtf8(table);
     return {};
 }
 
-Status readDelimitedTable(const std::string& path, DelimitedTable& table) {
+Status parseDelimitedTable(std::string_view text, const std::string& path, DelimitedTable& table) {
+    std::istringstream in{std::string(text)};
+    return parseDelimitedTable(in, path, TableReading{}, table);
+}
+
+Status readDelimitedTable(const std::string& path, const TableReading& reading, DelimitedTable& table) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return Status::error(cannotOpenMessage(path));
-    // Far more than a table of MaxIndividuals rows of MaxLoci loci takes.
+    // Far more than any table a run could hold takes.
     constexpr std::uintmax_t LargestTable = std::uintmax_t{1} << 30;
     if (std::filesystem::file_size(path, ec) > LargestTable)
         return Status::error(path + ": the file is too large for a genotype table");
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return Status::error(cannotOpenMessage(path));
-    return parseDelimitedTable(text.str(), path, table);
+    if (!in) return Status::error(cannotOpenMessage(path));
+    return parseDelimitedTable(in, path, reading, table);
+}
+
+Status readDelimitedTable(const std::string& path, DelimitedTable& table) {
+    return readDelimitedTable(path, TableReading{}, table);
 }
 
 }  // namespace kivra

@@ -1,8 +1,10 @@
 #include "import/genotype_rows.h"
 
 #include <cctype>
+#include <map>
 #include <unordered_map>
 
+#include "input/input_errors.h"
 #include "input/tokens.h"
 #include "model/capacities.h"
 
@@ -22,9 +24,12 @@ std::string lowered(const std::string& s) {
 // Where a cell is, for messages: "table.csv row 5, column 3 (Ssa85b): '15x'".
 std::string cellPlace(const DelimitedTable& table, const TableRow& row, int column) {
     const std::string& cell = column < static_cast<int>(row.cells.size()) ? row.cells[column] : std::string();
-    return table.path + " row " + std::to_string(row.row) + ", " + columnLabel(table, column) + ": '" + cell +
-           "'";
+    return table.path + " row " + std::to_string(row.row) + ", " + columnLabel(table, column) + ": '" +
+           shownToken(cell) + "'";
 }
+
+// Loci of a long table at most: more than a run holds, so that loci can still be left out.
+constexpr int MaxLongTableLoci = 4 * MaxLoci;
 
 class RowReader {
   public:
@@ -32,16 +37,7 @@ class RowReader {
         : table_(table), layout_(layout), missing_(missing) {}
 
     Status read(const TableRow& row, ImportedIndividual& out) {
-        const int columns = static_cast<int>(table_.header.cells.size());
-        if (static_cast<int>(row.cells.size()) < columns)
-            return Status::error(table_.path + " row " + std::to_string(row.row) + " has " +
-                                 std::to_string(row.cells.size()) + " cells, the header has " +
-                                 std::to_string(columns));
-        for (int c = columns; c < static_cast<int>(row.cells.size()); ++c)
-            if (!row.cells[c].empty())
-                return Status::error(table_.path + " row " + std::to_string(row.row) + " has " +
-                                     std::to_string(row.cells.size()) + " cells, the header has " +
-                                     std::to_string(columns) + " (extra cell '" + row.cells[c] + "')");
+        if (Status st = checkWidth(row); !st) return st;
         out = ImportedIndividual{};
         out.row = row.row;
         if (Status st = readId(row, out.id); !st) return st;
@@ -54,13 +50,53 @@ class RowReader {
         return {};
     }
 
+    // One row of a long table: the individual, the locus named in it and the genotype.
+    Status readLong(const TableRow& row, ImportedIndividual& individual, std::string& locus, RawGenotype& g) {
+        if (Status st = checkWidth(row); !st) return st;
+        individual = ImportedIndividual{};
+        individual.row = row.row;
+        if (Status st = readId(row, individual.id); !st) return st;
+        if (Status st = readRoleAndSex(row, individual); !st) return st;
+        locus = row.cells[layout_.locusColumn];
+        if (locus.empty())
+            return Status::error(cellPlace(table_, row, layout_.locusColumn) + " names no locus");
+        g = RawGenotype{};
+        g.row = row.row;
+        return readGenotype(row, {locus, layout_.allele1Column, layout_.allele2Column}, g);
+    }
+
   private:
+    Status checkWidth(const TableRow& row) const {
+        const int columns = static_cast<int>(table_.header.cells.size());
+        const std::string widthOf = table_.hasHeader ? ", the header has " : ", the first row has ";
+        if (static_cast<int>(row.cells.size()) < columns) {
+            std::string message = table_.path + " row " + std::to_string(row.row) + " has " +
+                                  std::to_string(row.cells.size()) + " cells" + widthOf +
+                                  std::to_string(columns);
+            if (row.cells.size() == 1 && columns > 1)
+                message += ": its cells are not separated by " + delimiterName(table_.delimiter) +
+                           " as the header's are";
+            return Status::error(message);
+        }
+        for (int c = columns; c < static_cast<int>(row.cells.size()); ++c)
+            if (!row.cells[c].empty())
+                return Status::error(table_.path + " row " + std::to_string(row.row) + " has " +
+                                     std::to_string(row.cells.size()) + " cells" + widthOf +
+                                     std::to_string(columns) + " (extra cell '" + shownToken(row.cells[c]) +
+                                     "')");
+        return {};
+    }
+
     Status readId(const TableRow& row, std::string& id) {
         id = row.cells[layout_.idColumn];
         const std::string place = cellPlace(table_, row, layout_.idColumn);
         if (id.empty()) return Status::error(place + " is an empty identifier");
         for (char c : id)
             if (isTokenSpace(c)) return Status::error(place + " is not an identifier: it contains a blank");
+        if (id.find(',') != std::string::npos)
+            return Status::error(place +
+                                 " is not an identifier: it contains a comma, which separates the names "
+                                 "of a list");
         if (id[0] == '*')
             return Status::error(place +
                                  " is not an identifier: it starts with '*', which marks a group separator");
@@ -140,9 +176,76 @@ class RowReader {
 
 }  // namespace
 
+namespace {
+
+const char* roleName(ImportRole role) {
+    return role == ImportRole::Parent ? "parent" : role == ImportRole::Offspring ? "offspring" : "";
+}
+const char* sexName(ImportSex sex) {
+    return sex == ImportSex::Male ? "male" : sex == ImportSex::Female ? "female" : "";
+}
+
+// One row per individual from one row per individual and locus; loci in the order they first appear.
+Status pivotLongRows(const DelimitedTable& table, const TableLayout& layout, const MissingCodes& missing,
+                     GenotypeTable& out) {
+    RowReader reader(table, layout, missing);
+    std::unordered_map<std::string, int> individualOf, locusOf;
+    std::map<std::pair<int, int>, int> rowOf;  // (individual, locus) -> file row
+    for (const TableRow& row : table.rows) {
+        ImportedIndividual read;
+        std::string locus;
+        RawGenotype g;
+        if (Status st = reader.readLong(row, read, locus, g); !st) return st;
+        auto [l, newLocus] = locusOf.emplace(locus, static_cast<int>(out.locusNames.size()));
+        if (newLocus) {
+            if (out.locusNames.size() == static_cast<std::size_t>(MaxLongTableLoci))
+                return Status::error(table.path + " row " + std::to_string(row.row) + ": more than " +
+                                     std::to_string(MaxLongTableLoci) +
+                                     " loci in the long table; a run holds at most " +
+                                     std::to_string(MaxLoci));
+            out.locusNames.push_back(locus);
+            for (auto& individual : out.individuals) individual.genotypes.emplace_back();
+        }
+        auto [i, newIndividual] = individualOf.emplace(read.id, static_cast<int>(out.individuals.size()));
+        if (newIndividual) {
+            if (out.individuals.size() == static_cast<std::size_t>(MaxIndividuals))
+                return Status::error(table.path + " row " + std::to_string(row.row) + ": more than " +
+                                     std::to_string(MaxIndividuals) + " individuals; a run holds at most " +
+                                     std::to_string(MaxIndividuals));
+            read.genotypes.resize(out.locusNames.size());
+            out.individuals.push_back(std::move(read));
+        } else {
+            const ImportedIndividual& first = out.individuals[i->second];
+            if (first.role != read.role || first.sex != read.sex)
+                return Status::error(
+                    table.path + " rows " + std::to_string(first.row) + " and " + std::to_string(row.row) +
+                    ": individual " + shownToken(read.id) + " is " +
+                    (first.role != read.role
+                         ? std::string(roleName(first.role)) + " in one and " + roleName(read.role)
+                         : std::string(sexName(first.sex)) + " in one and " + sexName(read.sex)) +
+                    " in the other");
+        }
+        const auto [seen, firstRow] = rowOf.emplace(std::make_pair(i->second, l->second), row.row);
+        if (!firstRow)
+            return Status::error(table.path + " rows " + std::to_string(seen->second) + " and " +
+                                 std::to_string(row.row) + ": individual " + shownToken(read.id) +
+                                 " has two rows for locus " + shownToken(locus) +
+                                 "; a long table has one row per individual and locus");
+        out.individuals[i->second].genotypes[l->second] = g;
+    }
+    // The row of a genotype no row gave is that of the individual's first row.
+    for (auto& individual : out.individuals)
+        for (auto& g : individual.genotypes)
+            if (g.row == 0) g.row = individual.row;
+    return {};
+}
+
+}  // namespace
+
 Status readGenotypeRows(const DelimitedTable& table, const TableLayout& layout, const MissingCodes& missing,
                         GenotypeTable& out) {
     out = GenotypeTable{};
+    if (layout.longTable) return pivotLongRows(table, layout, missing, out);
     for (const auto& locus : layout.loci) out.locusNames.push_back(locus.name);
     RowReader reader(table, layout, missing);
     std::unordered_map<std::string, int> rowOfId;

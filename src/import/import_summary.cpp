@@ -47,6 +47,14 @@ std::string importSummary(const ImportSettings& s, const ImportReport& r) {
         text += ")";
     }
     text += ", " + counted(static_cast<int>(r.loci.size()), "locus", "loci") + "\n";
+    if (r.longTable) {
+        text += "Long table (" + joined(r.longTableColumns) +
+                "): one row per individual and locus, turned into one row per individual";
+        if (!r.leftOutColumns.empty()) text += "; columns left out: " + joined(r.leftOutColumns);
+        text += "\n";
+    }
+    if (r.noHeader) text += "No header row: loci named L1, L2, ... in column order\n";
+    if (r.latin1) text += "Not UTF-8: read as Latin-1, written in UTF-8\n";
     text +=
         padded("locus", 16) + padded("missing", 9) + padded("sizes", 12) + padded("distinct", 9) + "unit\n";
     for (const ImportedLocus& l : r.loci) {

@@ -62,8 +62,12 @@ Status checkCapacities(const ImportSettings& s, const GenotypeTable& t) {
                                  byteLimitNote(name, MaxLocusNameLength));
         for (char c : name)
             if (isTokenSpace(c))
-                return Status::error(s.table + ": locus name '" + name + "' contains a blank");
-        if (!seen.insert(name).second) return Status::error(s.table + ": locus " + name + " is named twice");
+                return Status::error(s.table + ": locus name '" + shownToken(name) + "' contains a blank");
+        if (name.find(',') != std::string::npos)
+            return Status::error(s.table + ": locus name '" + shownToken(name) +
+                                 "' contains a comma, which separates the names of --use and --sequence");
+        if (!seen.insert(name).second)
+            return Status::error(s.table + ": locus " + shownToken(name) + " is named twice");
     }
     if (t.individuals.size() > static_cast<std::size_t>(MaxIndividuals))
         return Status::error(s.table + ": " + std::to_string(t.individuals.size()) +
@@ -181,10 +185,30 @@ Status importTable(const ImportSettings& s, ImportReport& report) {
     if (s.digits < 0 || s.digits > MaxImportDigits)
         return Status::error("--digits must be between 1 and " + std::to_string(MaxImportDigits));
     DelimitedTable table;
-    if (Status st = readDelimitedTable(s.table, table); !st) return st;
+    TableReading reading;
+    reading.header = !s.noHeader;
+    reading.rowLimit = [&s](const TableRow& header) {
+        const std::string individuals = std::to_string(MaxIndividuals);
+        if (!s.noHeader && looksLikeLongTableHeader(header.cells))
+            return RowLimit{static_cast<std::size_t>(MaxIndividuals) * MaxLoci,
+                            "a long table has one row per individual and locus, and a run holds at most " +
+                                individuals + " individuals and " + std::to_string(MaxLoci) + " loci"};
+        return RowLimit{static_cast<std::size_t>(MaxIndividuals),
+                        "a run holds at most " + individuals + " individuals"};
+    };
+    if (Status st = readDelimitedTable(s.table, reading, table); !st) return st;
     report.delimiter = table.delimiter;
+    report.latin1 = table.latin1;
+    report.noHeader = s.noHeader;
     TableLayout layout;
     if (Status st = analyseHeader(table, s.layout, layout); !st) return st;
+    report.longTable = layout.longTable;
+    if (layout.longTable) {
+        for (int c : {layout.idColumn, layout.locusColumn, layout.allele1Column, layout.allele2Column})
+            if (c >= 0) report.longTableColumns.push_back(shownToken(table.header.cells[c]));
+        for (int c : layout.ignoredColumns)
+            report.leftOutColumns.push_back(shownToken(table.header.cells[c]));
+    }
     GenotypeTable t;
     if (Status st = readGenotypeRows(table, layout, s.layout.missing, t); !st) return st;
     if (t.individuals.empty()) return Status::error(s.table + ": the table has no row of an individual");

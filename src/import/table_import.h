@@ -15,6 +15,7 @@ struct ImportSettings {
     std::string table;
     std::string outDir;
     LayoutOptions layout;
+    bool noHeader = false;  // the first row is data; loci are named L1, L2, ...
     bool bin = false;
     std::vector<std::pair<std::string, int>> units;  // --unit LOCUS=U
     AmbiguousSizes ambiguous = AmbiguousSizes::SetMissing;
@@ -46,6 +47,11 @@ struct ImportedLocus {
 
 struct ImportReport {
     char delimiter = ',';
+    bool longTable = false;                     // one row per individual and locus, pivoted
+    std::vector<std::string> longTableColumns;  // individual, locus, allele(s)
+    std::vector<std::string> leftOutColumns;    // of a long table
+    bool latin1 = false;                        // the table was not UTF-8 and was read as Latin-1
+    bool noHeader = false;
     int parents = 0, offspring = 0, unknownRole = 0, males = 0, females = 0;
     int incompleteUnknownRole = 0;  // rows of unknown role lacking a genotype
     int digits = 0;

@@ -137,6 +137,67 @@ TEST(ImportCli, RawSizesWithOffByOneCallsImportWithPlainBinAndAllocateToTheTrueP
     EXPECT_FALSE(fs::exists(refusing.file("data")));
 }
 
+// The same family table as a fragment analysis program exports it (tab separated, one row per
+// individual and marker, a column the import leaves out) and without its header row: both import
+// with plain --bin, list the one ambiguous call and allocate to the true parents.
+TEST(ImportCli, LongAndHeaderlessTablesOfRawSizesImportAndAllocateToTheTrueParents) {
+    const struct {
+        const char* fixture;
+        const char* options;
+        const char* ambiguous;
+        const char* note;
+    } shapes[] = {
+        {"long_table.csv", "--role-column Role --sex-column Sex",
+         "Set missing: row 50 (O05), locus C: size 314 lies half way between 312 and 316 on the ladder of "
+         "unit 4\n",
+         "Long table (Sample Name, Marker, Allele 1, Allele 2): one row per individual and locus, turned "
+         "into "
+         "one row per individual; columns left out: Dye\n"},
+        {"no_header.csv", "--no-header --role-column 2 --sex-column 3",
+         "Set missing: row 13 (O05), locus L3: size 314 lies half way between 312 and 316 on the ladder of "
+         "unit "
+         "4\n",
+         "No header row: loci named L1, L2, ... in column order\n"},
+    };
+    for (const auto& shape : shapes) {
+        TempDir dir;
+        dir.write("table.csv", readBytes(std::string(KIVRA_IMPORT_DATA "/") + shape.fixture));
+        const CliOutcome imported =
+            kivraCli(dir, std::string("import table.csv --out data --bin ") + shape.options);
+        ASSERT_EQ(imported.exitCode, 0) << shape.fixture << "\n" << imported.err;
+        EXPECT_EQ(imported.err, shape.ambiguous) << shape.fixture;
+        EXPECT_NE(imported.out.find(shape.note), std::string::npos) << imported.out;
+        EXPECT_NE(imported.out.find("18 individuals (8 parents: 4 males, 4 females; 10 offspring), 5 loci\n"),
+                  std::string::npos)
+            << imported.out;
+        EXPECT_NE(readBytes(dir.file("data/offspring.txt")).find("O05 225229 156156 000000 123135 260288\n"),
+                  std::string::npos)
+            << shape.fixture;
+
+        const CliOutcome allocated =
+            kivraCli(dir,
+                     "allocate --males data/males.txt --females data/females.txt "
+                     "--offspring data/offspring.txt --loci data/loci.txt --project run");
+        ASSERT_EQ(allocated.exitCode, 0) << allocated.err;
+        const std::string results = readBytes(dir.file("run/Allocation results.xls"));
+        for (const char* row :
+             {"O01\tM3\tF3\t", "O02\tM1\tF4\t", "O03\tM4\tF2\t", "O04\tM2\tF4\t", "O05\tM1\tF3\t",
+              "O06\tM2\tF2\t", "O07\tM3\tF2\t", "O08\tM1\tF3\t", "O09\tM2\tF3\t", "O10\tM4\tF3\t"})
+            EXPECT_NE(results.find(std::string("\r\n") + row), std::string::npos) << shape.fixture << row;
+    }
+
+    TempDir headerless;
+    headerless.write("table.csv", readBytes(KIVRA_IMPORT_DATA "/no_header.csv"));
+    const CliOutcome refused = kivraCli(headerless, "import table.csv --out data --bin");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(
+        refused.err,
+        "table.csv: row 1 looks like data, not a header: it holds sizes (225, 229, 156, ...) where locus "
+        "names are expected. A table without a header row is imported with --no-header (loci named L1, L2, "
+        "... in column order; the other columns named by number, like --role-column 2)\n");
+    EXPECT_FALSE(fs::exists(headerless.file("data")));
+}
+
 TEST(ImportCli, RefusalsAndUsageErrors) {
     const struct {
         const char* args;
