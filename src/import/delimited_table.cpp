@@ -183,21 +183,56 @@ class TableSplitter {
 
 // A table whose bytes are not all UTF-8 comes from a program writing Latin-1 (Windows-1252).
 void readAsLatin1IfNotUtf8(DelimitedTable& table) {
-    auto utf8 = [](const TableRow& row) {
-        for (const auto& cell : row.cells)
-            if (!isUtf8(cell)) return false;
-        return true;
-    };
-    bool allUtf8 = utf8(table.header);
-    for (const TableRow& row : table.rows) allUtf8 = allUtf8 && utf8(row);
+    bool allUtf8 = true;
+    for (const auto& cell : table.header.cells) allUtf8 = allUtf8 && isUtf8(cell);
+    for (std::size_t k = 0; allUtf8 && k < table.rows.size(); ++k)
+        for (std::size_t c = 0; allUtf8 && c < table.rows.cellCount(k); ++c)
+            allUtf8 = isUtf8(table.rows.cell(k, c));
     if (allUtf8) return;
     table.latin1 = true;
     for (auto& cell : table.header.cells) cell = latin1ToUtf8(cell);
-    for (TableRow& row : table.rows)
-        for (auto& cell : row.cells) cell = latin1ToUtf8(cell);
+    table.rows.changeCells(latin1ToUtf8);
 }
 
 }  // namespace
+
+TableRow TableRows::operator[](std::size_t k) const {
+    TableRow row;
+    row.row = rows_[k].row;
+    const std::size_t end = cellsEnd(k);
+    row.cells.reserve(end - rows_[k].firstCell);
+    for (std::size_t c = rows_[k].firstCell; c < end; ++c)
+        row.cells.emplace_back(cell(k, c - rows_[k].firstCell));
+    return row;
+}
+
+std::string_view TableRows::cell(std::size_t k, std::size_t c) const {
+    const std::size_t at = rows_[k].firstCell + c;
+    const std::size_t begin = at == 0 ? 0 : cellEnds_[at - 1];
+    return std::string_view(text_).substr(begin, cellEnds_[at] - begin);
+}
+
+void TableRows::push_back(const TableRow& row) {
+    rows_.push_back({row.row, cellEnds_.size()});
+    for (const std::string& cell : row.cells) {
+        text_ += cell;
+        cellEnds_.push_back(static_cast<std::uint32_t>(text_.size()));
+    }
+}
+
+void TableRows::changeCells(std::string (*change)(std::string_view)) {
+    std::string text;
+    std::vector<std::uint32_t> ends;
+    ends.reserve(cellEnds_.size());
+    std::size_t begin = 0;
+    for (std::uint32_t end : cellEnds_) {
+        text += change(std::string_view(text_).substr(begin, end - begin));
+        ends.push_back(static_cast<std::uint32_t>(text.size()));
+        begin = end;
+    }
+    text_ = std::move(text);
+    cellEnds_ = std::move(ends);
+}
 
 char detectDelimiter(std::string_view text) {
     if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark) text.remove_prefix(ByteOrderMark.size());
@@ -264,8 +299,7 @@ Status parseDelimitedTable(std::istream& in, const std::string& path, const Tabl
         if (table.rows.size() == rowLimit.rows)
             return Status::error(path + ": more than " + std::to_string(rowLimit.rows) + " rows" +
                                  (reading.header ? " below the header" : "") + "; " + rowLimit.reason);
-        table.rows.push_back(std::move(record));
-        record = TableRow{};
+        table.rows.push_back(record);
     }
     if (!splitter.error().empty()) return Status::error(splitter.error());
     if (source.failed()) return Status::error(cannotOpenMessage(path));

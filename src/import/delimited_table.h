@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <istream>
 #include <string>
@@ -17,6 +18,50 @@ struct TableRow {
     std::vector<std::string> cells;
 };
 
+// The rows below a header, kept as one text and the ends of their cells: a table of many small cells
+// takes a few bytes per cell. Reading a row makes a TableRow of it.
+class TableRows {
+  public:
+    std::size_t size() const { return rows_.size(); }
+    bool empty() const { return rows_.empty(); }
+    TableRow operator[](std::size_t k) const;
+    int rowNumber(std::size_t k) const { return rows_[k].row; }
+    std::size_t cellCount(std::size_t k) const { return cellsEnd(k) - rows_[k].firstCell; }
+    std::string_view cell(std::size_t k, std::size_t c) const;
+    void push_back(const TableRow& row);
+    // Replaces every cell by what change makes of it.
+    void changeCells(std::string (*change)(std::string_view));
+
+    class iterator {
+      public:
+        iterator(const TableRows& rows, std::size_t k) : rows_(&rows), k_(k) {}
+        TableRow operator*() const { return (*rows_)[k_]; }
+        iterator& operator++() {
+            ++k_;
+            return *this;
+        }
+        bool operator!=(const iterator& other) const { return k_ != other.k_; }
+
+      private:
+        const TableRows* rows_;
+        std::size_t k_;
+    };
+    iterator begin() const { return {*this, 0}; }
+    iterator end() const { return {*this, rows_.size()}; }
+
+  private:
+    struct RowStart {
+        int row;
+        std::size_t firstCell;
+    };
+    std::size_t cellsEnd(std::size_t k) const {
+        return k + 1 < rows_.size() ? rows_[k + 1].firstCell : cellEnds_.size();
+    }
+    std::string text_;
+    std::vector<std::uint32_t> cellEnds_;  // end of each cell in text_
+    std::vector<RowStart> rows_;
+};
+
 // A table exported by a spreadsheet or a genotyping pipeline: a header row, then one row per
 // individual. Rows whose cells are all empty are left out.
 struct DelimitedTable {
@@ -25,7 +70,7 @@ struct DelimitedTable {
     bool hasHeader = true;  // false: every row is data and the header's cells are empty
     bool latin1 = false;    // the file was not UTF-8: its cells were read as Latin-1
     TableRow header;
-    std::vector<TableRow> rows;
+    TableRows rows;
 };
 
 // How much of a table is read before it is refused: no table a run could hold comes near these, and

@@ -71,9 +71,9 @@ std::string withoutTrailingSeparators(std::string s) {
 // the column into another layout.
 ColumnKind kindOf(const DelimitedTable& table, int column, const MissingCodes& missing) {
     int sizes = 0, pairs = 0, text = 0;
-    for (const TableRow& row : table.rows) {
-        if (column >= static_cast<int>(row.cells.size())) continue;
-        const std::string& cell = row.cells[column];
+    for (std::size_t k = 0; k < table.rows.size(); ++k) {
+        if (static_cast<std::size_t>(column) >= table.rows.cellCount(k)) continue;
+        const std::string cell(table.rows.cell(k, column));
         if (missing.matches(cell)) continue;
         if (parseSize(cell, table.delimiter != ','))
             ++sizes;
@@ -89,11 +89,11 @@ ColumnKind kindOf(const DelimitedTable& table, int column, const MissingCodes& m
 
 // The first cell of a column that is no size, for messages: "'North' in row 2".
 std::string firstTextCell(const DelimitedTable& table, int column, const MissingCodes& missing) {
-    for (const TableRow& row : table.rows) {
-        if (column >= static_cast<int>(row.cells.size())) continue;
-        const std::string& cell = row.cells[column];
+    for (std::size_t k = 0; k < table.rows.size(); ++k) {
+        if (static_cast<std::size_t>(column) >= table.rows.cellCount(k)) continue;
+        const std::string cell(table.rows.cell(k, column));
         if (missing.matches(cell) || parseSize(cell, table.delimiter != ',')) continue;
-        return "'" + shownToken(cell) + "' in row " + std::to_string(row.row);
+        return "'" + shownToken(cell) + "' in row " + std::to_string(table.rows.rowNumber(k));
     }
     return {};
 }
