@@ -107,11 +107,9 @@ std::vector<OffspringEvaluation> evaluateOffspring(const ParentageData& data, co
                                                tokenLength, labels, r.offsets);
             continue;
         }
-        std::ostringstream text;
-        TextWriter out(text);
+        TextWriter out(r.trace);
         r.evaluation = evaluatePairOffsets(out, data, data.at(first + k), maxOffsetTolerance, tokenLength,
                                            labels, r.offsets);
-        r.trace = std::move(text).str();
     }
     return results;
 }

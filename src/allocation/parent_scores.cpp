@@ -1,6 +1,7 @@
 #include "allocation/parent_scores.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace kivra {
@@ -89,16 +90,98 @@ PairLods firstPairLods(const ParentageData& data, const Individual& o, const All
     return lods;
 }
 
+namespace {
+
+// unsampledSums of every offspring allele position a pass scores, made once per pass: per locus and
+// position the value unsampledSums gives for that allele (the same sum in the same order).
+class UnsampledRows {
+  public:
+    UnsampledRows(const ParentageData& data, const AlleleFrequencies& f,
+                  const std::vector<std::uint8_t>& wanted)
+        : value_(wanted.size(), 0.0) {
+        for (int l = 0; l < data.locusCount && !wanted.empty(); ++l) {
+            if (!data.locusModels[l]) continue;
+            const LocusModel& m = *data.locusModels[l];
+            for (int j = 0; j < MaxAllelesPerLocus; ++j) {
+                if (!wanted[index(l, j)]) continue;
+                double sum = 0.0;
+                for (int a = 0; a < MaxAllelesPerLocus; ++a) {
+                    if (f.share[l][a] == 0.0) continue;
+                    sum += f.share[l][a] * m.at(a, j);
+                }
+                value_[index(l, j)] = 2.0 * sum;
+            }
+        }
+    }
+    Sums at(int l, const GenotypeCell& o) const {
+        return {value_[index(l, o.index1)], value_[index(l, o.index2)]};
+    }
+    static std::size_t index(int l, int j) {
+        return static_cast<std::size_t>(l) * MaxAllelesPerLocus + static_cast<std::size_t>(j);
+    }
+
+  private:
+    std::vector<double> value_;
+};
+
+bool inRange(int position) {
+    return position >= 0 && position < MaxAllelesPerLocus;
+}
+
+PairLods firstPairLods(const ParentageData& data, const Individual& o, const UnsampledRows& first,
+                       const UnsampledRows& second) {
+    PairLods lods;
+    const Individual& p = data.at(o.candidatePairs[0]);
+    const Individual& q = data.at(o.candidatePairs[1]);
+    for (int l = 0; l < data.locusCount; ++l) {
+        const GenotypeCell& cell = o.genotypes[l];
+        if (!isDefined(cell)) continue;
+        const LocusModel& m = *data.locusModels[l];
+        const Sums sp = parentSums(m, p.genotypes[l], cell);
+        const Sums sq = parentSums(m, q.genotypes[l], cell);
+        const double pair = factor(sp, sq);
+        lods.first += logRatio(pair, factor(first.at(l, cell), sq));
+        lods.second += logRatio(pair, factor(sp, second.at(l, cell)));
+    }
+    return lods;
+}
+
+}  // namespace
+
 void scoreFirstPairs(ParentageData& data, const PairLayout& layout, AllocationPass pass, int threads) {
     const AlleleFrequencies first = groupFrequencies(data, layout.groups);
     const AlleleFrequencies second = layout.sexed ? groupFrequencies(data, layout.femaleGroups) : first;
     const int begin = layout.offspringBegin;
     const int total = layout.offspringEnd - begin;
+    const auto scored = [&](const Individual& o) {
+        return o.candidateCount != 0 && o.candidatePass == static_cast<int>(pass);
+    };
+    // The allele positions of the scored offspring; the scores read the unsampled sums of no other.
+    std::vector<std::uint8_t> wanted(static_cast<std::size_t>(data.locusCount) * MaxAllelesPerLocus, 0);
+    bool fast = true;
+    for (int k = 0; k < total && fast; ++k) {
+        const Individual& o = data.at(begin + k);
+        if (!scored(o)) continue;
+        for (int l = 0; l < data.locusCount; ++l) {
+            const GenotypeCell& c = o.genotypes[l];
+            if (!isDefined(c)) continue;
+            if (!inRange(c.index1) || !inRange(c.index2)) fast = false;
+            if (!fast) break;
+            wanted[UnsampledRows::index(l, c.index1)] = 1;
+            wanted[UnsampledRows::index(l, c.index2)] = 1;
+        }
+    }
+    const UnsampledRows firstRows =
+        fast ? UnsampledRows(data, first, wanted) : UnsampledRows(data, first, {});
+    const UnsampledRows secondRows =
+        fast && layout.sexed ? UnsampledRows(data, second, wanted) : UnsampledRows(data, second, {});
+    const UnsampledRows& secondUsed = layout.sexed ? secondRows : firstRows;
 #pragma omp parallel for schedule(dynamic, 16) num_threads(effectiveThreadCount(threads))
     for (int k = 0; k < total; ++k) {
         Individual& o = data.at(begin + k);
-        if (o.candidateCount == 0 || o.candidatePass != static_cast<int>(pass)) continue;
-        const PairLods lods = firstPairLods(data, o, first, second);
+        if (!scored(o)) continue;
+        const PairLods lods =
+            fast ? firstPairLods(data, o, firstRows, secondUsed) : firstPairLods(data, o, first, second);
         o.parentLod1 = lods.first;
         o.parentLod2 = lods.second;
     }

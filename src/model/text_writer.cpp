@@ -11,7 +11,7 @@ std::string formatDouble(double value) {
 }
 
 TextWriter& TextWriter::num(double value) {
-    return out_ ? text(formatDouble(value)) : *this;
+    return discards() ? *this : text(formatDouble(value));
 }
 
 }  // namespace kivra

@@ -12,10 +12,16 @@ namespace kivra {
 class TextWriter {
   public:
     explicit TextWriter(std::ostream& out) : out_(&out) {}
+    // A writer that appends to a string: texts made in memory, without the costs of a stream.
+    explicit TextWriter(std::string& out) : string_(&out) {}
     // A writer that discards everything: for texts (traces) a run formats only when they are kept.
     TextWriter() = default;
 
     TextWriter& text(std::string_view s) {
+        if (string_) {
+            string_->append(s);
+            return *this;
+        }
         if (!out_) return *this;
         out_->write(s.data(), static_cast<std::streamsize>(s.size()));
         noteFailure();
@@ -23,14 +29,16 @@ class TextWriter {
     }
     TextWriter& tab(int count = 1) { return repeat('\t', count); }
     TextWriter& endl(int count = 1) {
-        if (!out_) return *this;
-        for (int k = 0; k < count; ++k) out_->write("\r\n", 2);
-        noteFailure();
+        for (int k = 0; k < count; ++k) text("\r\n");
         return *this;
     }
-    TextWriter& num(int value) { return out_ ? text(std::to_string(value)) : *this; }
+    TextWriter& num(int value) { return discards() ? *this : text(std::to_string(value)); }
     TextWriter& num(double value);
     TextWriter& repeat(char c, int count) {
+        if (string_) {
+            if (count > 0) string_->append(static_cast<std::size_t>(count), c);
+            return *this;
+        }
         if (!out_) return *this;
         for (int k = 0; k < count; ++k) out_->put(c);
         noteFailure();
@@ -38,7 +46,7 @@ class TextWriter {
     }
     // Left-justified in a field of width characters; longer text is written whole.
     TextWriter& leftField(std::string_view s, int width) {
-        if (!out_) return *this;
+        if (discards()) return *this;
         text(s);
         if (static_cast<int>(s.size()) < width) repeat(' ', width - static_cast<int>(s.size()));
         return *this;
@@ -50,7 +58,7 @@ class TextWriter {
     }
 
     // Whether everything written is discarded (a writer made with no stream).
-    bool discards() const { return out_ == nullptr; }
+    bool discards() const { return out_ == nullptr && string_ == nullptr; }
 
     // Whether a write has failed, and the system's error number at the first failure (0 if none given).
     bool failed() const { return failed_; }
@@ -65,6 +73,7 @@ class TextWriter {
     }
 
     std::ostream* out_ = nullptr;
+    std::string* string_ = nullptr;
     bool failed_ = false;
     int failureErrno_ = 0;
 };

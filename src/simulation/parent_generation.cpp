@@ -63,24 +63,27 @@ Status cumulativeFrequencies(const ParentageData& data, AlleleCatalogue& catalog
     return {};
 }
 
-void generateIndividuals(double count, const ParentageData& data, const AlleleCatalogue& cumulative,
-                         int tokenLength, RandomSource& random, TextWriter& out) {
-    const int digits = tokenLength / 2;
+void drawIndividuals(double count, const ParentageData& data, const AlleleCatalogue& cumulative,
+                     RandomSource& random, DrawnRecords& drawn) {
+    drawn.start(data.locusCount, 0);
     const long long individuals = individualsFor(count);
-    for (long long i = 0; i < individuals; ++i) {
-        out.text(GeneratedIdentifier).text(" ");
+    drawn.values.reserve(static_cast<std::size_t>(individuals) * drawn.width());
+    for (long long i = 0; i < individuals; ++i)
         for (int l = 0; l < data.locusCount; ++l) {
             const bool used = data.locusUsed[l] == 1;
             for (int copy = 0; copy < 2; ++copy) {
                 const double u = random.randomFraction();
-                const int allele =
-                    used ? cumulative.alleleValues[l][drawSlot(cumulative.alleleCounts[l], u)] : 0;
-                out.text(padAllele(allele, digits));
+                drawn.values.push_back(
+                    used ? cumulative.alleleValues[l][drawSlot(cumulative.alleleCounts[l], u)] : 0);
             }
-            out.text(" ");
         }
-        out.endl();
-    }
+}
+
+void generateIndividuals(double count, const ParentageData& data, const AlleleCatalogue& cumulative,
+                         int tokenLength, RandomSource& random, TextWriter& out) {
+    DrawnRecords drawn;
+    drawIndividuals(count, data, cumulative, random, drawn);
+    writeGeneratedIndividuals(drawn, tokenLength / 2, out);
 }
 
 }  // namespace kivra

@@ -6,6 +6,7 @@
 #include "model/parentage_data.h"
 #include "model/status.h"
 #include "model/text_writer.h"
+#include "simulation/drawn_genotypes.h"
 #include "simulation/random_source.h"
 
 namespace kivra {
@@ -38,6 +39,10 @@ std::string sampleWithoutAlleleMessage(const std::string& samplePath, const std:
 // slot k with u <= F[k] of the cumulative rows. Nothing else is drawn.
 void generateIndividuals(double count, const ParentageData& data, const AlleleCatalogue& cumulative,
                          int tokenLength, RandomSource& random, TextWriter& out);
+
+// The draws of generateIndividuals, kept as values (no leading numbers per record).
+void drawIndividuals(double count, const ParentageData& data, const AlleleCatalogue& cumulative,
+                     RandomSource& random, DrawnRecords& drawn);
 
 // The number of individuals generateIndividuals writes for count: ceil(count), 0 when count <= 0.
 long long individualsFor(double count);

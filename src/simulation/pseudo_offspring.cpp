@@ -10,10 +10,6 @@
 namespace kivra {
 namespace {
 
-void writeSlot(TextWriter& out, int slot) {
-    out.leftField(std::to_string(slot), 3).text(" ");
-}
-
 int uncollectedCount(const ParentageData& data) {
     return data.uncollectedEnd - data.femaleEnd;
 }
@@ -39,11 +35,10 @@ std::pair<int, int> drawTwoDifferent(int n, RandomSource& random) {
 
 }  // namespace
 
-void writePseudoOffspring(int parent1, int parent2, const ParentageData& data, int tokenLength,
-                          RandomSource& random, TextWriter& out) {
-    const int digits = tokenLength / 2;
-    writeSlot(out, parent1);
-    writeSlot(out, parent2);
+void drawPseudoOffspring(int parent1, int parent2, const ParentageData& data, RandomSource& random,
+                         DrawnRecords& drawn) {
+    drawn.values.push_back(parent1);
+    drawn.values.push_back(parent2);
     const Individual& first = data.at(parent1);
     const Individual& second = data.at(parent2);
     for (int l = 0; l < data.locusCount; ++l) {
@@ -56,42 +51,75 @@ void writePseudoOffspring(int parent1, int parent2, const ParentageData& data, i
         // cumulative sequence keeps, the place of its undefined cells holds a size.
         const bool used = data.locusUsed[l] == 1;
         const int observed1 = drawObservedAllele(model, j1, random);
-        out.text(padAllele(used ? data.alleleLadder[l][observed1] : 0, digits));
+        drawn.values.push_back(used ? data.alleleLadder[l][observed1] : 0);
         const int observed2 = drawObservedAllele(model, j2, random);
-        out.text(padAllele(used ? data.alleleLadder[l][observed2] : 0, digits)).text(" ");
+        drawn.values.push_back(used ? data.alleleLadder[l][observed2] : 0);
     }
-    out.endl();
 }
 
-void produceCxC(int count, const ParentageData& data, int tokenLength, RandomSource& random,
-                TextWriter& out) {
+void writePseudoOffspring(int parent1, int parent2, const ParentageData& data, int tokenLength,
+                          RandomSource& random, TextWriter& out) {
+    DrawnRecords drawn;
+    drawn.start(data.locusCount, 2);
+    drawPseudoOffspring(parent1, parent2, data, random, drawn);
+    writeDrawnPseudoOffspring(drawn, tokenLength / 2, out);
+}
+
+void produceCxC(int count, const ParentageData& data, RandomSource& random, DrawnRecords& drawn) {
     const int nC = data.parentEnd;
     if (nC < 2) return;
     for (int k = 0; k < count; ++k) {
         const auto [a, b] = drawTwoDifferent(nC, random);
-        writePseudoOffspring(a, b, data, tokenLength, random, out);
+        drawPseudoOffspring(a, b, data, random, drawn);
     }
 }
 
-void produceCxU(int count, const ParentageData& data, int tokenLength, RandomSource& random,
-                TextWriter& out) {
+void produceCxU(int count, const ParentageData& data, RandomSource& random, DrawnRecords& drawn) {
     const int nC = data.parentEnd, nU = uncollectedCount(data);
     if (nC < 1 || nU < 1) return;
     for (int k = 0; k < count; ++k) {
         const int a = random.randomIndex(nC);
         const int b = data.femaleEnd + random.randomIndex(nU);
-        writePseudoOffspring(a, b, data, tokenLength, random, out);
+        drawPseudoOffspring(a, b, data, random, drawn);
     }
 }
 
-void produceUxU(int count, const ParentageData& data, int tokenLength, RandomSource& random,
-                TextWriter& out) {
+void produceUxU(int count, const ParentageData& data, RandomSource& random, DrawnRecords& drawn) {
     const int nU = uncollectedCount(data);
     if (nU < 2) return;
     for (int k = 0; k < count; ++k) {
         const auto [a, b] = drawTwoDifferent(nU, random);
-        writePseudoOffspring(data.femaleEnd + a, data.femaleEnd + b, data, tokenLength, random, out);
+        drawPseudoOffspring(data.femaleEnd + a, data.femaleEnd + b, data, random, drawn);
     }
+}
+
+namespace {
+
+using Producer = void (*)(int, const ParentageData&, RandomSource&, DrawnRecords&);
+
+void produceText(Producer produce, int count, const ParentageData& data, int tokenLength,
+                 RandomSource& random, TextWriter& out) {
+    DrawnRecords drawn;
+    drawn.start(data.locusCount, 2);
+    produce(count, data, random, drawn);
+    writeDrawnPseudoOffspring(drawn, tokenLength / 2, out);
+}
+
+}  // namespace
+
+void produceCxC(int count, const ParentageData& data, int tokenLength, RandomSource& random,
+                TextWriter& out) {
+    produceText(produceCxC, count, data, tokenLength, random, out);
+}
+
+void produceCxU(int count, const ParentageData& data, int tokenLength, RandomSource& random,
+                TextWriter& out) {
+    produceText(produceCxU, count, data, tokenLength, random, out);
+}
+
+void produceUxU(int count, const ParentageData& data, int tokenLength, RandomSource& random,
+                TextWriter& out) {
+    produceText(produceUxU, count, data, tokenLength, random, out);
 }
 
 void replayPseudoOffspring(int locusCount, RandomSource& random) {

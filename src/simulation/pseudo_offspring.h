@@ -6,6 +6,7 @@
 #include "model/parentage_data.h"
 #include "model/status.h"
 #include "model/text_writer.h"
+#include "simulation/drawn_genotypes.h"
 #include "simulation/random_source.h"
 
 namespace kivra {
@@ -39,6 +40,14 @@ void writePseudoOffspring(int parent1, int parent2, const ParentageData& data, i
 void produceCxC(int count, const ParentageData& data, int tokenLength, RandomSource& random, TextWriter& out);
 void produceCxU(int count, const ParentageData& data, int tokenLength, RandomSource& random, TextWriter& out);
 void produceUxU(int count, const ParentageData& data, int tokenLength, RandomSource& random, TextWriter& out);
+
+// The same draws kept as values, appended to drawn (started with two leading numbers per record: the
+// parents' slots).
+void drawPseudoOffspring(int parent1, int parent2, const ParentageData& data, RandomSource& random,
+                         DrawnRecords& drawn);
+void produceCxC(int count, const ParentageData& data, RandomSource& random, DrawnRecords& drawn);
+void produceCxU(int count, const ParentageData& data, RandomSource& random, DrawnRecords& drawn);
+void produceUxU(int count, const ParentageData& data, RandomSource& random, DrawnRecords& drawn);
 
 // The draws of writePseudoOffspring over locusCount loci and nothing else, and their number.
 void replayPseudoOffspring(int locusCount, RandomSource& random);

@@ -56,12 +56,27 @@ Status NonSexedDrawing::prepare(const LociSet& usable) {
     return {};
 }
 
-std::string NonSexedDrawing::generate(const AlleleCatalogue& cumulative, double count,
-                                      const ParentageData& table) {
-    std::ostringstream text;
+std::string NonSexedDrawing::text(const DrawnRecords& drawn, bool pseudoOffspring) const {
+    std::string text;
     TextWriter out(text);
-    generateIndividuals(count, table, cumulative, 2 * digits_, random_, out);
-    return std::move(text).str();
+    if (pseudoOffspring)
+        writeDrawnPseudoOffspring(drawn, digits_, out);
+    else
+        writeGeneratedIndividuals(drawn, digits_, out);
+    return text;
+}
+
+// Generated parents go into the table as their values; only records that reading their text would
+// refuse are read from the text, for its message.
+Status NonSexedDrawing::placeGenerated(const DrawnRecords& drawn, const std::string& path,
+                                       std::string& written, ParentageData& t, int& slot) const {
+    if (appendGeneratedIndividuals(t, drawn, slot)) {
+        slot += drawn.count();
+        return {};
+    }
+    if (written.empty()) written = text(drawn, false);
+    RecordSource source = textRecordSource(path, written, true);
+    return appendRecords(t, source, RecordKind::Parental, slot);
 }
 
 void NonSexedDrawing::replay(bool rebuildLadder) {
@@ -92,25 +107,35 @@ Status NonSexedDrawing::draw(const LociSet& set, int iteration, bool rebuildLadd
     job.iteration = iteration;
     job.counts = counts_;
 
-    // Parents: the real or generated (pseudo-)collected parents, then the uncollected parents.
+    // Parents: the real or generated (pseudo-)collected parents, then the uncollected parents. Their
+    // texts are made only where the files keep them: the last iteration of a loci set.
+    const bool texts = job.lastOfSet;
+    DrawnRecords pseudoCollected, uncollectedParents;
     if (!s.parental)
-        job.pseudoCollectedText = generate(pseudoCollectedSample_, std::max(collectedCount_, 2), t);
+        drawIndividuals(std::max(collectedCount_, 2), t, pseudoCollectedSample_, random_, pseudoCollected);
     const bool uncollected = s.uncollectedEstimate != 0;
     if (uncollected) {
         const double size = rebuildLadder ? std::max(s.uncollectedEstimate, 2.0) : s.uncollectedEstimate;
-        job.uncollectedText = generate(uncollectedSample_, size, t);
+        drawIndividuals(size, t, uncollectedSample_, random_, uncollectedParents);
     }
+    if (texts && !s.parental) job.pseudoCollectedText = text(pseudoCollected, false);
+    if (texts && uncollected) job.uncollectedText = text(uncollectedParents, false);
     int slot = 0;
-    RecordSource collected =
-        s.parental ? *collectedParents_
-                   : textRecordSource(s.paths.pseudoCollectedParents, job.pseudoCollectedText, true);
-    collected.position = 0;
-    if (Status st = appendRecords(t, collected, RecordKind::Parental, slot); !st) return st;
-    t.parentEnd = t.femaleEnd = slot;
-    if (uncollected) {
-        RecordSource u = textRecordSource(s.paths.uncollectedParents, job.uncollectedText, true);
-        if (Status st = appendRecords(t, u, RecordKind::Parental, slot); !st) return st;
+    if (s.parental) {
+        RecordSource collected = *collectedParents_;
+        collected.position = 0;
+        if (Status st = appendRecords(t, collected, RecordKind::Parental, slot); !st) return st;
+    } else if (Status st = placeGenerated(pseudoCollected, s.paths.pseudoCollectedParents,
+                                          job.pseudoCollectedText, t, slot);
+               !st) {
+        return st;
     }
+    t.parentEnd = t.femaleEnd = slot;
+    if (uncollected)
+        if (Status st =
+                placeGenerated(uncollectedParents, s.paths.uncollectedParents, job.uncollectedText, t, slot);
+            !st)
+            return st;
     t.uncollectedEnd = t.offspringEnd = t.individualCount = slot;
 
     // The ladder and the parents' places on it.
@@ -137,14 +162,18 @@ Status NonSexedDrawing::draw(const LociSet& set, int iteration, bool rebuildLadd
     } else {
         buildLocusModels(t, t.alleleLadder, production);
     }
-    std::ostringstream offspring;
-    TextWriter offspringOut(offspring);
-    produceCxC(counts_.cc, t, 2 * digits_, random_, offspringOut);
-    produceCxU(counts_.cu, t, 2 * digits_, random_, offspringOut);
-    produceUxU(counts_.uu, t, 2 * digits_, random_, offspringOut);
-    job.pseudoOffspringText = std::move(offspring).str();
-    RecordSource pseudoOffspring = textRecordSource(s.paths.pseudoOffspring, job.pseudoOffspringText, false);
-    if (Status st = readPseudoOffspring(t, pseudoOffspring, 2 * digits_); !st) return st;
+    DrawnRecords offspring;
+    offspring.start(t.locusCount, 2);
+    produceCxC(counts_.cc, t, random_, offspring);
+    produceCxU(counts_.cu, t, random_, offspring);
+    produceUxU(counts_.uu, t, random_, offspring);
+    if (texts) job.pseudoOffspringText = text(offspring, true);
+    if (!appendDrawnPseudoOffspring(t, offspring)) {
+        if (job.pseudoOffspringText.empty()) job.pseudoOffspringText = text(offspring, true);
+        RecordSource pseudoOffspring =
+            textRecordSource(s.paths.pseudoOffspring, job.pseudoOffspringText, false);
+        if (Status st = readPseudoOffspring(t, pseudoOffspring, 2 * digits_); !st) return st;
+    }
     t.offspringEnd = t.individualCount;
     if (Status st = assignPositions(t, t.alleleLadder, "allele ladder"); !st) return st;
     if (job.lastOfSet) {

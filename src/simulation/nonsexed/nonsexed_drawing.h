@@ -44,7 +44,9 @@ class NonSexedDrawing {
   private:
     std::unique_ptr<ParentageData> emptyTable(const LociSet& set) const;
     Status loadFrequencies(const LociSet& usable, const std::string& path, AlleleCatalogue& cumulative);
-    std::string generate(const AlleleCatalogue& cumulative, double count, const ParentageData& table);
+    std::string text(const DrawnRecords& drawn, bool pseudoOffspring) const;
+    Status placeGenerated(const DrawnRecords& drawn, const std::string& path, std::string& written,
+                          ParentageData& t, int& slot) const;
 
     const NonSexedSimulationSettings& settings_;
     int digits_;

@@ -672,9 +672,11 @@ void NonSexedEngine::mergeIteration(const IterationJob& job, const IterationResu
                                              v.pairs[c]);
         writeDetailedSummaryIteration(detailed_.out(), number, facts_.counts, v);
     }
-    lastPseudoCollected_ = job.pseudoCollectedText;
-    lastUncollected_ = job.uncollectedText;
-    lastPseudoOffspring_ = job.pseudoOffspringText;
+    if (job.lastOfSet) {  // the only iterations whose texts are made
+        lastPseudoCollected_ = job.pseudoCollectedText;
+        lastUncollected_ = job.uncollectedText;
+        lastPseudoOffspring_ = job.pseudoOffspringText;
+    }
     iterated_ = true;
 
     if (job.lastOfSet) {
