@@ -332,7 +332,10 @@ class AllocationRun {
         CompanionResults companions(s_.companions);
         std::vector<ResultFile*> files = allFiles();
         companions.addTo(files);
-        if (Status written = commitResultFiles(files, droppedFiles()); !written)
+        RunCommit commit;
+        commit.recordPath = s_.paths.runRecord;
+        commit.record = &s_.record;
+        if (Status written = commitResultFiles(files, droppedFiles(), commit); !written)
             return {RunResult::Failed, written.message()};
         if (data_.steppingError) return {RunResult::SteppingError, SteppingWarningMessage};
         return {RunResult::Completed, CompletedMessage, confidenceReport_, confidenceWarnings_};

@@ -9,6 +9,7 @@
 #include "allocation/confidence_table.h"
 #include "model/capacities.h"
 #include "model/companion_files.h"
+#include "model/run_record.h"
 #include "model/progress.h"
 
 namespace kivra {
@@ -21,6 +22,7 @@ struct AllocationOutputPaths {
     std::string service;          // "Service file.xls"
     std::string sequenceResults;  // "Sequence results.xls"
     std::string steppingError;    // "Stepping error file.xls"
+    std::string runRecord;        // "Run.tsv"
 };
 
 // The loci of a run as chosen on the choice-of-loci and cumulative sequence forms.
@@ -55,6 +57,8 @@ struct RunSettings {
     std::string confidenceFile;
     // Small files written into the project folder with the results (the locus statistics).
     std::vector<CompanionFile> companions;
+    // When and how the run was asked for, kept in its Run.tsv.
+    RunRecord record;
     ProgressCallback progress;
     // Set from another thread to stop the run early: it then writes no result file.
     std::shared_ptr<const std::atomic<bool>> cancel;

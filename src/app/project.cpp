@@ -27,9 +27,15 @@ std::string checkProjectName(const std::string& projectName) {
 }
 
 AllocationOutputPaths allocationOutputPaths(const std::string& p) {
-    return {makeProjectPath(p, "/Max like pairs.txt"),       makeProjectPath(p, "/Allocation results.xls"),
-            makeProjectPath(p, "/Transmision matrices.xls"), makeProjectPath(p, "/Service file.xls"),
-            makeProjectPath(p, "/Sequence results.xls"),     makeProjectPath(p, "/Stepping error file.xls")};
+    AllocationOutputPaths s;
+    s.resultsText = makeProjectPath(p, "/Max like pairs.txt");
+    s.spreadsheet = makeProjectPath(p, "/Allocation results.xls");
+    s.matrices = makeProjectPath(p, "/Transmision matrices.xls");
+    s.service = makeProjectPath(p, "/Service file.xls");
+    s.sequenceResults = makeProjectPath(p, "/Sequence results.xls");
+    s.steppingError = makeProjectPath(p, "/Stepping error file.xls");
+    s.runRecord = makeProjectPath(p, std::string("/") + RunRecordName);
+    return s;
 }
 
 namespace {
@@ -39,6 +45,7 @@ void addTablePaths(const std::string& p, Paths& s) {
     s.summaryTable = makeProjectPath(p, std::string("/") + SummaryTableName);
     s.subsetRanking = makeProjectPath(p, std::string("/") + SubsetRankingName);
     s.subsetSummary = makeProjectPath(p, std::string("/") + SubsetSummaryName);
+    s.runRecord = makeProjectPath(p, std::string("/") + RunRecordName);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "model/result_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,7 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -72,19 +74,17 @@ void ResultFile::open(const std::string& path) {
     stream_.clear();
     const std::string temporary = temporaryPathOf(path);
     registration_ = registerTemporary(temporary);
-    stream_.open(temporary, std::ios::binary | std::ios::trunc);
-    created_ = stream_.is_open();
+    created_ = buffer_.create(temporary);
     pending_ = created_;
     if (!created_) forget();
 }
 
 void ResultFile::close() {
-    if (!stream_.is_open()) return;
-    errno = 0;
-    stream_.close();
-    if (stream_.fail() && !closeFailed_) {
+    if (!buffer_.isOpen()) return;
+    stream_.flush();
+    if (!buffer_.close() && !closeFailed_) {
         closeFailed_ = true;
-        closeErrno_ = errno;
+        closeErrno_ = buffer_.failureErrno();
     }
 }
 
@@ -98,21 +98,24 @@ Status ResultFile::status() const {
 
 Status ResultFile::moveIntoPlace() {
     close();
-    std::error_code ec;
-    std::filesystem::rename(temporaryPath(), path_, ec);
-    if (ec) {
+    if (::rename(temporaryPath().c_str(), path_.c_str()) != 0) {
+        const int error = errno;
         discard();
-        return Status::error(cannotWriteMessage(path_, ec.value()));
+        return Status::error(cannotWriteMessage(path_, error));
     }
+    markMoved();
+    return {};
+}
+
+void ResultFile::markMoved() {
     pending_ = false;
     forget();
-    return {};
 }
 
 void ResultFile::discard() {
     if (path_.empty()) return;
-    if (stream_.is_open()) stream_.close();
-    if (pending_) std::remove(temporaryPath().c_str());
+    buffer_.abandon();
+    if (pending_) ::unlink(temporaryPath().c_str());
     pending_ = false;
     forget();
 }
@@ -121,32 +124,165 @@ void ResultFile::forget() {
     releaseTemporary(std::exchange(registration_, -1));
 }
 
+namespace {
+
+// One name the commit changes: the run's file moves to it (incoming), or the earlier file there goes.
+struct CommitTarget {
+    std::string path;
+    ResultFile* incoming = nullptr;
+    std::string aside;     // the earlier file's second name while the commit runs; empty: none
+    bool linked = false;   // aside is a second link: the earlier file is still at path
+    bool placed = false;   // incoming is at path
+    bool removed = false;  // the earlier file no longer has path
+};
+
+// Gives the earlier file at target.path a second name beside it ("<name>.old", "<name>.old2", ...),
+// never replacing a file: a hard link where the file system has them, else a rename. Errno on failure.
+int setAside(CommitTarget& target) {
+    struct stat st {};
+    if (::lstat(target.path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+    if (S_ISDIR(st.st_mode)) return target.incoming ? EISDIR : 0;  // only a file of ours is replaced
+    for (int k = 1; k < 1000; ++k) {
+        const std::string aside = target.path + ".old" + (k > 1 ? std::to_string(k) : std::string());
+        if (::link(target.path.c_str(), aside.c_str()) == 0) {
+            target.aside = aside;
+            target.linked = true;
+            return 0;
+        }
+        if (errno == EEXIST) continue;
+        struct stat other {};
+        if (::lstat(aside.c_str(), &other) == 0) continue;
+        if (::rename(target.path.c_str(), aside.c_str()) != 0) return errno;
+        target.aside = aside;
+        target.removed = true;
+        return 0;
+    }
+    return EEXIST;
+}
+
+// Puts every earlier file back at its name and takes the run's files away.
+void rollBack(std::vector<CommitTarget>& targets) {
+    for (auto t = targets.rbegin(); t != targets.rend(); ++t) {
+        if (!t->aside.empty()) {
+            if (t->placed || t->removed) ::rename(t->aside.c_str(), t->path.c_str());
+            ::unlink(t->aside.c_str());
+        } else if (t->placed) {
+            ::unlink(t->path.c_str());
+        }
+    }
+}
+
+void syncFolders(const std::vector<CommitTarget>& targets) {
+    std::vector<std::string> folders;
+    for (const CommitTarget& t : targets) {
+        const std::size_t slash = t.path.rfind('/');
+        std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : t.path.substr(0, slash);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(std::move(folder));
+    }
+    for (const std::string& folder : folders) {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) continue;
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+std::uintmax_t sizeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<std::uintmax_t>(st.st_size) : 0;
+}
+
+Status commitTargets(std::vector<CommitTarget>& targets) {
+    for (CommitTarget& t : targets) {
+        if (const int error = setAside(t); error != 0) {
+            rollBack(targets);
+            return Status::error(cannotWriteMessage(t.path, error));
+        }
+    }
+    for (CommitTarget& t : targets) {
+        if (t.incoming) {
+            if (::rename(t.incoming->temporaryPath().c_str(), t.path.c_str()) != 0) {
+                const int error = errno;
+                rollBack(targets);
+                return Status::error(cannotWriteMessage(t.path, error));
+            }
+            t.placed = true;
+            t.incoming->markMoved();
+        } else if (t.linked) {
+            if (::unlink(t.path.c_str()) != 0 && errno != ENOENT) {
+                const int error = errno;
+                rollBack(targets);
+                return Status::error(cannotWriteMessage(t.path, error));
+            }
+            t.removed = true;
+        }
+    }
+    for (const CommitTarget& t : targets)
+        if (!t.aside.empty()) ::unlink(t.aside.c_str());
+    syncFolders(targets);
+    return {};
+}
+
+}  // namespace
+
 Status commitResultFiles(const std::vector<ResultFile*>& files,
-                         const std::vector<const ResultFile*>& dropped) {
+                         const std::vector<const ResultFile*>& dropped, const RunCommit& commit) {
+    auto discardAll = [&files] {
+        for (ResultFile* g : files) g->discard();
+    };
     for (ResultFile* f : files) f->close();
     for (ResultFile* f : files) {
         if (Status s = f->status(); !s) {
-            for (ResultFile* g : files) g->discard();
+            discardAll();
             return s;
         }
     }
+    std::vector<CommitTarget> targets;
+    auto addTarget = [&targets](const std::string& path, ResultFile* incoming) {
+        for (const CommitTarget& t : targets)
+            if (t.path == path) return;
+        CommitTarget target;
+        target.path = path;
+        target.incoming = incoming;
+        targets.push_back(std::move(target));
+    };
+    std::vector<RecordedFile> written;
+    for (ResultFile* f : files) {
+        if (!f->opened()) continue;
+        if (std::find(dropped.begin(), dropped.end(), f) != dropped.end()) continue;
+        addTarget(f->path(), f);
+        written.push_back({f->path(), sizeOf(f->temporaryPath())});
+    }
+    ResultFile recordFile;
+    if (commit.record && !commit.recordPath.empty()) {
+        const std::size_t slash = commit.recordPath.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string() : commit.recordPath.substr(0, slash);
+        recordFile.open(commit.recordPath);
+        recordFile.writer().text(
+            runRecordText(*commit.record, folder, written, std::chrono::system_clock::now()));
+        recordFile.close();
+        if (Status s = recordFile.status(); !s) {
+            discardAll();
+            return s;
+        }
+        addTarget(recordFile.path(), &recordFile);
+    }
+    for (ResultFile* f : files) {
+        if (!f->opened() || std::find(dropped.begin(), dropped.end(), f) == dropped.end()) continue;
+        f->discard();
+        addTarget(f->path(), nullptr);
+    }
+    for (const std::string& path : commit.removed) addTarget(path, nullptr);
+
     commitsRunning.fetch_add(1);
     if (interrupted.load()) {
         commitsRunning.fetch_sub(1);
         return Status::error("The run was interrupted");
     }
-    Status result;
-    for (ResultFile* f : files) {
-        if (!f->opened()) continue;
-        if (std::find(dropped.begin(), dropped.end(), f) != dropped.end()) {
-            f->discard();
-            std::error_code ec;
-            std::filesystem::remove(f->path(), ec);
-        } else if (Status s = f->moveIntoPlace(); !s && result.ok()) {
-            result = s;
-        }
-    }
+    Status result = commitTargets(targets);
     commitsRunning.fetch_sub(1);
+    if (!result) discardAll();
     return result;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
-#include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "model/output_file_buffer.h"
+#include "model/run_record.h"
 #include "model/status.h"
 #include "model/text_writer.h"
 
@@ -30,11 +32,13 @@ class ResultFile {
     ResultFile(const ResultFile&) = delete;
     ResultFile& operator=(const ResultFile&) = delete;
 
-    // Creates (truncates) the temporary file of path; whatever an earlier open wrote is discarded.
+    // Creates the temporary file of path anew (whatever had its name is removed first, a link is never
+    // followed); whatever an earlier open wrote is discarded.
     void open(const std::string& path);
-    bool isOpen() const { return stream_.is_open(); }
+    bool isOpen() const { return buffer_.isOpen(); }
     bool opened() const { return !path_.empty(); }  // open() was called in this run
-    // Closes the stream; a failure to write what was still buffered is kept for status().
+    // Writes what is still buffered, flushes the file to the disk and closes it; a failure is kept for
+    // status().
     void close();
     const std::string& path() const { return path_; }
     std::string temporaryPath() const { return temporaryPathOf(path_); }
@@ -45,6 +49,8 @@ class ResultFile {
 
     // After close(): moves the written file to its path, replacing an earlier file there.
     Status moveIntoPlace();
+    // The run's temporary file now has the path: it is no longer removed on an interruption.
+    void markMoved();
     // Removes the temporary file; the path is not touched.
     void discard();
 
@@ -53,7 +59,8 @@ class ResultFile {
   private:
     void forget();
 
-    std::ofstream stream_;
+    OutputFileBuffer buffer_;
+    std::ostream stream_{&buffer_};
     TextWriter writer_;
     std::string path_;
     bool created_ = false;
@@ -63,13 +70,26 @@ class ResultFile {
     int registration_ = -1;
 };
 
-// Ends the result files of a run: every file opened in the run is closed and checked; if one failed
-// nothing is moved (the message of the first failure is returned, the earlier run's files are kept).
-// Otherwise each file is moved into place, except the dropped ones (keep choice clear, or removed by
-// the run's end step): they are not moved, and a file of an earlier run at their path is removed,
-// as a file created by the run and deleted at its end would be.
+// What a commit does beside moving the run's files into place.
+struct RunCommit {
+    // Files of an earlier run that the run deletes without writing them again.
+    std::vector<std::string> removed;
+    // Where the run's record goes ("<project>/Run.tsv"), and the record; none when empty or null.
+    std::string recordPath;
+    const RunRecord* record = nullptr;
+};
+
+// Ends the result files of a run: every file opened in the run is closed, flushed to the disk and
+// checked; if one failed nothing is moved (the message of the first failure is returned, the earlier
+// run's files are kept). Otherwise each file is moved into place, except the dropped ones (keep choice
+// clear, or removed by the run's end step): they are not moved, and a file of an earlier run at their
+// path is removed, as a file created by the run and deleted at its end would be; so are the paths of
+// commit.removed. With a record, Run.tsv lists the files moved into place.
+// All or nothing: the earlier files are first set aside; when any step fails (a folder in the way of
+// a name, say) every earlier file is put back and no new file stays. The folders are flushed to the
+// disk after the last rename.
 Status commitResultFiles(const std::vector<ResultFile*>& files,
-                         const std::vector<const ResultFile*>& dropped);
+                         const std::vector<const ResultFile*>& dropped, const RunCommit& commit = {});
 
 // "Cannot write file: <path> (<reason>)" for a system error number (0: no reason given).
 std::string cannotWriteMessage(const std::string& path, int errorNumber);

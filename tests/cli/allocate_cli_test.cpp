@@ -2,6 +2,7 @@
 // under tests/data/cli/<fixture>/expected/<case>/ (KIVRA_UPDATE_EXPECTED=1 rewrites them), and the
 // input errors: message, exit code, and no project folder.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,11 +13,13 @@
 #include <vector>
 
 #include "cli/cli_run.h"
+#include "support/run_record_check.h"
 #include "support/test_files.h"
 
 namespace fs = std::filesystem;
 using kivra::test::CliRun;
 using kivra::test::fileNames;
+using kivra::test::resultFileNames;
 using kivra::test::readBytes;
 using kivra::test::runCli;
 using kivra::test::TempDir;
@@ -84,12 +87,12 @@ TEST_P(GoldenRun, WritesTheExpectedFiles) {
     if (std::getenv("KIVRA_UPDATE_EXPECTED")) {
         fs::remove_all(expected);
         fs::create_directories(expected);
-        for (const auto& name : fileNames(produced)) fs::copy_file(produced / name, expected / name);
-        if (fileNames(produced).empty()) std::ofstream(expected / ".none");
+        for (const auto& name : resultFileNames(produced)) fs::copy_file(produced / name, expected / name);
+        if (resultFileNames(produced).empty()) std::ofstream(expected / ".none");
     }
     std::set<std::string> wanted = fileNames(expected);
     wanted.erase(".none");
-    ASSERT_EQ(fileNames(produced), wanted);
+    ASSERT_EQ(resultFileNames(produced), wanted);
     for (const auto& name : wanted)
         EXPECT_TRUE(readBytes((produced / name).string()) == readBytes((expected / name).string()))
             << name << " differs from " << (expected / name);
@@ -111,8 +114,8 @@ TEST(AllocateCli, SameFilesWhateverTheThreadCount) {
         const std::string command = "allocate " + args + " --project run --threads ";
         ASSERT_EQ(runCli(one, std::string("../../../examples/") + set, command + "1").exitCode, 0) << args;
         ASSERT_EQ(runCli(four, std::string("../../../examples/") + set, command + "4").exitCode, 0) << args;
-        const auto names = fileNames(one.path() / "run");
-        EXPECT_EQ(names, fileNames(four.path() / "run"));
+        const auto names = resultFileNames(one.path() / "run");
+        EXPECT_EQ(names, resultFileNames(four.path() / "run"));
         for (const auto& name : names)
             EXPECT_TRUE(readBytes((one.path() / "run" / name).string()) ==
                         readBytes((four.path() / "run" / name).string()))
@@ -314,15 +317,21 @@ const char* const RunArgs =
     "allocate --parents parents.txt --offspring offspring.txt --loci loci.txt --project run";
 
 TEST(AllocateCli, AFailedWriteEndsTheRunWithoutSuccessAndKeepsTheEarlierResults) {
-    // The project folder's spreadsheet is written to a device that refuses every write.
+    // No file of the run may grow past 1 KiB, as on a disk that is full.
     TempDir dir;
     fs::create_directory(dir.path() / "run");
     dir.write("run/Max like pairs.txt", "an earlier run");
-    fs::create_symlink("/dev/full", dir.path() / "run" / "Allocation results.xls.part");
-    const CliRun run = runCli(dir, "nonsexed", RunArgs);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "Cannot write file: run/Allocation results.xls (No space left on device)\n");
-    EXPECT_EQ(run.out, "");
+    runCli(dir, "nonsexed", "--version");  // copies the fixture's files
+    const std::string script = "cd '" + dir.path().string() +
+                               "' && (trap '' XFSZ; ulimit -f 2; exec '" KIVRA_CLI_PATH "' " + RunArgs +
+                               " >stdout.txt 2>stderr.txt)";
+    const int status = std::system(script.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string err = readBytes(dir.file("stderr.txt"));
+    EXPECT_EQ(err.rfind("Cannot write file: run/", 0), 0u) << err;
+    EXPECT_NE(err.find(" (File too large)\n"), std::string::npos) << err;
+    EXPECT_EQ(readBytes(dir.file("stdout.txt")), "");
     EXPECT_EQ(fileNames(dir.path() / "run"), (std::set<std::string>{"Max like pairs.txt"}));
     EXPECT_EQ(readBytes(dir.file("run/Max like pairs.txt")), "an earlier run");
 }

@@ -14,10 +14,12 @@
 #include "app/simulation_request.h"
 #include "cli/cli_run.h"
 #include "command_line/simulate_command.h"
+#include "support/run_record_check.h"
 #include "support/test_files.h"
 
 namespace fs = std::filesystem;
 using kivra::test::fileNames;
+using kivra::test::resultFileNames;
 using kivra::test::readBytes;
 using kivra::test::TempDir;
 
@@ -163,7 +165,7 @@ TEST_P(SimulateExchanged, WritesTheFilesOfTheRunOnItsOwnThreads) {
     const fs::path produced = dir.path() / "run";
     const fs::path expected = fs::path(KIVRA_CLI_DATA) / c.fixture / "expected" / c.expected;
     const auto wanted = fileNames(expected);
-    ASSERT_EQ(fileNames(produced), wanted);
+    ASSERT_EQ(resultFileNames(produced), wanted);
     for (const auto& name : wanted)
         EXPECT_TRUE(readBytes((produced / name).string()) == readBytes((expected / name).string()))
             << name << " differs from " << (expected / name);

@@ -10,11 +10,13 @@
 #include <string>
 
 #include "cli/cli_run.h"
+#include "support/run_record_check.h"
 #include "support/test_files.h"
 
 namespace fs = std::filesystem;
 using kivra::test::CliRun;
 using kivra::test::fileNames;
+using kivra::test::resultFileNames;
 using kivra::test::readBytes;
 using kivra::test::runCli;
 using kivra::test::TempDir;
@@ -81,10 +83,10 @@ TEST_P(SimulateGolden, WritesTheExpectedFiles) {
     if (std::getenv("KIVRA_UPDATE_EXPECTED")) {
         fs::remove_all(expected);
         fs::create_directories(expected);
-        for (const auto& name : fileNames(produced)) fs::copy_file(produced / name, expected / name);
+        for (const auto& name : resultFileNames(produced)) fs::copy_file(produced / name, expected / name);
     }
     const std::set<std::string> wanted = fileNames(expected);
-    ASSERT_EQ(fileNames(produced), wanted);
+    ASSERT_EQ(resultFileNames(produced), wanted);
     for (const auto& name : wanted)
         EXPECT_TRUE(readBytes((produced / name).string()) == readBytes((expected / name).string()))
             << name << " differs from " << (expected / name);
@@ -99,8 +101,8 @@ TEST(SimulateCli, SameFilesWhateverTheThreadCount) {
         const std::string args = parentalRun(9) + strategy + " --threads ";
         ASSERT_EQ(runCli(one, "simulation", args + "1").exitCode, 0);
         ASSERT_EQ(runCli(many, "simulation", args + "7").exitCode, 0);
-        const auto names = fileNames(one.path() / "run");
-        EXPECT_EQ(names, fileNames(many.path() / "run"));
+        const auto names = resultFileNames(one.path() / "run");
+        EXPECT_EQ(names, resultFileNames(many.path() / "run"));
         for (const auto& name : names)
             EXPECT_TRUE(readBytes((one.path() / "run" / name).string()) ==
                         readBytes((many.path() / "run" / name).string()))
@@ -163,8 +165,8 @@ TEST(SimulateCli, SeedsOfTheWholeRangeAndTheClockSeedPrinted) {
     EXPECT_EQ(first.out,
               lead + seed + " (from the clock; --seed " + seed + " repeats the run)\n" + Completed);
     ASSERT_EQ(runCli(repeated, "simulation", run + " --seed " + seed).exitCode, 0);
-    const auto names = fileNames(clocked.path() / "run");
-    EXPECT_EQ(names, fileNames(repeated.path() / "run"));
+    const auto names = resultFileNames(clocked.path() / "run");
+    EXPECT_EQ(names, resultFileNames(repeated.path() / "run"));
     for (const auto& name : names)
         EXPECT_TRUE(readBytes((clocked.path() / "run" / name).string()) ==
                     readBytes((repeated.path() / "run" / name).string()))

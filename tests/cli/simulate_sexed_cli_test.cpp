@@ -9,11 +9,13 @@
 #include <string>
 
 #include "cli/cli_run.h"
+#include "support/run_record_check.h"
 #include "support/test_files.h"
 
 namespace fs = std::filesystem;
 using kivra::test::CliRun;
 using kivra::test::fileNames;
+using kivra::test::resultFileNames;
 using kivra::test::readBytes;
 using kivra::test::runCli;
 using kivra::test::TempDir;
@@ -191,9 +193,9 @@ TEST_P(SexedGoldenRun, WritesTheExpectedFiles) {
     if (std::getenv("KIVRA_UPDATE_EXPECTED")) {
         fs::remove_all(expected);
         fs::create_directories(expected);
-        for (const auto& name : fileNames(produced)) fs::copy_file(produced / name, expected / name);
+        for (const auto& name : resultFileNames(produced)) fs::copy_file(produced / name, expected / name);
     }
-    ASSERT_EQ(fileNames(produced), fileNames(expected));
+    ASSERT_EQ(resultFileNames(produced), fileNames(expected));
     for (const auto& name : fileNames(expected))
         EXPECT_TRUE(readBytes((produced / name).string()) == readBytes((expected / name).string()))
             << name << " differs from " << (expected / name);
@@ -216,8 +218,8 @@ TEST(SimulateSexedCli, SameFilesWhateverTheThreadCount) {
         TempDir one, many;
         ASSERT_EQ(runSimulate(one, args + " --seed 9 --threads 1").exitCode, 0) << args;
         ASSERT_EQ(runSimulate(many, args + " --seed 9 --threads 5").exitCode, 0) << args;
-        const auto names = fileNames(one.path() / "run");
-        EXPECT_EQ(names, fileNames(many.path() / "run"));
+        const auto names = resultFileNames(one.path() / "run");
+        EXPECT_EQ(names, resultFileNames(many.path() / "run"));
         for (const auto& name : names)
             EXPECT_TRUE(readBytes((one.path() / "run" / name).string()) ==
                         readBytes((many.path() / "run" / name).string()))

@@ -12,6 +12,7 @@
 #include "cli/allocate.h"
 #include "forms_fixture.h"
 #include "results/allocation_results.h"
+#include "support/run_record_check.h"
 
 namespace fs = std::filesystem;
 
@@ -25,6 +26,9 @@ std::map<std::string, std::string> folderContents(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(folder))
         files[entry.path().filename().string()] = readBytes(entry.path().string());
+    // The run's record (times, command line or settings) differs from run to run: only its list.
+    resultFileNames(folder);
+    files.erase("Run.tsv");
     return files;
 }
 

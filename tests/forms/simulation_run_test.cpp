@@ -15,6 +15,7 @@
 #include "forms/simulation_form_builders.h"
 #include "forms/simulation_forms.h"
 #include "forms_fixture.h"
+#include "support/run_record_check.h"
 #include "input/locus_names.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +28,9 @@ std::map<std::string, std::string> folderContents(const fs::path& folder) {
     if (!fs::exists(folder)) return files;
     for (const auto& entry : fs::directory_iterator(folder))
         files[entry.path().filename().string()] = readBytes(entry.path().string());
+    // The run's record (times, command line or settings) differs from run to run: only its list.
+    resultFileNames(folder);
+    files.erase("Run.tsv");
     return files;
 }
 

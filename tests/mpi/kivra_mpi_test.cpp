@@ -9,11 +9,13 @@
 #include <string>
 
 #include "cli/cli_run.h"
+#include "support/run_record_check.h"
 #include "support/test_files.h"
 
 namespace fs = std::filesystem;
 using kivra::test::CliRun;
 using kivra::test::fileNames;
+using kivra::test::resultFileNames;
 using kivra::test::readBytes;
 using kivra::test::runCli;
 using kivra::test::TempDir;
@@ -109,7 +111,7 @@ TEST_P(KivraMpiSameFiles, AsKivraCliForOneTwoAndFourRanks) {
     const CliRun single = runCli(alone, c.fixture, c.args);
     ASSERT_TRUE(single.exitCode == 0 || single.exitCode == 3) << single.err;
     const fs::path expected = alone.path() / "run";
-    const auto names = fileNames(expected);
+    const auto names = resultFileNames(expected);
     ASSERT_FALSE(names.empty());
     for (const int ranks : {1, 2, 4}) {
         TempDir dir;
@@ -126,7 +128,7 @@ TEST_P(KivraMpiSameFiles, AsKivraCliForOneTwoAndFourRanks) {
             EXPECT_EQ(run.err, "") << ranks << " ranks";
         }
         const fs::path produced = dir.path() / "run";
-        ASSERT_EQ(fileNames(produced), names) << ranks << " ranks";
+        ASSERT_EQ(resultFileNames(produced), names) << ranks << " ranks";
         for (const auto& name : names)
             EXPECT_TRUE(readBytes((produced / name).string()) == readBytes((expected / name).string()))
                 << name << " differs with " << ranks << " ranks";

@@ -299,7 +299,24 @@ Status NonSexedEngine::commitFiles() {
     }
     CompanionResults companions(s_.companions);
     companions.addTo(files);
-    return commitResultFiles(files, dropped);
+    RunCommit commit;
+    if (s_.strategy == LociStrategy::AllSubsets || s_.strategy == LociStrategy::MinimalSubsets) {
+        // A subsets run starts afresh: the earlier run's files it does not write again go.
+        const NonSexedSimulationPaths& p = s_.paths;
+        for (const std::string* path :
+             {&p.globalResults, &p.partialTwoCollected, &p.partialOneCollected, &p.partialNoCollected,
+              &p.summary, &p.detailedSummary, &p.service, &p.matrices, &p.pseudoCollectedParents,
+              &p.pseudoOffspring, &p.uncollectedParents})
+            if (std::none_of(files.begin(), files.end(), [path](const ResultFile* f) {
+                    return f->path() == *path;
+                }))
+                commit.removed.push_back(*path);
+    }
+    RunRecord record = s_.record;
+    record.add("seed", std::to_string(s_.seed));
+    commit.recordPath = s_.paths.runRecord;
+    commit.record = &record;
+    return commitResultFiles(files, dropped, commit);
 }
 
 SimulationOutcome NonSexedEngine::run() {
@@ -389,12 +406,6 @@ Status NonSexedEngine::runChoiceOrSequence() {
 }
 
 Status NonSexedEngine::runSubsets() {
-    const NonSexedSimulationPaths& p = s_.paths;
-    for (const std::string* path :
-         {&p.globalResults, &p.partialTwoCollected, &p.partialOneCollected, &p.partialNoCollected, &p.summary,
-          &p.detailedSummary, &p.service, &p.matrices, &p.pseudoCollectedParents, &p.pseudoOffspring,
-          &p.uncollectedParents})
-        std::remove(path->c_str());
     setPaths();
     startTables();
     writeSubsetGlobalHeader(global_.out(), facts_);

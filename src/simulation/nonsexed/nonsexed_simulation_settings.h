@@ -22,6 +22,7 @@ struct NonSexedSimulationPaths {
     std::string confidence;  // "Confidence.tsv": the critical values of the confidence levels
     // The tidy tables beside them: "Summary.tsv", "Subset ranking.tsv", "Subset summary.tsv".
     std::string summaryTable, subsetRanking, subsetSummary;
+    std::string runRecord;  // "Run.tsv"
 };
 
 // Everything a non-sexed simulation takes from its chain of forms or from the command line.
@@ -64,6 +65,7 @@ struct NonSexedSimulationSettings {
 
     // Run.
     std::uint32_t seed = 0;  // the caller seeds from the clock when the user gives none
+    RunRecord record;        // when and how the run was asked for, kept in its Run.tsv
     int threads = 0;         // 0 = all cores
     SimulationProgressCallback progress;
     SimulationCancel cancel;  // Cancel on the progress window

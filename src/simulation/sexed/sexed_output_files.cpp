@@ -1,7 +1,6 @@
 #include "simulation/sexed/sexed_output_files.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace kivra {
 
@@ -38,8 +37,8 @@ void SexedOutputFiles::replace(Id id, std::string text) {
     hasGenerated_[id] = true;
 }
 
-Status SexedOutputFiles::commit(const std::vector<Id>& dropped,
-                                const std::vector<CompanionFile>& companions) {
+Status SexedOutputFiles::commit(const std::vector<Id>& dropped, const std::vector<CompanionFile>& companions,
+                                RunCommit commit) {
     std::vector<ResultFile*> files;
     std::vector<const ResultFile*> droppedFiles;
     for (int id = 0; id < Count; ++id) {
@@ -49,13 +48,12 @@ Status SexedOutputFiles::commit(const std::vector<Id>& dropped,
             files.push_back(&files_[id]);
             if (drop) droppedFiles.push_back(&files_[id]);
         } else if (drop && !paths_[id].empty()) {
-            std::error_code ignored;
-            std::filesystem::remove(paths_[id], ignored);
+            commit.removed.push_back(paths_[id]);
         }
     }
     CompanionResults companionFiles(companions);
     companionFiles.addTo(files);
-    return commitResultFiles(files, droppedFiles);
+    return commitResultFiles(files, droppedFiles, commit);
 }
 
 }  // namespace kivra

@@ -50,8 +50,10 @@ class SexedOutputFiles {
     bool generated(Id id) const { return hasGenerated_[id]; }
 
     // Moves every file into place except the dropped ones, which end absent from their paths (a file
-    // of an earlier run there is removed). Nothing is moved when a file failed to be written.
-    Status commit(const std::vector<Id>& dropped, const std::vector<CompanionFile>& companions = {});
+    // of an earlier run there is removed), with the companions and what commit adds (the run's
+    // record). Nothing is moved when a file failed to be written.
+    Status commit(const std::vector<Id>& dropped, const std::vector<CompanionFile>& companions = {},
+                  RunCommit commit = {});
 
   private:
     std::array<std::string, Count> paths_;

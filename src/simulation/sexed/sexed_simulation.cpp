@@ -251,7 +251,12 @@ SimulationOutcome committed(SexedRun& run, std::vector<SexedOutputFiles::Id> dro
                             SimulationOutcome outcome) {
     // A run that gives no critical values removes those of an earlier run.
     if (!run.confidenceWritten) dropped.push_back(SexedOutputFiles::Confidence);
-    if (Status st = run.files.commit(dropped, run.settings.companions); !st)
+    RunRecord record = run.settings.record;
+    record.add("seed", std::to_string(run.settings.seed));
+    RunCommit commit;
+    commit.recordPath = run.settings.paths.runRecord;
+    commit.record = &record;
+    if (Status st = run.files.commit(dropped, run.settings.companions, commit); !st)
         return {SimulationResult::Error, st.message()};
     return outcome;
 }

@@ -38,6 +38,7 @@ struct SexedSimulationPaths {
     std::string pseudoCollectedMales;    // "pseudo-collected males.txt"
     std::string pseudoCollectedFemales;  // "pseudo-collected females.txt"
     std::string confidence;              // "Confidence.tsv"
+    std::string runRecord;               // "Run.tsv"
 };
 
 // Everything the sexed simulation takes from its chain of forms or from the command line.
@@ -72,6 +73,7 @@ struct SexedSimulationSettings {
     std::vector<CompanionFile> companions;
     bool writeServiceFile = true;  // the traces of long runs can be very large
     std::uint32_t seed = 0;        // the caller seeds from the clock when the user gives none
+    RunRecord record;              // when and how the run was asked for, kept in its Run.tsv
     int threads = 0;               // 0 = all cores
     SimulationProgressCallback progress;
     SimulationCancel cancel;  // Cancel on the progress window
