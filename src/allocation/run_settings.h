@@ -9,8 +9,8 @@
 #include "allocation/confidence_table.h"
 #include "model/capacities.h"
 #include "model/companion_files.h"
-#include "model/run_record.h"
 #include "model/progress.h"
+#include "model/run_record.h"
 
 namespace kivra {
 

@@ -226,8 +226,8 @@ Status commitTargets(std::vector<CommitTarget>& targets) {
 
 }  // namespace
 
-Status commitResultFiles(const std::vector<ResultFile*>& files,
-                         const std::vector<const ResultFile*>& dropped, const RunCommit& commit) {
+Status commitResultFiles(const std::vector<ResultFile*>& files, const std::vector<const ResultFile*>& dropped,
+                         const RunCommit& commit) {
     auto discardAll = [&files] {
         for (ResultFile* g : files) g->discard();
     };
@@ -257,7 +257,8 @@ Status commitResultFiles(const std::vector<ResultFile*>& files,
     ResultFile recordFile;
     if (commit.record && !commit.recordPath.empty()) {
         const std::size_t slash = commit.recordPath.rfind('/');
-        const std::string folder = slash == std::string::npos ? std::string() : commit.recordPath.substr(0, slash);
+        const std::string folder =
+            slash == std::string::npos ? std::string() : commit.recordPath.substr(0, slash);
         recordFile.open(commit.recordPath);
         recordFile.writer().text(
             runRecordText(*commit.record, folder, written, std::chrono::system_clock::now()));

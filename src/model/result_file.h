@@ -88,8 +88,8 @@ struct RunCommit {
 // All or nothing: the earlier files are first set aside; when any step fails (a folder in the way of
 // a name, say) every earlier file is put back and no new file stays. The folders are flushed to the
 // disk after the last rename.
-Status commitResultFiles(const std::vector<ResultFile*>& files,
-                         const std::vector<const ResultFile*>& dropped, const RunCommit& commit = {});
+Status commitResultFiles(const std::vector<ResultFile*>& files, const std::vector<const ResultFile*>& dropped,
+                         const RunCommit& commit = {});
 
 // "Cannot write file: <path> (<reason>)" for a system error number (0: no reason given).
 std::string cannotWriteMessage(const std::string& path, int errorNumber);

@@ -57,8 +57,8 @@ std::vector<std::string> recordedFileNames(const std::string& text) {
         const std::size_t first = line.find('\t');
         if (first == std::string::npos || line.compare(0, first, "file") != 0) continue;
         const std::size_t second = line.find('\t', first + 1);
-        names.push_back(line.substr(first + 1, second == std::string::npos ? std::string::npos
-                                                                             : second - first - 1));
+        names.push_back(
+            line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
     }
     return names;
 }

@@ -19,8 +19,8 @@
 namespace fs = std::filesystem;
 using kivra::test::CliRun;
 using kivra::test::fileNames;
-using kivra::test::resultFileNames;
 using kivra::test::readBytes;
+using kivra::test::resultFileNames;
 using kivra::test::runCli;
 using kivra::test::TempDir;
 
@@ -281,9 +281,9 @@ TEST(AllocateCli, ByteOrderMarksAndBlanksAroundLocusNamesAreIgnored) {
     ASSERT_EQ(runCli(spaced, "nonsexed", args + "--use ' L1 , L3'").exitCode, 0);
     const CliRun markedRun = runCli(marked, "nonsexed", args + "--use L1,L3", withByteOrderMarks);
     ASSERT_EQ(markedRun.exitCode, 0) << markedRun.err;
-    const auto names = fileNames(plain.path() / "run");
+    const auto names = resultFileNames(plain.path() / "run");
     for (const TempDir* other : {&spaced, &marked}) {
-        EXPECT_EQ(fileNames(other->path() / "run"), names);
+        EXPECT_EQ(resultFileNames(other->path() / "run"), names);
         for (const auto& name : names)
             EXPECT_TRUE(readBytes((other->path() / "run" / name).string()) ==
                         readBytes((plain.path() / "run" / name).string()))

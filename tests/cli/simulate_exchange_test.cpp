@@ -19,8 +19,8 @@
 
 namespace fs = std::filesystem;
 using kivra::test::fileNames;
-using kivra::test::resultFileNames;
 using kivra::test::readBytes;
+using kivra::test::resultFileNames;
 using kivra::test::TempDir;
 
 namespace kivra {

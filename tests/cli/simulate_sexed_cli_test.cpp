@@ -15,8 +15,8 @@
 namespace fs = std::filesystem;
 using kivra::test::CliRun;
 using kivra::test::fileNames;
-using kivra::test::resultFileNames;
 using kivra::test::readBytes;
+using kivra::test::resultFileNames;
 using kivra::test::runCli;
 using kivra::test::TempDir;
 

@@ -15,8 +15,8 @@
 #include "forms/simulation_form_builders.h"
 #include "forms/simulation_forms.h"
 #include "forms_fixture.h"
-#include "support/run_record_check.h"
 #include "input/locus_names.h"
+#include "support/run_record_check.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,6 @@
 #include "model/result_file.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -164,7 +163,8 @@ TEST(ResultFile, ACommitThatCannotPutOneFileInPlaceKeepsEveryEarlierFile) {
         for (const char* name : {"a.xls", "m.xls", "z.xls", "dropped.xls", "gone.txt"})
             if (std::string(name) != c.blocked) dir.write(name, std::string("earlier ") + name);
         fs::create_directory(dir.path() / c.blocked);
-        ResultFile a(dir.file("a.xls")), m(dir.file("m.xls")), z(dir.file("z.xls")), d(dir.file("dropped.xls"));
+        ResultFile a(dir.file("a.xls")), m(dir.file("m.xls")), z(dir.file("z.xls")),
+            d(dir.file("dropped.xls"));
         for (ResultFile* f : {&a, &m, &z, &d}) f->writer().text("new");
         RunRecord record;
         RunCommit commit;

@@ -307,9 +307,8 @@ Status NonSexedEngine::commitFiles() {
              {&p.globalResults, &p.partialTwoCollected, &p.partialOneCollected, &p.partialNoCollected,
               &p.summary, &p.detailedSummary, &p.service, &p.matrices, &p.pseudoCollectedParents,
               &p.pseudoOffspring, &p.uncollectedParents})
-            if (std::none_of(files.begin(), files.end(), [path](const ResultFile* f) {
-                    return f->path() == *path;
-                }))
+            if (std::none_of(files.begin(), files.end(),
+                             [path](const ResultFile* f) { return f->path() == *path; }))
                 commit.removed.push_back(*path);
     }
     RunRecord record = s_.record;
