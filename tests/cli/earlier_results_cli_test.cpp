@@ -93,7 +93,8 @@ TEST(EarlierResults, GoWhenALaterSubsetsRunEndsOnASteppingError) {
         TempDir dir;
         ASSERT_EQ(runCli(dir, c.fixture, c.earlier).exitCode, 0);
         EXPECT_EQ(runCli(dir, c.steppingFixture, c.later).exitCode, 3);
-        EXPECT_EQ(resultFileNames(dir.path() / "run"), std::set<std::string>{"Stepping error file.xls"});
+        EXPECT_EQ(resultFileNames(dir.path() / "run"),
+                  (std::set<std::string>{"Locus statistics.tsv", "Stepping error file.xls"}));
     }
 }
 
