@@ -17,6 +17,10 @@ TABLES = [
     b"P2,Parent,154.1,156.3,207.6,212.2,117.8/122.1\r\nO1,Offspring,147.9,154.2,204.2,212.1,110.3/122.2\r\n"
     b"O3,Offspring,152.1,151.8,NA,NA,118.1/113.8\r\n",
     b"ID\tSex\tA\tA\tB\tB\nM1\tM\t100\t104\t200\t202\nF1\tF\t102\t104\t200\t204\nX1\t?\t100\t102\t0\t0\n",
+    b"Sample\tType\tSex\tMarker\tAllele 1\tAllele 2\nM1\tP\tM\tL1\t100\t104\nF1\tP\tF\tL1\t102\t104\n"
+    b"O1\tO\t\tL1\t100\t102\nM1\tP\tM\tL2\t200\t204\n",
+    b"P1,152,156,100/104\nP2,152,160,100/100\n",
+    b"ID;L\xe9a;L\xe9b\nP\xe8re;152;156\n",
 ]
 
 
@@ -52,7 +56,7 @@ def main(out):
                   bytes([mode, tolerance, loci_bits]) + loci + SEP + parents + SEP + read(folder, "females.txt") +
                   SEP + offspring)
     for k, table in enumerate(TABLES):
-        for choices in (0, 1 | 16, 32 | 2):
+        for choices in (0, 1 | 16, 32 | 2, 64):
             write(out / "import", f"table{k}-{choices}", bytes([choices]) + table)
 
 

@@ -1,7 +1,6 @@
 #include "import/genotype_rows.h"
 
 #include <cctype>
-#include <map>
 #include <unordered_map>
 
 #include "input/input_errors.h"
@@ -190,7 +189,6 @@ Status pivotLongRows(const DelimitedTable& table, const TableLayout& layout, con
                      GenotypeTable& out) {
     RowReader reader(table, layout, missing);
     std::unordered_map<std::string, int> individualOf, locusOf;
-    std::map<std::pair<int, int>, int> rowOf;  // (individual, locus) -> file row
     for (const TableRow& row : table.rows) {
         ImportedIndividual read;
         std::string locus;
@@ -225,13 +223,13 @@ Status pivotLongRows(const DelimitedTable& table, const TableLayout& layout, con
                          : std::string(sexName(first.sex)) + " in one and " + sexName(read.sex)) +
                     " in the other");
         }
-        const auto [seen, firstRow] = rowOf.emplace(std::make_pair(i->second, l->second), row.row);
-        if (!firstRow)
-            return Status::error(table.path + " rows " + std::to_string(seen->second) + " and " +
+        RawGenotype& genotype = out.individuals[i->second].genotypes[l->second];
+        if (genotype.row != 0)
+            return Status::error(table.path + " rows " + std::to_string(genotype.row) + " and " +
                                  std::to_string(row.row) + ": individual " + shownToken(read.id) +
                                  " has two rows for locus " + shownToken(locus) +
                                  "; a long table has one row per individual and locus");
-        out.individuals[i->second].genotypes[l->second] = g;
+        genotype = g;
     }
     // The row of a genotype no row gave is that of the individual's first row.
     for (auto& individual : out.individuals)
