@@ -239,6 +239,9 @@ class PairSearchPass::Search {
     PairSearchResult result_;
     DuplicateTest test_ = DuplicateTest::None;
     bool track_ = false;
+    // A likelihood the final threshold is known to reach (that of the first scan): no pair below it can
+    // change the candidates, even before the scan has met one.
+    double floor_ = 0.0;
 };
 
 void PairSearchPass::Search::makeSums(const Individual& offspring) {
@@ -341,6 +344,7 @@ PairSearchResult PairSearchPass::Search::run() {
             }
     }
     const double firstBest = first.floor();
+    floor_ = firstBest;
 
     for (std::size_t g = 0; g < sets.size(); g += step) scanGroup(g, groups.sexed ? g + 1 : g, firstBest);
     return result_;
@@ -402,7 +406,7 @@ void PairSearchPass::Search::scanRow(int x, const std::vector<int>& partnerList,
         rest[k] = after;
         after = (sc_.own1[k] * max2[k] + sc_.own2[k] * max1[k]) * after;
     }
-    const double least = threshold(result_, track_);
+    const double least = std::max(threshold(result_, track_), floor_);
     if (after < least || (candidates::settled(result_) && after <= result_.bestLikelihood)) return;
     const int found =
         pairRowAbove(sc_.packed1.data(), sc_.packed2.data(), stride, sc_.own1.data(), sc_.own2.data(), rest,
