@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <string_view>
 
 #include "allocation/pair_candidates.h"
 #include "allocation/pair_kernel.h"
@@ -416,7 +419,27 @@ void PairSearchPass::Search::scanRow(int x, const std::vector<int>& partnerList,
         offerIfUseful(result_, pass_.data_, sc_.row[h], a, partnerList[sc_.hits[h]], test_, track_);
 }
 
+// KIVRA_REFERENCE_SEARCH=1 makes every search the full scan of every pair, for the benchmarks that
+// compare the search with the straightforward algorithm (the full scan writes the transmission sums
+// into the shared records, so one scan runs at a time).
+bool referenceSearch() {
+    static const bool on = [] {
+        const char* v = std::getenv("KIVRA_REFERENCE_SEARCH");
+        return v && std::string_view(v) == "1";
+    }();
+    return on;
+}
+
 PairSearchResult PairSearchPass::search(const Individual& offspring, PairSearchScratch& scratch) const {
+    if (referenceSearch()) {
+        static std::mutex oneAtATime;
+        const std::lock_guard<std::mutex> lock(oneAtATime);
+        if (groups_.sexed)
+            return fullScanSexed(data_, offspring, groups_.groups, groups_.femaleGroups,
+                                 groups_.duplicatePairTest, groups_.trackRunnerUp);
+        return fullScanNonSexed(data_, offspring, groups_.groups, groups_.duplicatePairTest,
+                                groups_.trackRunnerUp);
+    }
     return Search(*this, offspring, scratch).run();
 }
 
