@@ -27,6 +27,13 @@ std::string joined(const std::vector<std::string>& items, const std::string& sep
     return text;
 }
 
+// The names as a message lists them, each cut after 40 characters.
+std::string shownNames(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t k = 0; k < names.size(); ++k) text += (k ? ", " : "") + shownToken(names[k]);
+    return text;
+}
+
 int digitsOf(int value) {
     return static_cast<int>(std::to_string(value).size());
 }
@@ -40,8 +47,8 @@ Status dropLoci(GenotypeTable& t, const std::vector<std::string>& names, ImportR
     for (const auto& name : names) {
         const int l = locusIndex(t, name);
         if (l < 0)
-            return Status::error("--drop-locus " + name +
-                                 " is not a locus of the table (loci: " + joined(t.locusNames, ", ") + ")");
+            return Status::error("--drop-locus " + shownToken(name) +
+                                 " is not a locus of the table (loci: " + shownNames(t.locusNames) + ")");
         t.locusNames.erase(t.locusNames.begin() + l);
         for (auto& individual : t.individuals) individual.genotypes.erase(individual.genotypes.begin() + l);
         report.droppedLoci.push_back(name);
@@ -214,9 +221,9 @@ Status importTable(const ImportSettings& s, ImportReport& report) {
     if (t.individuals.empty()) return Status::error(s.table + ": the table has no row of an individual");
     for (const auto& [name, unit] : s.units) {
         if (locusIndex(t, name) < 0)
-            return Status::error("--unit " + name +
-                                 " is not a locus of the table (loci: " + joined(t.locusNames, ", ") + ")");
-        if (unit < 2) return Status::error("--unit " + name + ": a repeat unit is at least 2");
+            return Status::error("--unit " + shownToken(name) +
+                                 " is not a locus of the table (loci: " + shownNames(t.locusNames) + ")");
+        if (unit < 2) return Status::error("--unit " + shownToken(name) + ": a repeat unit is at least 2");
     }
     if (Status st = dropLoci(t, s.droppedLoci, report); !st) return st;
     if (Status st = checkCapacities(s, t); !st) return st;

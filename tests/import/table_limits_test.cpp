@@ -135,6 +135,16 @@ TEST(TableLimits, CellsInMessagesAreClipped) {
     }
 }
 
+TEST(TableLimits, LocusNamesListedInMessagesAreClipped) {
+    const std::string longName(300, 'L');
+    TempDir dir;
+    ImportSettings s;
+    s.droppedLoci = {"Ssa9"};
+    const Imported r = importText(dir, "ID," + longName + ",Ssa85\nP1,152/156,100/104\n", s);
+    EXPECT_EQ(r.status.message(),
+              "--drop-locus Ssa9 is not a locus of the table (loci: " + std::string(40, 'L') + "..., Ssa85)");
+}
+
 TEST(TableLimits, NamesWithACommaAreRefused) {
     const struct {
         const char* text;
