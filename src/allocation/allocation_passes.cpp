@@ -7,6 +7,8 @@
 
 #include "allocation/parent_scores.h"
 #include "allocation/transmission_matrices.h"
+#include "model/parallel_tasks.h"
+#include "model/text_writer.h"
 
 namespace kivra {
 
@@ -58,20 +60,17 @@ void runSearchPass(ParentageData& data, const PairLayout& layout, AllocationPass
         data,
         {layout.sexed, layout.groups, layout.femaleGroups, layout.duplicatePairTest, layout.trackRunnerUp},
         records);
-#pragma omp parallel num_threads(effectiveThreadCount(threads))
-    {
-        PairSearchScratch scratch;
-#pragma omp for schedule(dynamic, 4)
-        for (int k = 0; k < total; ++k) {
-            if (cancel && cancel->load(std::memory_order_relaxed)) continue;
+    const Status searched = parallelLoop<PairSearchScratch>(
+        effectiveThreadCount(threads), total, 4, [&](PairSearchScratch& scratch, int k, int thread) {
+            if (cancel && cancel->load(std::memory_order_relaxed)) return;
             Individual& o = data.at(offspring[k]);
             const PairSearchResult result = search.search(o, scratch);
             storeSearchResult(o, result);
             o.candidatePass = result.candidateCount > 0 ? static_cast<int>(pass) : 0;
             const int finished = ++done;
-            if (progress && omp_get_thread_num() == 0) report(finished);
-        }
-    }
+            if (progress && thread == 0) report(finished);
+        });
+    throwIfFailed(searched);
     report(total);
 }
 
@@ -98,19 +97,19 @@ std::vector<OffspringEvaluation> evaluateOffspring(const ParentageData& data, co
     const int first = layout.offspringBegin;
     const int total = layout.offspringEnd - first;
     std::vector<OffspringEvaluation> results(total > 0 ? total : 0);
-#pragma omp parallel for schedule(dynamic, 16) num_threads(effectiveThreadCount(threads))
-    for (int k = 0; k < total; ++k) {
+    const Status evaluated = parallelLoop(effectiveThreadCount(threads), total, 16, [&](int k) {
         OffspringEvaluation& r = results[k];
         if (!traces) {
             TextWriter discard;
             r.evaluation = evaluatePairOffsets(discard, data, data.at(first + k), maxOffsetTolerance,
                                                tokenLength, labels, r.offsets);
-            continue;
+            return;
         }
         TextWriter out(r.trace);
         r.evaluation = evaluatePairOffsets(out, data, data.at(first + k), maxOffsetTolerance, tokenLength,
                                            labels, r.offsets);
-    }
+    });
+    throwIfFailed(evaluated);
     return results;
 }
 

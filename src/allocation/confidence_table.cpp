@@ -147,7 +147,7 @@ std::string confidenceTableText(const ConfidenceTable& t) {
 Status readConfidenceTable(const std::string& path, ConfidenceTable& table) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Status::error("Cannot read the confidence file: " + path);
-    std::ostringstream bytes;
+    TextBuffer bytes;
     bytes << in.rdbuf();
     std::vector<std::string> lines = split(bytes.str(), '\n');
     for (std::string& l : lines)

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "model/parallel_tasks.h"
+
 namespace kivra {
 namespace {
 
@@ -176,15 +178,14 @@ void scoreFirstPairs(ParentageData& data, const PairLayout& layout, AllocationPa
     const UnsampledRows secondRows =
         fast && layout.sexed ? UnsampledRows(data, second, wanted) : UnsampledRows(data, second, {});
     const UnsampledRows& secondUsed = layout.sexed ? secondRows : firstRows;
-#pragma omp parallel for schedule(dynamic, 16) num_threads(effectiveThreadCount(threads))
-    for (int k = 0; k < total; ++k) {
+    throwIfFailed(parallelLoop(effectiveThreadCount(threads), total, 16, [&](int k) {
         Individual& o = data.at(begin + k);
-        if (!scored(o)) continue;
+        if (!scored(o)) return;
         const PairLods lods =
             fast ? firstPairLods(data, o, firstRows, secondUsed) : firstPairLods(data, o, first, second);
         o.parentLod1 = lods.first;
         o.parentLod2 = lods.second;
-    }
+    }));
 }
 
 double pairDelta(const Individual& o) {

@@ -6,6 +6,7 @@
 #include "allocation/allocation_engine.h"
 #include "allocation/run_settings.h"
 #include "input/form_checks.h"
+#include "model/parallel_tasks.h"
 #include "model/parentage_data.h"
 #include "model/status.h"
 
@@ -24,8 +25,6 @@ std::vector<std::string> allocationSetupWarnings(const RunSettings& settings, To
 // folder cannot be created (the results would have nowhere to go).
 Status confirmAllocationSetup(const std::string& projectName, const std::string& lociFile,
                               ParentageData& data, TokenCache& files);
-
-inline constexpr const char* NotEnoughMemoryToRunMessage = "Not enough memory to complete the run";
 
 // Runs the engine of the settings' mode; a failed allocation of memory ends it with a message. The engine
 // reads its input files itself: close the cache of the checks before (a file may have changed since).

@@ -237,7 +237,10 @@ void AllocationSetupForm::runEngine(const LociChoice& loci) {
         };
         *outcome = runAllocation(*data, s);
     };
-    task.finished = [this, outcome] { engineFinished(*outcome); };
+    task.finished = [this, outcome](const Status& failure) {
+        if (!failure) *outcome = {RunResult::Failed, failure.message()};
+        engineFinished(*outcome);
+    };
     platform().runBusy(*this, std::move(task));
 }
 

@@ -270,7 +270,8 @@ void NonSexedSimulationSetupForm::runEngine() {
         };
         *outcome = startNonSexedSimulation(s);
     };
-    task.finished = [this, outcome, seed = s.seed] {
+    task.finished = [this, outcome, seed = s.seed](const Status& failure) {
+        if (!failure) *outcome = {SimulationResult::Error, failure.message()};
         end([this, outcome, seed] { showSimulationEnd(platform(), *this, *outcome, projectName(), seed); });
     };
     platform().runBusy(*this, std::move(task));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/project.h"
+#include "model/status.h"
 
 namespace kivra::forms {
 
@@ -31,7 +32,9 @@ using BusyReport = std::function<void(const std::string& text, int done, int tot
 struct BusyTask {
     std::string caption;                          // what is running, for the busy indicator
     std::function<void(const BusyReport&)> work;  // runs on a worker thread
-    std::function<void()> finished;               // then runs on the interface thread
+    // Then runs on the interface thread, with the failure that stopped the work when it threw (out of
+    // memory reads as NotEnoughMemoryToRunMessage), else ok.
+    std::function<void(const Status& failure)> finished;
     // When set, the busy indicator offers Cancel, which sets it; the work looks at it and stops early.
     std::shared_ptr<std::atomic<bool>> cancel;
 };

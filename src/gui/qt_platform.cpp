@@ -10,7 +10,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextBrowser>
-#include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -229,19 +228,28 @@ void QtPlatform::runBusy(const forms::Form& owner, forms::BusyTask task) {
             dialog, [dialog, line = qs(text), done, total] { dialog->setProgress(line, done, total); },
             Qt::QueuedConnection);
     };
-    QThread* thread = QThread::create([work = std::move(task.work), report] { work(report); });
-    QObject::connect(thread, &QThread::finished, dialog,
-                     [this, thread, dialog, finished = std::move(task.finished)] {
-                         thread->wait();
-                         delete thread;
-                         busy_ = false;
-                         QApplication::restoreOverrideCursor();
-                         dialog->hide();
-                         dialog->deleteLater();
-                         if (finished) finished();
-                         syncAll();
-                     });
-    thread->start();
+    // The work's end, or its failure, reaches the interface thread as a queued call.
+    auto ended = [this, dialog, finished = std::move(task.finished)](const Status& failure) {
+        (void)background_->wait();
+        background_.reset();
+        busy_ = false;
+        QApplication::restoreOverrideCursor();
+        dialog->hide();
+        dialog->deleteLater();
+        if (finished) finished(failure);
+        syncAll();
+    };
+    background_ = std::make_unique<TaskGroup>();
+    const Status started = background_->start(
+        [work = std::move(task.work), report] {
+            work(report);
+            return Status{};
+        },
+        [dialog, ended](const Status& failure) {
+            QMetaObject::invokeMethod(
+                dialog, [ended, failure] { ended(failure); }, Qt::QueuedConnection);
+        });
+    if (!started) ended(started);
 }
 
 void QtPlatform::showHelp(const forms::Form& from, const std::string& text) {

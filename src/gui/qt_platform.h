@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QPointer>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "forms/platform.h"
 #include "gui/form_window.h"
+#include "model/parallel_tasks.h"
 
 class QDialog;
 class QLabel;
@@ -15,7 +17,7 @@ namespace kivra::gui {
 
 // The Qt 6 Widgets platform of the form layer. Every form is shown in a FormWindow made at its first
 // showing; a modal form blocks the window of its owner only, so the modeless follow-on forms stay
-// usable beneath or beside it. Busy tasks run on a worker thread under an application-modal progress
+// usable beneath or beside it. Busy tasks run on a task of their own under an application-modal progress
 // window, so that no form takes input until the task has finished.
 class QtPlatform : public forms::Platform {
   public:
@@ -63,6 +65,7 @@ class QtPlatform : public forms::Platform {
     QPointer<QDialog> helpWindow_;
     QPointer<QWidget> resultsWindow_;
     bool busy_ = false;
+    std::unique_ptr<TaskGroup> background_;  // the busy task's work
 };
 
 }  // namespace kivra::gui

@@ -2,12 +2,10 @@
 
 #include <omp.h>
 
-#include <atomic>
-#include <new>
-
 #include "locus_statistics/chain_random.h"
 #include "locus_statistics/diversity.h"
 #include "locus_statistics/exclusion.h"
+#include "model/parallel_tasks.h"
 
 namespace kivra {
 namespace {
@@ -67,20 +65,13 @@ CombinedStatistics combine(const std::vector<LocusStatistics>& loci) {
 void testHardyWeinberg(GenotypeSetStatistics& set, const StatisticsSettings& settings) {
     const int loci = static_cast<int>(set.loci.size());
     const int threads = settings.threads > 0 ? settings.threads : omp_get_max_threads();
-    std::atomic<bool> outOfMemory{false};
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
-    for (int l = 0; l < loci; ++l) {
+    throwIfFailed(parallelLoop(threads, loci, 1, [&](int l) {
         LocusStatistics& s = set.loci[l];
-        try {
-            const HardyWeinbergResult hw = hardyWeinbergTest(
-                set.genotypes[l], chainSeed(settings.seed, s.locus, set.name), settings.chain);
-            s.HW_test = hw.test;
-            s.HW_p = hw.p;
-        } catch (const std::bad_alloc&) {
-            outOfMemory = true;
-        }
-    }
-    if (outOfMemory) throw std::bad_alloc();
+        const HardyWeinbergResult hw =
+            hardyWeinbergTest(set.genotypes[l], chainSeed(settings.seed, s.locus, set.name), settings.chain);
+        s.HW_test = hw.test;
+        s.HW_p = hw.p;
+    }));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -79,5 +80,12 @@ class TextWriter {
 };
 
 std::string formatDouble(double value);
+
+// Text kept in memory. Running out of memory while writing it throws std::bad_alloc, where a plain
+// string stream would only mark itself bad and lose the rest of the text.
+class TextBuffer : public std::ostringstream {
+  public:
+    TextBuffer() { exceptions(std::ios::badbit); }
+};
 
 }  // namespace kivra

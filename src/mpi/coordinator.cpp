@@ -1,10 +1,9 @@
 #include "mpi/coordinator.h"
 
 #include <chrono>
-#include <new>
 #include <thread>
 
-#include "app/allocation_setup.h"
+#include "model/parallel_tasks.h"
 #include "mpi/channel.h"
 #include "mpi/messages.h"
 #include "mpi/result_exchange.h"
@@ -25,13 +24,7 @@ void workLocally(IterationWorker& worker, ResultExchange& exchange, const std::s
     JobBlock block;
     std::vector<std::string> results;
     while (exchange.nextLocalBlock(block)) {
-        Status status;
-        try {
-            status = worker.work(block.first, block.count, results);
-        } catch (const std::bad_alloc&) {
-            status = Status::error(NotEnoughMemoryToRunMessage);
-        }
-        if (!status) {
+        if (Status status = worker.work(block.first, block.count, results); !status) {
             exchange.fail(rankFailure(0, host, status.message()));
             return;
         }
@@ -74,17 +67,35 @@ SimulationOutcome coordinateRun(MPI_Comm comm, const RankTeam& team, IterationWo
     ResultExchange exchange(team.threads);
     if (localFailure) exchange.fail(*localFailure);
 
-    std::thread localWorker;
-    if (local) localWorker = std::thread([&] { workLocally(*local, exchange, hostOf(team, 0)); });
+    // This thread talks to the other ranks; the merge and rank 0's own worker run beside it.
     SimulationOutcome outcome;
-    std::thread mergeThread([&] {
-        try {
+    TaskGroup tasks;
+    const std::string& host = hostOf(team, 0);
+    if (local) {
+        const Status started = tasks.start(
+            [&] {
+                workLocally(*local, exchange, host);
+                return Status{};
+            },
+            [&](const Status& failure) {
+                if (!failure) exchange.fail(rankFailure(0, host, failure.message()));
+            });
+        if (!started) exchange.fail(rankFailure(0, host, started.message()));
+    }
+    const Status merging = tasks.start(
+        [&] {
             outcome = merge(exchange);
-        } catch (const std::bad_alloc&) {
-            outcome = {SimulationResult::Error, NotEnoughMemoryToRunMessage};
-        }
+            return Status{};
+        },
+        [&](const Status& failure) {
+            if (!failure) outcome = {SimulationResult::Error, failure.message()};
+            exchange.finish();
+        });
+    if (!merging) {
+        outcome = {SimulationResult::Error, merging.message()};
+        exchange.fail(rankFailure(0, host, merging.message()));
         exchange.finish();
-    });
+    }
 
     Message message;
     while (!exchange.finished()) {
@@ -110,8 +121,7 @@ SimulationOutcome coordinateRun(MPI_Comm comm, const RankTeam& team, IterationWo
         if (message.tag == Tag::Done) ++answered;
         if (message.tag == Tag::Results) statistics.bytesReceived += message.bytes.size();
     }
-    mergeThread.join();
-    if (localWorker.joinable()) localWorker.join();
+    (void)tasks.wait();
     statistics.jobsOfRankZero = exchange.jobsOfRankZero();
     statistics.jobsOfOtherRanks = exchange.jobsOfOtherRanks();
     return outcome;

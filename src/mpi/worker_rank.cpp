@@ -2,10 +2,8 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <new>
-#include <thread>
 
-#include "app/allocation_setup.h"
+#include "model/parallel_tasks.h"
 #include "mpi/channel.h"
 #include "mpi/coordinator.h"
 #include "mpi/messages.h"
@@ -60,12 +58,7 @@ void work(IterationWorker& worker, WorkQueue& queue, int rank, const std::string
     JobBlock block;
     std::vector<std::string> results;
     while (queue.next(block)) {
-        Status status;
-        try {
-            status = worker.work(block.first, block.count, results);
-        } catch (const std::bad_alloc&) {
-            status = Status::error(NotEnoughMemoryToRunMessage);
-        }
+        Status status = worker.work(block.first, block.count, results);
         std::string bytes;
         if (status) {
             bytes = encodeResults(block, results);
@@ -88,8 +81,19 @@ void work(IterationWorker& worker, WorkQueue& queue, int rank, const std::string
 void serveRun(MPI_Comm comm, int rank, const std::string& host, IterationWorker* worker) {
     Channel channel(comm);
     WorkQueue queue;
-    std::thread working;
-    if (worker) working = std::thread([&] { work(*worker, queue, rank, host); });
+    // This thread talks to rank 0; the worker runs beside it.
+    TaskGroup working;
+    Status started;
+    if (worker)
+        started = working.start(
+            [&] {
+                work(*worker, queue, rank, host);
+                return Status{};
+            },
+            [&](const Status& failure) {
+                if (!failure) queue.post(Tag::Failure, rankFailure(rank, host, failure.message()));
+            });
+    if (!started) queue.post(Tag::Failure, rankFailure(rank, host, started.message()));
 
     bool stopped = false;
     Message message;
@@ -116,7 +120,7 @@ void serveRun(MPI_Comm comm, int rank, const std::string& host, IterationWorker*
         pause = busy ? std::chrono::microseconds(0) : std::chrono::microseconds(IdlePauseMicroseconds);
     }
     queue.stop();
-    if (working.joinable()) working.join();
+    (void)working.wait();
     channel.waitForSends();
     channel.sendNow(0, Tag::Done);
 }

@@ -1,6 +1,6 @@
 #include "simulation/parallel_worker.h"
 
-#include <thread>
+#include "model/parallel_tasks.h"
 
 namespace kivra {
 
@@ -8,19 +8,15 @@ Status ParallelWorker::work(std::uint64_t first, std::uint64_t count, std::vecto
     results.clear();
     const std::uint64_t parts = parts_.size();
     std::vector<std::vector<std::string>> blocks(parts_.size());
-    std::vector<Status> status(parts_.size());
-    std::vector<std::thread> threads;
     // Part k works out the k-th run of consecutive jobs; every part sees its jobs in increasing order
     // from one block to the next.
     auto runOf = [&](std::uint64_t k) { return first + count * k / parts; };
-    for (std::uint64_t k = 1; k < parts; ++k)
-        if (runOf(k + 1) > runOf(k))
-            threads.emplace_back(
-                [&, k] { status[k] = parts_[k]->work(runOf(k), runOf(k + 1) - runOf(k), blocks[k]); });
-    if (runOf(1) > first) status[0] = parts_[0]->work(first, runOf(1) - first, blocks[0]);
-    for (std::thread& t : threads) t.join();
-    for (const Status& s : status)
-        if (!s) return s;
+    const Status worked = runSideBySide(static_cast<int>(parts), [&](int part) -> Status {
+        const auto k = static_cast<std::uint64_t>(part);
+        if (runOf(k + 1) == runOf(k)) return {};
+        return parts_[k]->work(runOf(k), runOf(k + 1) - runOf(k), blocks[k]);
+    });
+    if (!worked) return worked;
     results.reserve(count);
     for (auto& block : blocks)
         for (std::string& r : block) results.push_back(std::move(r));
@@ -30,11 +26,14 @@ Status ParallelWorker::work(std::uint64_t first, std::uint64_t count, std::vecto
 std::unique_ptr<IterationWorker> makeParallelWorker(int threads, const WorkerFactory& make, Status& status) {
     std::vector<std::unique_ptr<IterationWorker>> parts(static_cast<std::size_t>(threads < 1 ? 1 : threads));
     std::vector<Status> made(parts.size());
-    {
-        std::vector<std::thread> making;
-        for (std::size_t k = 0; k < parts.size(); ++k)
-            making.emplace_back([&, k] { parts[k] = make(made[k]); });
-        for (std::thread& t : making) t.join();
+    if (Status st = runSideBySide(static_cast<int>(parts.size()),
+                                  [&](int k) -> Status {
+                                      parts[k] = make(made[k]);
+                                      return {};
+                                  });
+        !st) {
+        status = st;
+        return nullptr;
     }
     for (std::size_t k = 0; k < parts.size(); ++k) {
         if (!parts[k]) {

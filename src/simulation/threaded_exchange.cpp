@@ -9,7 +9,13 @@ ThreadedExchange::ThreadedExchange(std::vector<std::unique_ptr<IterationWorker>>
     : workers_(std::move(workers)),
       blockSize_(std::max<std::uint64_t>(blockSize, 1)),
       window_(std::max<std::uint64_t>(window, blockSize_)) {
-    for (auto& worker : workers_) threads_.emplace_back([this, w = worker.get()] { serve(*w); });
+    for (auto& worker : workers_)
+        fail(serving_.start(
+            [this, w = worker.get()] {
+                serve(*w);
+                return Status{};
+            },
+            [this](const Status& status) { fail(status); }));
 }
 
 ThreadedExchange::~ThreadedExchange() {
@@ -18,7 +24,16 @@ ThreadedExchange::~ThreadedExchange() {
         stopping_ = true;
     }
     changed_.notify_all();
-    for (std::thread& t : threads_) t.join();
+    (void)serving_.wait();
+}
+
+void ThreadedExchange::fail(const Status& status) {
+    if (status) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (failure_) failure_ = status;
+    }
+    changed_.notify_all();
 }
 
 void ThreadedExchange::open(std::uint64_t end) {
@@ -55,29 +70,36 @@ void ThreadedExchange::serve(IterationWorker& worker) {
             count = std::min({blockSize_, end_ - next_, taken_ + window_ - next_});
             next_ += count;
         }
-        const Status status = worker.work(first, count, block);
+        if (Status status = worker.work(first, count, block); !status) {
+            fail(status);
+            return;
+        }
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (!status) {
-                if (failure_) failure_ = status;
-            } else {
-                for (std::uint64_t k = 0; k < count; ++k) results_[first + k] = std::move(block[k]);
-            }
+            for (std::uint64_t k = 0; k < count; ++k) results_[first + k] = std::move(block[k]);
         }
         changed_.notify_all();
     }
 }
 
 std::unique_ptr<ThreadedExchange> threadedExchangeFor(
-    int threads, std::uint64_t jobs, const std::function<std::unique_ptr<IterationWorker>()>& makeWorker) {
+    int threads, std::uint64_t jobs,
+    const std::function<std::unique_ptr<IterationWorker>(Status&)>& makeWorker, Status& failure) {
+    failure = {};
     if (threads < 2 || jobs < 2 * static_cast<std::uint64_t>(threads)) return nullptr;
     // Each worker reads the run's inputs: they are made side by side.
     std::vector<std::unique_ptr<IterationWorker>> workers(static_cast<std::size_t>(threads));
-    {
-        std::vector<std::thread> making;
-        for (auto& worker : workers) making.emplace_back([&worker, &makeWorker] { worker = makeWorker(); });
-        for (std::thread& t : making) t.join();
-    }
+    std::vector<Status> made(workers.size());
+    failure = runSideBySide(threads, [&](int k) -> Status {
+        workers[k] = makeWorker(made[k]);
+        return {};
+    });
+    if (!failure) return nullptr;
+    for (const Status& status : made)
+        if (isOutOfMemory(status)) {
+            failure = status;
+            return nullptr;
+        }
     for (const auto& worker : workers)
         if (!worker) return nullptr;
     // Small blocks keep the threads level; the window bounds the results waiting for the merge.

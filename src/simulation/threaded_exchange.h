@@ -7,10 +7,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "allocation/allocation_passes.h"
+#include "model/parallel_tasks.h"
 #include "simulation/iteration_exchange.h"
 #include "simulation/loci_sets.h"
 #include "simulation/simulation_run.h"
@@ -35,25 +35,27 @@ class ThreadedExchange : public IterationExchange {
 
   private:
     void serve(IterationWorker& worker);
+    void fail(const Status& status);
 
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::unique_ptr<IterationWorker>> workers_;
-    std::vector<std::thread> threads_;
     std::map<std::uint64_t, std::string> results_;
     std::uint64_t blockSize_, window_;
     std::uint64_t end_ = 0, next_ = 0, taken_ = 0;
     bool stopping_ = false;
     Status failure_;
+    TaskGroup serving_;  // last: its tasks end before the members they use
 };
 
 // One worker per thread for a run of `jobs` iterations, made by makeWorker (called from several
-// threads at once); none when fewer than two
-// threads are asked for, when the run has too few iterations to keep them busy (its iterations then
-// use the threads inside each allocation), or when a worker cannot be made (the run then reports
-// the problem itself).
+// threads at once); none when fewer than two threads are asked for, when the run has too few
+// iterations to keep them busy (its iterations then use the threads inside each allocation), or when
+// a worker cannot be made (the run then reports the problem itself). When making one ran out of
+// memory, none and that failure.
 std::unique_ptr<ThreadedExchange> threadedExchangeFor(
-    int threads, std::uint64_t jobs, const std::function<std::unique_ptr<IterationWorker>()>& makeWorker);
+    int threads, std::uint64_t jobs,
+    const std::function<std::unique_ptr<IterationWorker>(Status&)>& makeWorker, Status& failure);
 
 // Runs a simulation through runEngine(settings). Without an exchange of the caller's, several threads
 // and enough iterations, each thread gets a worker of its own (makeWorker(single-threaded settings,
@@ -67,10 +69,11 @@ SimulationOutcome runOnThreads(const Settings& settings, int locusCount, MakeWor
         single.threads = 1;
         const std::uint64_t jobs =
             simulationJobCount(settings.strategy, locusCount, settings.startSize, settings.iterations);
-        auto exchange = threadedExchangeFor(effectiveThreadCount(settings.threads), jobs, [&] {
-            Status status;
-            return makeWorker(single, status);
-        });
+        Status failure;
+        auto exchange = threadedExchangeFor(
+            effectiveThreadCount(settings.threads), jobs,
+            [&](Status& status) { return makeWorker(single, status); }, failure);
+        if (!failure) return {SimulationResult::Error, failure.message()};
         if (exchange) {
             Settings merged = settings;
             merged.exchange = exchange.get();

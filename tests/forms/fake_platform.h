@@ -7,6 +7,7 @@
 
 #include "forms/form.h"
 #include "forms/platform.h"
+#include "model/parallel_tasks.h"
 
 namespace kivra::test {
 
@@ -87,9 +88,11 @@ class FakePlatform : public forms::Platform {
         if (!pending_) return;
         forms::BusyTask task = std::move(*pending_);
         pending_.reset();
-        task.work([this](const std::string& text, int, int) { progress.push_back(text); });
+        TaskFailures failures;
+        failures.run(
+            [&] { task.work([this](const std::string& text, int, int) { progress.push_back(text); }); });
         running_ = false;
-        task.finished();
+        task.finished(failures.first());
     }
 
     std::string lastHelp;

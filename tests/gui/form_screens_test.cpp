@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <future>
+#include <new>
+#include <optional>
 
 #include "forms/choice_of_loci_form.h"
 #include "forms/cumulative_sequence_form.h"
@@ -266,11 +268,10 @@ TEST(FormScreens, FocusStartsAtTheFirstFieldAndTabFollowsTheRows) {
     p.show(*setup);  // shown again: the first field takes the focus again
     EXPECT_EQ(setupWindow->focusWidget()->objectName(), "parentsFile");
     EXPECT_EQ(tabStops(setupWindow),
-              (std::vector<std::string>{"parentsFile", "browse:parentsFile", "offspringFile",
-                                        "browse:offspringFile", "lociFile", "browse:lociFile",
-                                        "maxOffsetTolerance", "confidenceSource", "browse:confidenceSource",
-                                        "keepResultsText", "keepSpreadsheet", "keepMatrices",
-                                        "writePedigreeTable", "help", "ok"}));
+              (std::vector<std::string>{
+                  "parentsFile", "browse:parentsFile", "offspringFile", "browse:offspringFile", "lociFile",
+                  "browse:lociFile", "maxOffsetTolerance", "confidenceSource", "browse:confidenceSource",
+                  "keepResultsText", "keepSpreadsheet", "keepMatrices", "writePedigreeTable", "help", "ok"}));
 
     click(p, *setup, "ok");
     forms::ChoiceOfLociForm& choice = *main.allocationForms().choice(false);
@@ -331,7 +332,7 @@ TEST(FormScreens, BusyIndicatorShowsProgressAndBlocksTheForms) {
         report("No Error pass: offspring 120 / 240", 120, 240);
         released.wait();
     };
-    task.finished = [&finished] { finished = true; };
+    task.finished = [&finished](const Status& failure) { finished = failure.ok(); };
     auto cancel = std::make_shared<std::atomic<bool>>(false);
     task.cancel = cancel;
     p.runBusy(app.mainForm(), std::move(task));
@@ -353,6 +354,29 @@ TEST(FormScreens, BusyIndicatorShowsProgressAndBlocksTheForms) {
 
     release.set_value();
     EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
+    EXPECT_FALSE(p.busy());
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+// Work that runs out of memory on its thread ends the busy task with that failure: the program goes on
+// and the forms take input again.
+TEST(FormScreens, BusyWorkThatRunsOutOfMemoryEndsWithTheFailure) {
+    MessageBoxAnswerer messages;
+    gui::QtPlatform p;
+    forms::Application app(p);
+    app.start();
+    click(p, app.credits(), "ok");
+
+    std::optional<Status> ended;
+    forms::BusyTask task;
+    task.caption = "ALLOCATION : NON-SEXED";
+    task.work = [](const forms::BusyReport&) { throw std::bad_alloc(); };
+    task.finished = [&ended](const Status& failure) { ended = failure; };
+    p.runBusy(app.mainForm(), std::move(task));
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }, 5000));
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(ended->message(), NotEnoughMemoryToRunMessage);
     EXPECT_FALSE(p.busy());
     EXPECT_TRUE(messages.texts.empty());
 }

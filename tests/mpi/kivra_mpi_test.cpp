@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -151,6 +152,37 @@ TEST(KivraMpi, AKilledRankEndsTheJobWithoutResultFiles) {
         EXPECT_NE(run.err.find("rank " + std::to_string(killed)), std::string::npos) << run.err;
         for (const auto& name : fileNames(dir.path() / "run"))
             EXPECT_TRUE(name.ends_with(".part")) << name << " left after rank " << killed << " was killed";
+    }
+}
+
+// Running out of memory on a worker thread of either rank (one allocation made to fail by a preloaded
+// library) ends the job as on one machine: the message, naming the rank when it is not rank 0, exit 1,
+// and no result file.
+TEST(KivraMpi, RunningOutOfMemoryOnAWorkerThreadEndsTheJob) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' runtime must come first among the loaded libraries";
+#endif
+    const std::string args = NonSexed + " --strategy all-subsets";
+    for (const int rank : {1, 0}) {
+        const std::string preload = "LD_PRELOAD='" KIVRA_FAILING_ALLOCATION
+                                    "' KIVRA_TEST_COUNT_ALLOCATIONS=count KIVRA_TEST_FAIL_ALLOCATION_RANK=" +
+                                    std::to_string(rank) + " KIVRA_TEST_FAIL_ALLOCATION=";
+        TempDir whole;
+        const CliRun completed = runKivraMpi(whole, "simulation", 2, args, preload + "0");
+        ASSERT_EQ(completed.exitCode, 0) << completed.err;
+        const long allocations =
+            std::atol(readBytes((whole.path() / ("count." + std::to_string(rank))).string()).c_str());
+        ASSERT_GT(allocations, 8) << "rank " << rank;
+        for (const long failing : {1L, allocations / 8}) {
+            TempDir dir;
+            const CliRun run = runKivraMpi(dir, "simulation", 2, args, preload + std::to_string(failing));
+            const std::string at = "rank " + std::to_string(rank) + ", allocation " + std::to_string(failing);
+            EXPECT_EQ(run.exitCode, 1) << at << ": " << run.err;
+            EXPECT_NE(run.err.find("Not enough memory to "), std::string::npos) << at << ": " << run.err;
+            if (rank != 0) EXPECT_NE(run.err.find("Rank 1 on "), std::string::npos) << at << ": " << run.err;
+            EXPECT_EQ(run.out.find("calculations completed!"), std::string::npos) << at;
+            EXPECT_EQ(fileNames(dir.path() / "run"), std::set<std::string>{}) << at;
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "alleles/catalogue.h"
 #include "alleles/unit_distance.h"
 #include "allocation/transmission_matrices.h"
+#include "model/text_writer.h"
 #include "simulation/allele_ladder.h"
 #include "simulation/parent_generation.h"
 #include "simulation/pseudo_offspring.h"
@@ -154,7 +155,7 @@ Status NonSexedDrawing::draw(const LociSet& set, int iteration, bool rebuildLadd
     // Production matrices, then the pseudo-offspring of the three classes.
     const ErrorModel production = ErrorModel::nonUniform(s.pMinus2, s.pMinus1, s.pFocal, s.pPlus1, s.pPlus2);
     if (job.printMatrices) {
-        std::ostringstream text;
+        TextBuffer text;
         TextWriter out(text);
         out.text("PSEUDO-OFFSPRING PRODUCTION").endl(2);
         buildAndPrintLocusModels(t, t.alleleLadder, production, out);

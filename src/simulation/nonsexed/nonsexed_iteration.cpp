@@ -12,7 +12,7 @@ IterationResult allocateIteration(IterationJob& job, int maxOffsetTolerance, int
     ParentageData& t = *job.table;
     const PairLayout layout = simulationLayout(t, false, t.uncollectedEnd, t.offspringEnd);
     IterationResult result;
-    std::ostringstream matrices;
+    TextBuffer matrices;
     TextWriter matricesOut(matrices);
     if (job.printMatrices) matricesOut.text("PSEUDO-OFFSPRING ALLOCATION").endl(2);
     allocateTwoPasses(t, layout, t.alleleLadder, job.printMatrices ? &matricesOut : nullptr, threads);

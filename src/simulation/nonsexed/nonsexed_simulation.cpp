@@ -3,10 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <future>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "alleles/catalogue.h"
@@ -15,6 +13,7 @@
 #include "allocation/allocation_passes.h"
 #include "input/records.h"
 #include "model/companion_files.h"
+#include "model/parallel_tasks.h"
 #include "model/result_file.h"
 #include "simulation/allele_ladder.h"
 #include "simulation/confidence_calibration.h"
@@ -101,7 +100,7 @@ class NonSexedEngine {
     Status runIterations(LociSetEnumeration& sets);
     Status mergeExchanged(LociSetEnumeration& sets);
     Batch drawBatch(DrawingCursor& cursor, std::size_t capacity, bool stopAtSizes);
-    std::vector<IterationResult> allocateBatch(std::vector<IterationJob>& jobs);
+    Status allocateBatch(std::vector<IterationJob>& jobs, std::vector<IterationResult>& results);
     void mergeIteration(const IterationJob& job, const IterationResult& result, const LociSet& set);
     void writeConfidence(const LociSet& set);
     std::string setLociNames(const LociSet& set) const;
@@ -456,30 +455,27 @@ Batch NonSexedEngine::drawBatch(DrawingCursor& cursor, std::size_t capacity, boo
     return batch;
 }
 
-std::vector<IterationResult> NonSexedEngine::allocateBatch(std::vector<IterationJob>& batch) {
+Status NonSexedEngine::allocateBatch(std::vector<IterationJob>& batch,
+                                     std::vector<IterationResult>& results) {
     const int threads = effectiveThreadCount(s_.threads);
     const int tokenLength = 2 * digits_;
     const int jobs = static_cast<int>(batch.size());
-    std::vector<IterationResult> results(batch.size());
+    results.assign(batch.size(), IterationResult{});
     if (jobs >= threads) {
-        // Plain threads that sleep when idle: spinning workers would take the cores the drawing
-        // and the merge need between batches.
+        // Tasks that sleep when idle: spinning workers would take the cores the drawing and the
+        // merge need between batches.
         std::atomic<int> next{0};
-        auto work = [&] {
+        return runSideBySide(threads, [&](int) -> Status {
             for (int k = next++; k < jobs; k = next++)
                 results[k] =
                     allocateIteration(batch[k], s_.maxOffsetTolerance, tokenLength, s_.writeServiceFile, 1);
-        };
-        std::vector<std::thread> workers;
-        for (int w = 1; w < threads; ++w) workers.emplace_back(work);
-        work();
-        for (std::thread& w : workers) w.join();
-    } else {
-        for (int k = 0; k < jobs; ++k)
-            results[k] =
-                allocateIteration(batch[k], s_.maxOffsetTolerance, tokenLength, s_.writeServiceFile, threads);
+            return {};
+        });
     }
-    return results;
+    for (int k = 0; k < jobs; ++k)
+        results[k] =
+            allocateIteration(batch[k], s_.maxOffsetTolerance, tokenLength, s_.writeServiceFile, threads);
+    return {};
 }
 
 // Three stages: the drawing of the next batch (one thread, in draw order) runs while the workers
@@ -496,13 +492,18 @@ Status NonSexedEngine::runIterations(LociSetEnumeration& sets) {
         if (!batch.status) return batch.status;
         if (cancelRequested(s_.cancel)) return Status::error(CancelledMessage);
         if (batch.jobs.empty()) return {};
-        std::future<Batch> ahead;
+        Batch ahead;
+        TaskGroup drawing;  // after ahead: ends before it
         const bool drawAhead = !batch.finished && !(minimal && batch.atBoundary);
         if (drawAhead)
-            ahead = std::async(std::launch::async, [&] { return drawBatch(cursor, capacity, minimal); });
+            drawing.start([&] {
+                ahead = drawBatch(cursor, capacity, minimal);
+                return Status{};
+            });
 
         const int jobs = static_cast<int>(batch.jobs.size());
-        std::vector<IterationResult> results = allocateBatch(batch.jobs);
+        std::vector<IterationResult> results;
+        if (Status st = allocateBatch(batch.jobs, results); !st) return st;
         for (int k = 0; k < jobs; ++k) {
             const LociSet& set = batch.sets[k];
             mergeIteration(batch.jobs[k], results[k], set);
@@ -510,9 +511,10 @@ Status NonSexedEngine::runIterations(LociSetEnumeration& sets) {
                 writeSuccessLine(summary_.out(), s_.criterion, set.size);
             batch.jobs[k].table.reset();
         }
-        if (drawAhead)
-            batch = ahead.get();
-        else if (batch.finished)
+        if (drawAhead) {
+            if (Status st = drawing.wait(); !st) return st;
+            batch = std::move(ahead);
+        } else if (batch.finished)
             return {};
         else
             batch = drawBatch(cursor, capacity, minimal);
@@ -618,7 +620,8 @@ Status NonSexedEngine::work(std::uint64_t first, std::uint64_t count, std::vecto
     if (!batch.status) return batch.status;
     if (batch.jobs.size() != count) return pastEnd;
     workerJob_ += count;
-    std::vector<IterationResult> allocated = allocateBatch(batch.jobs);
+    std::vector<IterationResult> allocated;
+    if (Status st = allocateBatch(batch.jobs, allocated); !st) return st;
     results.reserve(count);
     for (std::size_t k = 0; k < batch.jobs.size(); ++k)
         results.push_back(encodeIterationPayload(first + k, batch.jobs[k], allocated[k], s_.keepMatrices));

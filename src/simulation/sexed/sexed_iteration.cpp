@@ -6,6 +6,7 @@
 #include "alleles/unit_distance.h"
 #include "allocation/allocation_passes.h"
 #include "allocation/transmission_matrices.h"
+#include "model/text_writer.h"
 #include "simulation/allele_ladder.h"
 #include "simulation/parent_generation.h"
 #include "simulation/pseudo_offspring.h"
@@ -52,7 +53,7 @@ Status produceIteration(SexedRun& run, const LociSetWrites& writes, SexedIterati
 
     const ErrorModel production = ErrorModel::nonUniform(s.pMinus2, s.pMinus1, s.pFocal, s.pPlus1, s.pPlus2);
     if (s.keepTransmission && w.iteration == 0) {
-        std::ostringstream printed;
+        TextBuffer printed;
         TextWriter out(printed);
         out.text("PSEUDO-OFFSPRING PRODUCTION").endl(2);
         buildAndPrintLocusModels(d, d.alleleLadder, production, out);
@@ -60,7 +61,7 @@ Status produceIteration(SexedRun& run, const LociSetWrites& writes, SexedIterati
     } else {
         buildLocusModels(d, d.alleleLadder, production);
     }
-    std::ostringstream offspring;
+    TextBuffer offspring;
     TextWriter out(offspring);
     w.classEnd = produceSexedPseudoOffspring(facts.classCounts, d, run.random, out);
     const std::string text = offspring.str();
@@ -77,14 +78,14 @@ void allocateIteration(const SexedRun& run, SexedIterationWork& w) {
     const int begin = d.uncollectedFemaleEnd;
     const int end = w.classEnd[SexedClassCount - 1];
     const PairLayout layout = simulationLayout(d, true, begin, end);
-    std::ostringstream matrices;
+    TextBuffer matrices;
     TextWriter matricesOut(matrices);
     const bool printMatrices = s.keepTransmission && w.iteration == 0;
     if (printMatrices) matricesOut.text("PSEUDO-OFFSPRING ALLOCATION").endl(2);
     allocateTwoPasses(d, layout, d.alleleLadder, printMatrices ? &matricesOut : nullptr, 1);
     w.allocationMatrices = matrices.str();
 
-    std::ostringstream service;
+    TextBuffer service;
     TextWriter serviceOut = s.writeServiceFile ? TextWriter(service) : TextWriter();
     const int tokenLength = 2 * d.alleleDigits;
     w.allocations.reserve(end - begin);

@@ -6,6 +6,7 @@
 #include "allocation/allocation_engine.h"
 #include "allocation/allocation_passes.h"
 #include "allocation/transmission_matrices.h"
+#include "model/parallel_tasks.h"
 #include "simulation/allele_ladder.h"
 #include "simulation/pseudo_offspring.h"
 #include "simulation/sexed/sexed_detailed_writer.h"
@@ -144,8 +145,9 @@ Status runLociSet(SexedRun& run, const LociSetWrites& writes, LociSetOutcome& ou
             works[j].iteration = first + j;
             if (Status st = produceIteration(run, writes, works[j]); !st) return st;
         }
-#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
-        for (int j = 0; j < count; ++j) allocateIteration(run, works[j]);
+        if (Status st = parallelLoop(threads, count, 1, [&](int j) { allocateIteration(run, works[j]); });
+            !st)
+            return st;
         for (int j = 0; j < count; ++j) {
             mergeIteration(run, writes, works[j], outcome);
             if (s.progress) s.progress({run.lociSet, run.lociSetCount, works[j].iteration + 1, iterations});

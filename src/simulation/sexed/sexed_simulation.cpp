@@ -7,6 +7,7 @@
 #include "allocation/allocation_engine.h"
 #include "allocation/allocation_passes.h"
 #include "allocation/loci_choice.h"
+#include "model/text_writer.h"
 #include "simulation/allele_ladder.h"
 #include "simulation/iteration_capacity.h"
 #include "simulation/loci_sets.h"
@@ -61,7 +62,7 @@ Status prepareGenerationSample(const ParentageData& shape, RecordSource sample, 
 
 std::string generateParentsText(const GenerationSample& sample, double count, const ParentageData& shape,
                                 RandomSource& random) {
-    std::ostringstream text;
+    TextBuffer text;
     TextWriter out(text);
     generateIndividuals(count, shape, sample.cumulative, 2 * shape.alleleDigits, random, out);
     return text.str();

@@ -2,6 +2,7 @@
 
 #include "allocation/allocation_passes.h"
 #include "allocation/loci_choice.h"
+#include "model/parallel_tasks.h"
 #include "simulation/loci_sets.h"
 #include "simulation/parallel_worker.h"
 #include "simulation/sexed/sexed_iteration.h"
@@ -62,8 +63,9 @@ class SexedIterationWorker : public IterationWorker {
         }
         const int jobs = static_cast<int>(works.size());
         const int threads = effectiveThreadCount(settings_.threads);
-#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
-        for (int j = 0; j < jobs; ++j) allocateIteration(run_, works[j]);
+        if (Status st = parallelLoop(threads, jobs, 1, [&](int j) { allocateIteration(run_, works[j]); });
+            !st)
+            return st;
         results.reserve(works.size());
         for (int j = 0; j < jobs; ++j) {
             SexedIterationWork& w = works[j];
