@@ -37,7 +37,7 @@ inline constexpr std::string_view ExitStatusHelp =
     "  1  input error (or not enough memory), reported on stderr\n"
     "  2  usage error: unknown, missing or conflicting options\n"
     "  3  allele sizes of a used locus not in step (see \"Stepping error file.xls\")\n"
-    "  130, 143  interrupted (Ctrl-C, SIGTERM): no result file written";
+    "  130, 143, 129  interrupted (Ctrl-C, SIGTERM, SIGHUP): no result file written";
 
 inline constexpr std::string_view EnvironmentHelp =
     "KIVRA_THREADS: the number of worker threads when --threads is not given (default: all cores).";

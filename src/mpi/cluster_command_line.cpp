@@ -37,12 +37,19 @@ std::string clusterProgramDescription() {
     return std::string(ProductTitle) + " - " + std::string(command_line::ProgramPurpose) + " on MPI ranks";
 }
 
-CLI::App* addClusterCommandLine(CLI::App& program, SimulateOptions& options) {
+CLI::App* addClusterCommandLine(CLI::App& program, SimulateOptions& options, ClusterOptions& cluster) {
     command_line::useHelpFormatter(program);
     program.set_version_flag("--version", std::string(ProductTitle));
     program.require_subcommand(1);
     program.footer(command_line::helpFooter({ClusterHelp, ClusterExample, ClusterEnvironmentHelp}));
     CLI::App* simulate = command_line::addSimulateCommand(program, options);
+    simulate
+        ->add_option("--rank-timeout", cluster.rankTimeoutSeconds,
+                     "Seconds a rank may stay silent (a stopped process, a machine stuck on its file system) "
+                     "before rank 0 ends the job naming it, default " +
+                         std::to_string(DefaultRankTimeoutSeconds))
+        ->type_name("S")
+        ->check(CLI::Range(1, 7 * 24 * 3600));
     simulate->footer(simulate->get_footer() + "\n\n" +
                      command_line::helpFooter({ClusterHelp, ClusterEnvironmentHelp}));
     return simulate;

@@ -67,8 +67,9 @@ bool statisticsWanted() {
 
 }  // namespace
 
-int runClusterSimulation(const SimulateOptions& options, const std::string& arguments, MPI_Comm comm,
-                         std::ostream& out, std::ostream& err) {
+int runClusterSimulation(const SimulateOptions& options, const ClusterOptions& cluster,
+                         const std::string& arguments, MPI_Comm comm, std::ostream& out, std::ostream& err) {
+    const std::chrono::milliseconds silenceLimit = std::chrono::seconds(cluster.rankTimeoutSeconds);
     int rank = 0, ranks = 1;
     MPI_Comm_rank(comm, &rank);
     MPI_Comm_size(comm, &ranks);
@@ -142,7 +143,7 @@ int runClusterSimulation(const SimulateOptions& options, const std::string& argu
     int code = 0;
     if (rank == 0) {
         printClockSeed(options, start.seed, out);
-        const RankTeam team{threadsOfRanks, hosts};
+        const RankTeam team{threadsOfRanks, hosts, silenceLimit};
         RunStatistics statistics;
         const SimulationOutcome outcome = coordinateRun(
             comm, team, worker.get(), localFailure,
@@ -160,8 +161,10 @@ int runClusterSimulation(const SimulateOptions& options, const std::string& argu
         }
         out.flush();
         err.flush();
+        // A rank that stopped answering never joins the end of the job.
+        if (statistics.silentRank >= 0) MPI_Abort(comm, code);
     } else {
-        serveRun(comm, rank, host, worker.get());
+        serveRun(comm, rank, host, worker.get(), silenceLimit);
     }
     return broadcastNumber(comm, code);
 }

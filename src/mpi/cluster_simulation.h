@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/simulation_request.h"
+#include "mpi/cluster_command_line.h"
 
 namespace kivra::mpi {
 
@@ -16,7 +17,9 @@ namespace kivra::mpi {
 // read or that differs from rank 0's) is named by rank 0 and nothing runs. Then rank 0 merges and writes
 // every file while all ranks, rank 0 too, work out the iterations; rank 0 prints the final message on out.
 // Returns the exit code, the same on every rank.
-int runClusterSimulation(const SimulateOptions& options, const std::string& arguments, MPI_Comm comm,
-                         std::ostream& out, std::ostream& err);
+// A rank that stops answering for cluster.rankTimeoutSeconds ends the job: rank 0 names it, removes
+// what the run wrote and aborts every rank (MPI_Abort with the exit code of the run).
+int runClusterSimulation(const SimulateOptions& options, const ClusterOptions& cluster,
+                         const std::string& arguments, MPI_Comm comm, std::ostream& out, std::ostream& err);
 
 }  // namespace kivra::mpi

@@ -50,6 +50,8 @@ void handle(const Message& m, const RankTeam& team, ResultExchange& exchange, Ru
         case Tag::Failure:
             exchange.fail(m.bytes);
             return;
+        case Tag::Alive:
+            return;
         default:
             exchange.fail(rankFailure(m.source, host, "the rank stopped before the end of the run"));
             return;
@@ -97,6 +99,13 @@ SimulationOutcome coordinateRun(MPI_Comm comm, const RankTeam& team, IterationWo
         exchange.finish();
     }
 
+    SilenceWatch silence(ranks, team.silenceLimit, SilenceWatch::Clock::now());
+    const auto noAnswer = [&](int rank) {
+        statistics.silentRank = rank;
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(team.silenceLimit).count();
+        exchange.fail(
+            rankFailure(rank, hostOf(team, rank), "no answer for " + std::to_string(seconds) + " s"));
+    };
     Message message;
     while (!exchange.finished()) {
         // At most one message per rank before the answers go out, so that busy ranks do not hold up
@@ -104,21 +113,36 @@ SimulationOutcome coordinateRun(MPI_Comm comm, const RankTeam& team, IterationWo
         bool busy = false;
         for (int k = 0; k < ranks && channel.receive(MPI_ANY_SOURCE, message); ++k) {
             busy = true;
+            silence.heard(message.source, SilenceWatch::Clock::now());
             handle(message, team, exchange, statistics);
         }
+        if (statistics.silentRank < 0)
+            if (const int silent = silence.silentRank(SilenceWatch::Clock::now()); silent >= 0)
+                noAnswer(silent);
         for (const auto& [rank, block] : exchange.assignOtherRanks())
             channel.sendNow(rank, Tag::Block, encodeBlock(block));
         if (!busy) exchange.waitForActivity(IdlePause);
     }
 
-    // Every other rank is stopped; what it sent meanwhile is read and dropped, up to its answer.
-    for (int rank = 1; rank < ranks; ++rank) channel.sendNow(rank, Tag::Stop);
-    for (int answered = 0; answered < ranks - 1;) {
+    // Every other rank is stopped; what it sent meanwhile is read and dropped, up to its answer. A rank
+    // that stopped answering is not waited for: the job is then aborted.
+    if (statistics.silentRank >= 0) silence.finished(statistics.silentRank);
+    for (int rank = 1; rank < ranks; ++rank)
+        if (rank != statistics.silentRank) channel.sendNow(rank, Tag::Stop);
+    for (int answered = statistics.silentRank < 0 ? 0 : 1; answered < ranks - 1;) {
         if (!channel.receive(MPI_ANY_SOURCE, message)) {
+            if (const int silent = silence.silentRank(SilenceWatch::Clock::now()); silent >= 0) {
+                if (statistics.silentRank < 0) noAnswer(silent);
+                break;
+            }
             std::this_thread::sleep_for(IdlePause);
             continue;
         }
-        if (message.tag == Tag::Done) ++answered;
+        silence.heard(message.source, SilenceWatch::Clock::now());
+        if (message.tag == Tag::Done) {
+            silence.finished(message.source);
+            ++answered;
+        }
         if (message.tag == Tag::Results) statistics.bytesReceived += message.bytes.size();
     }
     (void)tasks.wait();

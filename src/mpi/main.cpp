@@ -29,7 +29,8 @@ int runProgram(int argc, char** argv, int rank) {
 
     CLI::App program(mpi::clusterProgramDescription(), "kivra-mpi");
     SimulateOptions options;
-    mpi::addClusterCommandLine(program, options);
+    mpi::ClusterOptions cluster;
+    mpi::addClusterCommandLine(program, options, cluster);
     try {
         program.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -50,7 +51,7 @@ int runProgram(int argc, char** argv, int rank) {
             if (argument == "--threads" || argument.starts_with("--threads=")) continue;
             arguments.append(argument).push_back('\0');
         }
-        code = mpi::runClusterSimulation(options, arguments, comm, out, err);
+        code = mpi::runClusterSimulation(options, cluster, arguments, comm, out, err);
     } catch (const std::bad_alloc&) {
         // Ends every rank; the rank that ran out says so, whichever it is.
         std::cerr << (rank == 0 ? std::string(NotEnoughMemoryToRunMessage)

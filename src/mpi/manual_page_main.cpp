@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
     }
     CLI::App program(kivra::mpi::clusterProgramDescription(), "kivra-mpi");
     kivra::SimulateOptions options;
-    kivra::mpi::addClusterCommandLine(program, options);
+    kivra::mpi::ClusterOptions cluster;
+    kivra::mpi::addClusterCommandLine(program, options, cluster);
     kivra::command_line::writeManualPage(program, kivra::mpi::kivraMpiManualPage(argv[1]), std::cout);
     return std::cout.good() ? 0 : 1;
 }

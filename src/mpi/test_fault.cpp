@@ -11,4 +11,9 @@ void killIfTestAsks(int rank) {
     if (value && std::string(value) == std::to_string(rank)) std::raise(SIGKILL);
 }
 
+void stopIfTestAsks(int rank) {
+    const char* value = std::getenv("KIVRA_MPI_TEST_STOP_RANK");
+    if (value && std::string(value) == std::to_string(rank)) std::raise(SIGSTOP);
+}
+
 }  // namespace kivra::mpi

@@ -6,4 +6,8 @@ namespace kivra::mpi {
 // kills itself (SIGKILL) after working out its first block, before the results leave it.
 void killIfTestAsks(int rank);
 
+// For the tests of a rank that stops answering: when KIVRA_MPI_TEST_STOP_RANK names this rank, the
+// rank stops itself (SIGSTOP) at the same point.
+void stopIfTestAsks(int rank);
+
 }  // namespace kivra::mpi

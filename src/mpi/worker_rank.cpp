@@ -72,13 +72,15 @@ void work(IterationWorker& worker, WorkQueue& queue, int rank, const std::string
             return;
         }
         killIfTestAsks(rank);
+        stopIfTestAsks(rank);
         queue.post(Tag::Results, std::move(bytes));
     }
 }
 
 }  // namespace
 
-void serveRun(MPI_Comm comm, int rank, const std::string& host, IterationWorker* worker) {
+void serveRun(MPI_Comm comm, int rank, const std::string& host, IterationWorker* worker,
+              std::chrono::milliseconds silenceLimit) {
     Channel channel(comm);
     WorkQueue queue;
     // This thread talks to rank 0; the worker runs beside it.
@@ -98,13 +100,21 @@ void serveRun(MPI_Comm comm, int rank, const std::string& host, IterationWorker*
     bool stopped = false;
     Message message;
     auto pause = std::chrono::microseconds(0);
+    const auto heartbeat = heartbeatInterval(silenceLimit);
+    auto lastSign = std::chrono::steady_clock::now();
     while (!stopped) {
+        if (const auto now = std::chrono::steady_clock::now(); now - lastSign >= heartbeat) {
+            channel.sendNow(0, Tag::Alive);
+            lastSign = now;
+        }
         bool busy = false;
         while (!stopped && channel.receive(0, message)) {
             busy = true;
             JobBlock block;
             if (message.tag == Tag::Stop)
                 stopped = true;
+            else if (message.tag == Tag::Alive)
+                continue;
             else if (message.tag != Tag::Block)
                 queue.post(Tag::Failure, rankFailure(rank, host, "a message of rank 0 is not understood"));
             else if (Status st = decodeBlock(message.bytes, block); !st)

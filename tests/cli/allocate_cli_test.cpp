@@ -343,7 +343,7 @@ TEST(AllocateCli, AnInterruptedRunLeavesNoResultFile) {
         const char* signal;
         int exitCode;
     };
-    for (const Case c : {Case{"INT", 130}, Case{"TERM", 143}}) {
+    for (const Case c : {Case{"INT", 130}, Case{"TERM", 143}, Case{"HUP", 129}}) {
         SCOPED_TRACE(c.signal);
         TempDir dir;
         dir.write("run/Sequence results.xls", "an earlier run");

@@ -21,19 +21,24 @@ std::set<std::string> optionNames(const CLI::App& command) {
     return names;
 }
 
+// And how long a rank may stay silent.
 TEST(ClusterCommandLine, SimulateTakesTheOptionsOfKivraCliSimulate) {
     CLI::App program(clusterProgramDescription(), "kivra-mpi");
     kivra::SimulateOptions options;
-    const CLI::App* simulate = addClusterCommandLine(program, options);
+    ClusterOptions cluster;
+    const CLI::App* simulate = addClusterCommandLine(program, options, cluster);
     const cli::CommandLine kivraCli;
-    EXPECT_EQ(optionNames(*simulate), optionNames(*kivraCli.program().get_subcommand("simulate")));
+    std::set<std::string> expected = optionNames(*kivraCli.program().get_subcommand("simulate"));
+    expected.insert("--rank-timeout");
+    EXPECT_EQ(optionNames(*simulate), expected);
     EXPECT_EQ(program.get_subcommands({}).size(), 1u);
 }
 
 TEST(ClusterCommandLine, ManualPageHasTheCommandTheSectionsAndReadsWithoutWarnings) {
     CLI::App program(clusterProgramDescription(), "kivra-mpi");
     kivra::SimulateOptions options;
-    const CLI::App* simulate = addClusterCommandLine(program, options);
+    ClusterOptions cluster;
+    const CLI::App* simulate = addClusterCommandLine(program, options, cluster);
     std::ostringstream out;
     kivra::command_line::writeManualPage(program, kivraMpiManualPage("/opt/examples"), out);
     const std::string page = out.str();

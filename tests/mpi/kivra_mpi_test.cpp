@@ -186,6 +186,21 @@ TEST(KivraMpi, RunningOutOfMemoryOnAWorkerThreadEndsTheJob) {
     }
 }
 
+// A rank that stops answering (it stops itself with SIGSTOP after working out its first block) ends
+// the job once it was silent for --rank-timeout seconds: rank 0 names it, the job exits 1 and no
+// result file is left.
+TEST(KivraMpi, ARankThatStopsAnsweringEndsTheJobAfterTheTimeout) {
+    TempDir dir;
+    const CliRun run =
+        runKivraMpi(dir, "simulation", 2, NonSexed + " --strategy all-subsets --rank-timeout 2",
+                    "KIVRA_MPI_TEST_STOP_RANK=1");
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("Rank 1 on "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(": no answer for 2 s\n"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("calculations completed!"), std::string::npos);
+    EXPECT_EQ(fileNames(dir.path() / "run"), std::set<std::string>{});
+}
+
 // Input and usage errors: rank 0 alone prints kivra-cli's message, once, and every rank exits with
 // kivra-cli's code before any work. A run refused after the checks (a pool that cannot serve its
 // class) leaves no project folder either.
