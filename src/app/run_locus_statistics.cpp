@@ -1,8 +1,10 @@
 #include "app/run_locus_statistics.h"
 
 #include <filesystem>
+#include <new>
 
 #include "locus_statistics/statistics_tables.h"
+#include "model/parallel_tasks.h"
 
 namespace kivra {
 
@@ -57,7 +59,9 @@ namespace {
 template <typename Settings>
 void addTableOf(Settings& s, const std::string& resultInFolder) {
     std::string bytes;
-    if (!locusStatisticsTableOf(locusStatisticsFiles(s), s.threads, bytes)) return;
+    const Status computed = locusStatisticsTableOf(locusStatisticsFiles(s), s.threads, bytes);
+    if (isOutOfMemory(computed)) throw std::bad_alloc();
+    if (!computed) return;
     const std::filesystem::path folder = std::filesystem::path(resultInFolder).parent_path();
     s.companions.push_back({(folder / LocusStatisticsFileName).string(), std::move(bytes)});
 }

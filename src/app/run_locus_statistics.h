@@ -23,7 +23,8 @@ Status locusStatisticsTableOf(const GenotypeSetFiles& files, int threads, std::s
 
 // Adds the run's "Locus statistics.tsv" to the files it writes into its project folder (the folder of
 // its results). Genotypes the table cannot describe, which the run's own checks let through, leave it
-// out: the run goes on without it.
+// out: the run goes on without it. Running out of memory for it throws std::bad_alloc, as the run
+// itself would.
 void addLocusStatistics(RunSettings& settings);
 void addLocusStatistics(NonSexedSimulationSettings& settings);
 void addLocusStatistics(SexedSimulationSettings& settings);
