@@ -1,5 +1,6 @@
 // Every result file reaches the disk before it gets its name, and the folder after the last name is
-// given, so that a power loss cannot leave a complete-looking empty file. Watched with strace.
+// given, so that a power loss cannot leave a complete-looking empty file. Watched with strace (the leak
+// checker of a sanitizer build cannot run under it, so it is turned off for the traced run).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,8 +32,9 @@ TEST(DurableResults, EachFileIsFlushedBeforeItsRenameAndTheFolderAfterTheLast) {
         runCli(dir, allocation ? "nonsexed" : "simulation", "--version");  // copies the fixture's files
         const std::string command =
             "cd '" + dir.path().string() +
-            "' && strace -f -y -e trace=fsync,fdatasync,rename -o trace.txt '" KIVRA_CLI_PATH "' " + args +
-            " >stdout.txt 2>stderr.txt";
+            "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -y -e "
+            "trace=fsync,fdatasync,rename -o trace.txt '" KIVRA_CLI_PATH "' " +
+            args + " >stdout.txt 2>stderr.txt";
         ASSERT_EQ(std::system(command.c_str()), 0) << readBytes(dir.file("stderr.txt"));
         std::istringstream trace(readBytes(dir.file("trace.txt")));
         const std::string folder = fs::canonical(dir.path() / "run").string();
