@@ -5,14 +5,10 @@
 
 #include "allocation/run_settings.h"
 #include "model/parentage_data.h"
+#include "model/result.h"
 #include "model/run_messages.h"
 
 namespace kivra {
-
-// Failed: the run could not finish (a result file could not be written, memory ran out); none of its
-// result files was put in place. Cancelled: stopped on request, none of its result files was put in
-// place either.
-enum class RunResult { Completed, SteppingError, InputError, Failed, Cancelled };
 
 struct AllocationOutcome {
     AllocationOutcome() = default;

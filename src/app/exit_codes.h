@@ -1,5 +1,9 @@
 #pragma once
 
+#include <ostream>
+
+#include "model/result.h"
+
 namespace kivra {
 
 // Exit codes of kivra-cli and kivra-mpi.
@@ -7,5 +11,14 @@ inline constexpr int ExitCompleted = 0;
 inline constexpr int ExitInputError = 1;
 inline constexpr int ExitUsageError = 2;
 inline constexpr int ExitSteppingError = 3;
+
+// The exit code of a failure (an input, a write, memory, an interruption reported as a result: 1;
+// usage: 2; stepping: 3) and of the end of a run. A signal ends the program with 128 + its number
+// instead (app/interruption.h).
+int exitCodeOf(FailureKind kind);
+int exitCodeOf(RunResult result);
+
+// A failure as the command line reports it: its message on err (when it has one), and its exit code.
+int reportFailure(const Failure& failure, std::ostream& err);
 
 }  // namespace kivra

@@ -33,8 +33,13 @@ struct SexedValues {
     std::uint32_t seed = 0;
 };
 
-// Empty when the options are usable, else the usage message.
-std::string parseSexed(const SimulateOptions& o, SexedValues& v) {
+Failure usage(std::string message) {
+    return {FailureKind::Usage, std::move(message)};
+}
+
+// The option values, or a usage failure.
+Result<SexedValues> sexedValues(const SimulateOptions& o) {
+    SexedValues v;
     const SexedSimulateOptions& x = o.sexed;
     const std::pair<const char*, bool> nonSexedOptions[] = {
         {"--parents", o.parents.has_value()},
@@ -44,16 +49,17 @@ std::string parseSexed(const SimulateOptions& o, SexedValues& v) {
         {"--uncollected-sample", o.uncollectedSample.has_value()}};
     for (const auto& [name, given] : nonSexedOptions)
         if (given)
-            return std::string(name) +
-                   " belongs to the non-sexed simulation and cannot be mixed with sexed options";
+            return usage(std::string(name) +
+                         " belongs to the non-sexed simulation and cannot be mixed with sexed options");
     const bool parentalFiles = x.males || x.females;
     const bool samples = x.maleSample || x.femaleSample || x.collectedMales || x.collectedFemales;
     if (parentalFiles && samples)
-        return "--males/--females and --male-sample/--female-sample/--collected-males/--collected-females "
-               "exclude each other";
-    if (parentalFiles && !(x.males && x.females)) return "--males FILE and --females FILE go together";
+        return usage(
+            "--males/--females and --male-sample/--female-sample/--collected-males/--collected-females "
+            "exclude each other");
+    if (parentalFiles && !(x.males && x.females)) return usage("--males FILE and --females FILE go together");
     if (!parentalFiles && !(x.maleSample && x.femaleSample))
-        return "--males FILE --females FILE or --male-sample FILE --female-sample FILE is required";
+        return usage("--males FILE --females FILE or --male-sample FILE --female-sample FILE is required");
     v.parental = parentalFiles;
 
     struct Real {
@@ -68,10 +74,10 @@ std::string parseSexed(const SimulateOptions& o, SexedValues& v) {
                           Real{"--criterion", o.criterion, &v.criterion}}) {
         if (!r.text) continue;
         const auto value = parseDouble(*r.text);
-        if (!value) return std::string(r.option) + ": '" + *r.text + "' is not a number";
+        if (!value) return usage(std::string(r.option) + ": '" + *r.text + "' is not a number");
         *r.value = *value;
         if (r.value != &v.criterion)
-            if (std::string m = recordCapacityMessage(r.option, *r.text, *value); !m.empty()) return m;
+            if (std::string m = recordCapacityMessage(r.option, *r.text, *value); !m.empty()) return usage(m);
     }
     struct Integer {
         const char* option;
@@ -84,41 +90,48 @@ std::string parseSexed(const SimulateOptions& o, SexedValues& v) {
                              Integer{"--tolerance", o.tolerance, &v.tolerance},
                              Integer{"--start-size", startSize, &v.startSize}}) {
         const auto value = parseInteger(n.text);
-        if (!value) return std::string(n.option) + ": '" + n.text + "' is not an integer";
+        if (!value) return usage(std::string(n.option) + ": '" + n.text + "' is not an integer");
         *n.value = *value;
         if (n.value == &v.offspringCount)
-            if (std::string m = recordCapacityMessage(n.option, n.text, *value); !m.empty()) return m;
+            if (std::string m = recordCapacityMessage(n.option, n.text, *value); !m.empty()) return usage(m);
     }
     if (v.uncollectedMales != 0 && !x.uncollectedMaleSample)
-        return "--uncollected-male-sample FILE is required when --uncollected-males is not 0";
+        return usage("--uncollected-male-sample FILE is required when --uncollected-males is not 0");
     if (v.uncollectedFemales != 0 && !x.uncollectedFemaleSample)
-        return "--uncollected-female-sample FILE is required when --uncollected-females is not 0";
+        return usage("--uncollected-female-sample FILE is required when --uncollected-females is not 0");
     if (v.uncollectedMales == 0 && x.uncollectedMaleSample)
-        return "--uncollected-male-sample does not apply while --uncollected-males is 0: no uncollected male "
-               "is generated";
+        return usage(
+            "--uncollected-male-sample does not apply while --uncollected-males is 0: no uncollected male "
+            "is generated");
     if (v.uncollectedFemales == 0 && x.uncollectedFemaleSample)
-        return "--uncollected-female-sample does not apply while --uncollected-females is 0: no uncollected "
-               "female is generated";
+        return usage(
+            "--uncollected-female-sample does not apply while --uncollected-females is 0: no uncollected "
+            "female is generated");
 
     const std::vector<std::string> probabilities = splitNames(o.errorModel);
-    if (probabilities.size() != 5) return "--error-model takes five probabilities: P-2,P-1,P0,P+1,P+2";
+    if (probabilities.size() != 5) return usage("--error-model takes five probabilities: P-2,P-1,P0,P+1,P+2");
     for (int k = 0; k < 5; ++k) {
         const auto value = parseDouble(probabilities[k]);
-        if (!value) return "--error-model: '" + probabilities[k] + "' is not a number";
+        if (!value) return usage("--error-model: '" + probabilities[k] + "' is not a number");
         v.errorModel[k] = *value;
     }
-    if (std::string m = parseStrategy(o, v.strategy); !m.empty()) return m;
-    if (std::string m = inapplicableStrategyOptions(o, v.strategy); !m.empty()) return m;
+    const Result<LociStrategy> strategy = strategyOf(o);
+    if (!strategy) return strategy.failure();
+    v.strategy = strategy.value();
+    if (Status st = checkStrategyOptions(o, v.strategy); !st) return st.failure();
     if (o.noPartial) {
         static const char* const Classes[] = {"mcfc", "mcfu", "mufc", "mufu"};
         for (const std::string& name : splitNames(*o.noPartial)) {
             int k = 0;
             while (k < 4 && name != Classes[k]) ++k;
-            if (k == 4) return "--no-partial: '" + name + "' is not one of mcfc, mcfu, mufc, mufu";
+            if (k == 4) return usage("--no-partial: '" + name + "' is not one of mcfc, mcfu, mufc, mufu");
             v.keep[k] = false;
         }
     }
-    return parseSeed(o, v.seed);
+    const Result<std::uint32_t> seed = seedOfOptions(o);
+    if (!seed) return seed.failure();
+    v.seed = seed.value();
+    return v;
 }
 
 SexedSimulationSettings sexedSettings(const SimulateOptions& o, const SexedValues& v,
@@ -161,51 +174,50 @@ SexedSimulationSettings sexedSettings(const SimulateOptions& o, const SexedValue
 
 }  // namespace
 
-int prepareSexedSimulation(const SimulateOptions& o, SexedSimulationSettings& settings, ProjectFolder folder,
-                           std::ostream& err) {
-    SexedValues v;
-    if (const std::string m = parseSexed(o, v); !m.empty()) {
-        err << m << '\n';
-        return ExitUsageError;
-    }
-    if (const std::string m = checkProjectName(o.project); !m.empty()) {
-        err << m << '\n';
-        return ExitInputError;
-    }
+Result<SexedSimulationSettings> prepareSexedSimulation(const SimulateOptions& o, ProjectFolder folder,
+                                                       std::ostream& notes) {
+    const Result<SexedValues> values = sexedValues(o);
+    if (!values) return values.failure();
+    const SexedValues& v = values.value();
+    if (const std::string m = checkProjectName(o.project); !m.empty()) return Failure{FailureKind::Input, m};
     const SexedSimulateOptions& x = o.sexed;
     const SexedFirstForm first{v.parental,           v.collectedMales, v.uncollectedMales, v.collectedFemales,
                                v.uncollectedFemales, o.loci,           v.iterations};
-    if (failed(checkSexedFirstForm(first), err)) return ExitInputError;
+    if (Status st = passed(checkSexedFirstForm(first)); !st) return st.failure();
     auto names = std::make_unique<ParentageData>();
     TokenCache lociFile;
-    if (Status st = readLocusNames(o.loci, *names, lociFile); !st) {
-        err << st.message() << '\n';
-        return ExitInputError;
-    }
+    if (Status st = readLocusNames(o.loci, *names, lociFile); !st) return st.failure();
     const int locusCount = names->locusCount;
     const std::string males = x.males.value_or(""), females = x.females.value_or("");
-    if (failed(v.parental ? checkSexedParentalForm(males, females, locusCount)
-                          : checkSexedPreParentalForm(x.maleSample.value_or(""), x.femaleSample.value_or(""),
-                                                      locusCount),
-               err))
-        return ExitInputError;
-    if (v.uncollectedMales != 0 &&
-        failed(checkUncollectedMalesForm(x.uncollectedMaleSample.value_or(""), locusCount), err))
-        return ExitInputError;
-    if (v.uncollectedFemales != 0 &&
-        failed(checkUncollectedFemalesForm(x.uncollectedFemaleSample.value_or(""), locusCount), err))
-        return ExitInputError;
-    if (failed(checkSexedParentTotals(first, males, females, locusCount), err)) return ExitInputError;
-    if (const int code =
-            checkProductionAndStrategy(v.offspringCount, v.errorModel, v.criterion, v.startSize, true, err))
-        return code;
+    if (Status st = passed(v.parental ? checkSexedParentalForm(males, females, locusCount)
+                                      : checkSexedPreParentalForm(x.maleSample.value_or(""),
+                                                                  x.femaleSample.value_or(""), locusCount));
+        !st)
+        return st.failure();
+    if (v.uncollectedMales != 0)
+        if (Status st = passed(checkUncollectedMalesForm(x.uncollectedMaleSample.value_or(""), locusCount));
+            !st)
+            return st.failure();
+    if (v.uncollectedFemales != 0)
+        if (Status st =
+                passed(checkUncollectedFemalesForm(x.uncollectedFemaleSample.value_or(""), locusCount));
+            !st)
+            return st.failure();
+    if (Status st = passed(checkSexedParentTotals(first, males, females, locusCount)); !st)
+        return st.failure();
+    if (Status st =
+            checkProductionAndStrategy(v.offspringCount, v.errorModel, v.criterion, v.startSize, true);
+        !st)
+        return st.failure();
 
-    settings = sexedSettings(o, v, *names);
-    if (const int code = prepareRun(o, v.strategy, *names, settings.loci, folder, err)) return code;
+    SexedSimulationSettings settings = sexedSettings(o, v, *names);
+    Result<LociChoice> choice = prepareRun(o, v.strategy, *names, folder);
+    if (!choice) return choice.failure();
+    settings.loci = choice.value();
     if (folder == ProjectFolder::Create)
         noteServiceFileSize(settings.writeServiceFile, v.strategy, locusCount, v.startSize, v.offspringCount,
-                            v.iterations, err);
-    return 0;
+                            v.iterations, notes);
+    return settings;
 }
 
 }  // namespace kivra

@@ -10,13 +10,21 @@
 #include "app/simulation_start.h"
 #include "input/input_errors.h"
 #include "model/capacities.h"
+#include "simulation/loci_sets.h"
 #include "simulation/loci_subsets.h"
 #include "simulation/random_source.h"
 
 namespace kivra {
+namespace {
 
-std::string parseStrategy(const SimulateOptions& o, LociStrategy& strategy) {
-    strategy = LociStrategy::YourChoice;
+Failure usageFailure(std::string message) {
+    return {FailureKind::Usage, std::move(message)};
+}
+
+}  // namespace
+
+Result<LociStrategy> strategyOf(const SimulateOptions& o) {
+    LociStrategy strategy = LociStrategy::YourChoice;
     if (o.strategy) {
         const std::string& s = *o.strategy;
         if (s == "choice")
@@ -28,28 +36,31 @@ std::string parseStrategy(const SimulateOptions& o, LociStrategy& strategy) {
         else if (s == "minimal-subsets")
             strategy = LociStrategy::MinimalSubsets;
         else
-            return "--strategy: '" + s + "' is not one of choice, sequence, all-subsets, minimal-subsets";
+            return usageFailure("--strategy: '" + s +
+                                "' is not one of choice, sequence, all-subsets, minimal-subsets");
     } else if (o.sequence) {
         strategy = LociStrategy::CumulativeSequence;
     }
     if (o.use && (strategy == LociStrategy::AllSubsets || strategy == LociStrategy::MinimalSubsets))
-        return "--use does not apply with --strategy " + *o.strategy +
-               ": the subset strategies try every subset of all the loci";
-    if (o.use && strategy != LociStrategy::YourChoice) return "--use goes with --strategy choice";
+        return usageFailure("--use does not apply with --strategy " + *o.strategy +
+                            ": the subset strategies try every subset of all the loci");
+    if (o.use && strategy != LociStrategy::YourChoice)
+        return usageFailure("--use goes with --strategy choice");
     if (o.sequence && strategy != LociStrategy::CumulativeSequence)
-        return "--sequence goes with --strategy sequence";
-    return {};
+        return usageFailure("--sequence goes with --strategy sequence");
+    return strategy;
 }
 
-std::string inapplicableStrategyOptions(const SimulateOptions& o, LociStrategy strategy) {
-    const bool subsets = strategy == LociStrategy::AllSubsets || strategy == LociStrategy::MinimalSubsets;
+Status checkStrategyOptions(const SimulateOptions& o, LociStrategy strategy) {
     if (o.criterion && strategy != LociStrategy::MinimalSubsets)
-        return "--criterion applies to --strategy minimal-subsets only: no other strategy stops at a "
-               "criterion";
-    if (o.startSize && !subsets)
-        return "--start-size applies to --strategy all-subsets or minimal-subsets only: no other strategy "
-               "runs subsets of the loci";
-    if (o.serviceFile && o.noServiceFile) return "--service-file and --no-service-file exclude each other";
+        return usageFailure(
+            "--criterion applies to --strategy minimal-subsets only: no other strategy stops at a criterion");
+    if (o.startSize && !runsSubsets(strategy))
+        return usageFailure(
+            "--start-size applies to --strategy all-subsets or minimal-subsets only: no other strategy runs "
+            "subsets of the loci");
+    if (o.serviceFile && o.noServiceFile)
+        return usageFailure("--service-file and --no-service-file exclude each other");
     return {};
 }
 
@@ -67,15 +78,13 @@ void noteServiceFileSize(bool kept, LociStrategy strategy, int locusCount, int s
         err << *notice << '\n';
 }
 
-std::string parseSeed(const SimulateOptions& o, std::uint32_t& seed) {
-    if (o.seed) {
-        const std::optional<std::uint32_t> value = kivra::parseSeed(*o.seed);
-        if (!value) return "--seed: '" + shownToken(*o.seed) + "' is not a whole number from 0 to 4294967295";
-        seed = *value;
-    } else {
-        seed = clockSeed();
-    }
-    return {};
+Result<std::uint32_t> seedOfOptions(const SimulateOptions& o) {
+    if (!o.seed) return clockSeed();
+    const std::optional<std::uint32_t> value = parseSeed(*o.seed);
+    if (!value)
+        return usageFailure("--seed: '" + shownToken(*o.seed) +
+                            "' is not a whole number from 0 to 4294967295");
+    return *value;
 }
 
 void printClockSeed(const SimulateOptions& o, std::uint32_t seed, std::ostream& out) {
@@ -88,55 +97,40 @@ std::string recordCapacityMessage(const char* option, const std::string& text, d
            std::to_string(MaxIndividuals) + " records a run holds";
 }
 
-std::string strategyFormMessage(double criterion, int startSize) {
-    // The command line always has a strategy (choice by default).
-    const Status check = checkStrategyForm(true, criterion, startSize);
-    return check ? std::string() : check.message();
-}
-
-int checkProductionAndStrategy(int offspringCount, const double (&errorModel)[5], double criterion,
-                               int startSize, bool sexed, std::ostream& err) {
+Status checkProductionAndStrategy(int offspringCount, const double (&errorModel)[5], double criterion,
+                                  int startSize, bool sexed) {
     const ErrorModelEntry entry{errorModel[0], errorModel[1], errorModel[2], errorModel[3], errorModel[4]};
-    if (failed(checkPseudoOffspringForm(offspringCount, entry, sexed), err)) return ExitInputError;
-    if (const std::string m = strategyFormMessage(criterion, startSize); !m.empty()) {
-        err << m << '\n';
-        return ExitInputError;
-    }
-    return 0;
+    if (Status st = passed(checkPseudoOffspringForm(offspringCount, entry, sexed)); !st) return st;
+    // The command line always has a strategy (choice by default).
+    return checkStrategyForm(true, criterion, startSize);
 }
 
-int prepareRun(const SimulateOptions& o, LociStrategy strategy, const ParentageData& names,
-               LociChoice& choice, ProjectFolder folder, std::ostream& err) {
-    const bool subsets = strategy == LociStrategy::AllSubsets || strategy == LociStrategy::MinimalSubsets;
-    if (subsets && o.startSize) {
+Result<LociChoice> prepareRun(const SimulateOptions& o, LociStrategy strategy, const ParentageData& names,
+                              ProjectFolder folder) {
+    if (runsSubsets(strategy) && o.startSize) {
         const auto size = parseInteger(*o.startSize);
-        if (size && *size > names.locusCount) {
-            err << "--start-size " << *size << " is above the " << names.locusCount << " loci of " << o.loci
-                << ": no subset would run\n";
-            return ExitUsageError;
-        }
+        if (size && *size > names.locusCount)
+            return usageFailure("--start-size " + std::to_string(*size) + " is above the " +
+                                std::to_string(names.locusCount) + " loci of " + o.loci +
+                                ": no subset would run");
     }
-    if (const std::string m = lociChoiceOfStrategy(o, strategy, names, choice); !m.empty()) {
-        err << m << '\n';
-        return m == NoLocusChosenMessage ? ExitInputError : ExitUsageError;
-    }
-    if (folder == ProjectFolder::Leave) return 0;
-    if (Status created = createProjectFolder(o.project); !created) {
-        err << created.message() << '\n';
-        return ExitInputError;
-    }
-    return 0;
+    Result<LociChoice> choice = lociChoiceOfStrategy(o, strategy, names);
+    if (!choice || folder == ProjectFolder::Leave) return choice;
+    if (Status created = createProjectFolder(o.project); !created) return created.failure();
+    return choice;
 }
 
-std::string lociChoiceOfStrategy(const SimulateOptions& o, LociStrategy strategy, const ParentageData& names,
-                                 LociChoice& choice) {
+Result<LociChoice> lociChoiceOfStrategy(const SimulateOptions& o, LociStrategy strategy,
+                                        const ParentageData& names) {
+    LociChoice choice;
     const auto use = strategy == LociStrategy::YourChoice ? o.use : std::nullopt;
-    if (std::string m = lociChoiceFromNames(use, o.sequence, o.loci, names, choice); !m.empty()) return m;
+    if (std::string m = lociChoiceFromNames(use, o.sequence, o.loci, names, choice); !m.empty())
+        return usageFailure(m);
     if (strategy == LociStrategy::CumulativeSequence && !o.sequence)
         for (int l = 0; l < names.locusCount; ++l) choice.sequenceIndices[l] = l + 1;
     if (strategy == LociStrategy::YourChoice && !choosesSomeLocus(choice, names.locusCount))
-        return NoLocusChosenMessage;
-    return {};
+        return Failure{FailureKind::Input, NoLocusChosenMessage};
+    return choice;
 }
 
 void removeFolderOfRefusedRun(const std::string& project, bool folderMade) {
@@ -145,28 +139,17 @@ void removeFolderOfRefusedRun(const std::string& project, bool folderMade) {
     if (std::filesystem::is_empty(project, ec)) std::filesystem::remove(project, ec);
 }
 
-bool failed(const CheckOutcome& check, std::ostream& err) {
-    if (check.passed()) return false;
-    if (!check.message.empty()) err << check.message << '\n';
-    return true;
+Status passed(const CheckOutcome& check) {
+    if (check.passed()) return {};
+    return Failure{FailureKind::Input, check.message};
 }
 
 int reportOutcome(const SimulationOutcome& outcome, std::ostream& out, std::ostream& err) {
-    switch (outcome.result) {
-        case SimulationResult::Completed:
-            out << outcome.message << '\n';
-            if (outcome.answer)
-                for (const std::string& line : subsetAnswerLines(*outcome.answer)) out << line << '\n';
-            return ExitCompleted;
-        case SimulationResult::SteppingWarning:
-            out << outcome.message << '\n';
-            return ExitSteppingError;
-        case SimulationResult::Error:
-        case SimulationResult::Cancelled:
-            err << outcome.message << '\n';
-            return ExitInputError;
-    }
-    return ExitInputError;
+    const bool ended = outcome.result == RunResult::Completed || outcome.result == RunResult::SteppingError;
+    (ended ? out : err) << outcome.message << '\n';
+    if (outcome.result == RunResult::Completed && outcome.answer)
+        for (const std::string& line : subsetAnswerLines(*outcome.answer)) out << line << '\n';
+    return exitCodeOf(outcome.result);
 }
 
 }  // namespace kivra

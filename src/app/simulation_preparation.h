@@ -8,14 +8,14 @@
 #include "app/simulate_options.h"
 #include "app/simulation_checks.h"
 #include "model/parentage_data.h"
+#include "model/status.h"
 #include "simulation/simulation_run.h"
 
 namespace kivra {
 
-// What both forms of `kivra-cli simulate` read the same way. Each returns a usage message, empty
-// when the options are usable.
-std::string parseStrategy(const SimulateOptions& o, LociStrategy& strategy);
-std::string parseSeed(const SimulateOptions& o, std::uint32_t& seed);  // default: the clock in seconds
+// What both forms of `simulate` read the same way; a usage failure when the options are not usable.
+Result<LociStrategy> strategyOf(const SimulateOptions& o);
+Result<std::uint32_t> seedOfOptions(const SimulateOptions& o);  // default: the clock in seconds
 
 // A run without --seed says which seed the clock gave it, so that it can be repeated.
 void printClockSeed(const SimulateOptions& o, std::uint32_t seed, std::ostream& out);
@@ -24,8 +24,8 @@ void printClockSeed(const SimulateOptions& o, std::uint32_t seed, std::ostream& 
 // message naming the option and the limit; empty when the value fits.
 std::string recordCapacityMessage(const char* option, const std::string& text, double value);
 // Options the strategy makes meaningless: --criterion without minimal subsets, --start-size without
-// a subset strategy, --service-file with --no-service-file. The usage message, or empty.
-std::string inapplicableStrategyOptions(const SimulateOptions& o, LociStrategy strategy);
+// a subset strategy, --service-file with --no-service-file: a usage failure.
+Status checkStrategyOptions(const SimulateOptions& o, LociStrategy strategy);
 
 // Whether the run writes "Service file.xls": the choice and the sequence unless --no-service-file,
 // the subset strategies (whose traces can take many gigabytes) only with --service-file.
@@ -35,25 +35,20 @@ bool serviceFileKept(const SimulateOptions& o, LociStrategy strategy);
 void noteServiceFileSize(bool kept, LociStrategy strategy, int locusCount, int startSize, int offspringCount,
                          int iterations, std::ostream& err);
 
-// The checks of the strategy form, whatever the strategy; the message, or empty.
-std::string strategyFormMessage(double criterion, int startSize);
-
-// --use / --sequence as the loci choice of the strategy (a sequence defaults to file order). Returns
-// the message of a refused choice, NoLocusChosenMessage when a single run would use no locus.
-std::string lociChoiceOfStrategy(const SimulateOptions& o, LociStrategy strategy, const ParentageData& names,
-                                 LociChoice& choice);
+// --use / --sequence as the loci choice of the strategy (a sequence defaults to file order). A refused
+// choice is a usage failure; a single run that would use no locus fails on NoLocusChosenMessage.
+Result<LociChoice> lociChoiceOfStrategy(const SimulateOptions& o, LociStrategy strategy,
+                                        const ParentageData& names);
 
 // The checks of the pseudo-offspring form (with the sexed or the non-sexed messages) and of the
-// strategy form, in that order. 0 when both pass; otherwise the message is on err and the exit code is
-// returned.
-int checkProductionAndStrategy(int offspringCount, const double (&errorModel)[5], double criterion,
-                               int startSize, bool sexed, std::ostream& err);
+// strategy form, in that order.
+Status checkProductionAndStrategy(int offspringCount, const double (&errorModel)[5], double criterion,
+                                  int startSize, bool sexed);
 
-// The last steps before a run: a start size within the loci, the loci choice of the strategy (into
-// choice), then the project folder. 0 when the run can start; otherwise the message is on err and the exit
-// code is returned.
-int prepareRun(const SimulateOptions& o, LociStrategy strategy, const ParentageData& names,
-               LociChoice& choice, ProjectFolder folder, std::ostream& err);
+// The last steps before a run: a start size within the loci, the loci choice of the strategy, then
+// the project folder.
+Result<LociChoice> prepareRun(const SimulateOptions& o, LociStrategy strategy, const ParentageData& names,
+                              ProjectFolder folder);
 
 // A run refused or failed after the checks (a pool that cannot serve its class, a sample without an
 // allele at a used locus, a ladder over 100 sizes, a file that cannot be written) puts no result
@@ -61,8 +56,8 @@ int prepareRun(const SimulateOptions& o, LociStrategy strategy, const ParentageD
 // missing before the checks) and nothing is in it.
 void removeFolderOfRefusedRun(const std::string& project, bool folderMade);
 
-// Prints a failed check; true when it failed.
-bool failed(const CheckOutcome& check, std::ostream& err);
+// A check of a form as an input failure (whose message may be empty) when it did not pass.
+Status passed(const CheckOutcome& check);
 
 // The final message of a run on out (errors on err) and the exit code; a subsets run adds its answer
 // (how many loci, and which).

@@ -28,13 +28,14 @@ struct NonSexedValues {
     std::uint32_t seed = 0;
 };
 
-struct Usage {
-    std::string message;  // empty: the options are usable
-};
+Failure usage(std::string message) {
+    return {FailureKind::Usage, std::move(message)};
+}
 
-Usage parseNonSexed(const SimulateOptions& o, NonSexedValues& v) {
-    if (o.parents && o.sample) return {"--parents and --sample exclude each other"};
-    if (!o.parents && !o.sample) return {"--parents FILE or --sample FILE is required"};
+Result<NonSexedValues> nonSexedValues(const SimulateOptions& o) {
+    NonSexedValues v;
+    if (o.parents && o.sample) return usage("--parents and --sample exclude each other");
+    if (!o.parents && !o.sample) return usage("--parents FILE or --sample FILE is required");
     v.parental = o.parents.has_value();
     struct Number {
         const char* option;
@@ -56,47 +57,51 @@ Usage parseNonSexed(const SimulateOptions& o, NonSexedValues& v) {
         double value = 0;
         if (n.real) {
             const auto read = parseDouble(n.text);
-            if (!read) return {std::string(n.option) + ": '" + n.text + "' is not a number"};
+            if (!read) return usage(std::string(n.option) + ": '" + n.text + "' is not a number");
             value = *n.real = *read;
         } else {
             const auto read = parseInteger(n.text);
-            if (!read) return {std::string(n.option) + ": '" + n.text + "' is not an integer"};
+            if (!read) return usage(std::string(n.option) + ": '" + n.text + "' is not an integer");
             value = *n.integer = *read;
         }
         if (n.records)
-            if (std::string m = recordCapacityMessage(n.option, n.text, value); !m.empty()) return {m};
+            if (std::string m = recordCapacityMessage(n.option, n.text, value); !m.empty()) return usage(m);
     }
     if (v.uncollected != 0 && !o.uncollectedSample)
-        return {"--uncollected-sample FILE is required when --uncollected is not 0"};
+        return usage("--uncollected-sample FILE is required when --uncollected is not 0");
     if (v.parental && o.collected)
-        return {
+        return usage(
             "--collected does not apply with --parents: the collected parents are those of the file "
-            "(--collected goes with --sample)"};
+            "(--collected goes with --sample)");
     if (v.uncollected == 0 && o.uncollectedSample)
-        return {
+        return usage(
             "--uncollected-sample does not apply while --uncollected is 0: no uncollected parent is "
-            "generated"};
+            "generated");
 
     const std::vector<std::string> probabilities = splitNames(o.errorModel);
-    if (probabilities.size() != 5) return {"--error-model takes five probabilities: P-2,P-1,P0,P+1,P+2"};
+    if (probabilities.size() != 5) return usage("--error-model takes five probabilities: P-2,P-1,P0,P+1,P+2");
     for (int k = 0; k < 5; ++k) {
         const auto value = parseDouble(probabilities[k]);
-        if (!value) return {"--error-model: '" + probabilities[k] + "' is not a number"};
+        if (!value) return usage("--error-model: '" + probabilities[k] + "' is not a number");
         v.errorModel[k] = *value;
     }
 
-    if (std::string m = parseStrategy(o, v.strategy); !m.empty()) return {m};
-    if (std::string m = inapplicableStrategyOptions(o, v.strategy); !m.empty()) return {m};
+    const Result<LociStrategy> strategy = strategyOf(o);
+    if (!strategy) return strategy.failure();
+    v.strategy = strategy.value();
+    if (Status st = checkStrategyOptions(o, v.strategy); !st) return st.failure();
 
     if (o.noPartial) {
         for (const std::string& name : splitNames(*o.noPartial)) {
             if (name != "2" && name != "1" && name != "0")
-                return {"--no-partial: '" + name + "' is not 2, 1 or 0 (collected parents)"};
+                return usage("--no-partial: '" + name + "' is not 2, 1 or 0 (collected parents)");
             v.keep[2 - (name[0] - '0')] = false;
         }
     }
-    if (std::string m = parseSeed(o, v.seed); !m.empty()) return {m};
-    return {};
+    const Result<std::uint32_t> seed = seedOfOptions(o);
+    if (!seed) return seed.failure();
+    v.seed = seed.value();
+    return v;
 }
 
 NonSexedSimulationSettings nonSexedSettings(const SimulateOptions& o, const NonSexedValues& v,
@@ -135,50 +140,52 @@ NonSexedSimulationSettings nonSexedSettings(const SimulateOptions& o, const NonS
 
 }  // namespace
 
-int prepareSimulation(const SimulateOptions& o, SimulationRequest& request, ProjectFolder folder,
-                      std::ostream& err) {
+Result<SimulationRequest> prepareSimulation(const SimulateOptions& o, ProjectFolder folder,
+                                            std::ostream& notes) {
+    SimulationRequest request;
     request.sexed = o.sexed.given();
-    if (request.sexed) return prepareSexedSimulation(o, request.sexedSettings, folder, err);
-    NonSexedValues v;
-    if (const Usage u = parseNonSexed(o, v); !u.message.empty()) {
-        err << u.message << '\n';
-        return ExitUsageError;
+    if (request.sexed) {
+        Result<SexedSimulationSettings> sexed = prepareSexedSimulation(o, folder, notes);
+        if (!sexed) return sexed.failure();
+        request.sexedSettings = std::move(sexed.value());
+        return request;
     }
-    if (const std::string m = checkProjectName(o.project); !m.empty()) {
-        err << m << '\n';
-        return ExitInputError;
-    }
+    const Result<NonSexedValues> values = nonSexedValues(o);
+    if (!values) return values.failure();
+    const NonSexedValues& v = values.value();
+    if (const std::string m = checkProjectName(o.project); !m.empty()) return Failure{FailureKind::Input, m};
 
     // The chain of forms, in order.
     const NonSexedFirstForm first{v.parental, v.collected, v.uncollected, o.loci, v.iterations};
-    if (failed(checkNonSexedFirstForm(first), err)) return ExitInputError;
+    if (Status st = passed(checkNonSexedFirstForm(first)); !st) return st.failure();
     auto names = std::make_unique<ParentageData>();
     TokenCache lociFile;
-    if (Status st = readLocusNames(o.loci, *names, lociFile); !st) {
-        err << st.message() << '\n';
-        return ExitInputError;
-    }
+    if (Status st = readLocusNames(o.loci, *names, lociFile); !st) return st.failure();
     const int locusCount = names->locusCount;
     const std::string parents = o.parents.value_or("");
     const std::string sample = o.sample.value_or("");
-    if (failed(v.parental ? checkNonSexedParentalForm(parents, locusCount)
-                          : checkNonSexedPreParentalForm(sample, locusCount),
-               err))
-        return ExitInputError;
-    if (v.uncollected != 0 &&
-        failed(checkNonSexedUncollectedForm(o.uncollectedSample.value_or(""), locusCount), err))
-        return ExitInputError;
-    if (failed(checkNonSexedParentTotals(first, parents, locusCount), err)) return ExitInputError;
-    if (const int code =
-            checkProductionAndStrategy(v.offspringCount, v.errorModel, v.criterion, v.startSize, false, err))
-        return code;
+    if (Status st = passed(v.parental ? checkNonSexedParentalForm(parents, locusCount)
+                                      : checkNonSexedPreParentalForm(sample, locusCount));
+        !st)
+        return st.failure();
+    if (v.uncollected != 0)
+        if (Status st = passed(checkNonSexedUncollectedForm(o.uncollectedSample.value_or(""), locusCount));
+            !st)
+            return st.failure();
+    if (Status st = passed(checkNonSexedParentTotals(first, parents, locusCount)); !st) return st.failure();
+    if (Status st =
+            checkProductionAndStrategy(v.offspringCount, v.errorModel, v.criterion, v.startSize, false);
+        !st)
+        return st.failure();
 
     request.nonSexed = nonSexedSettings(o, v, *names);
-    if (const int code = prepareRun(o, v.strategy, *names, request.nonSexed.loci, folder, err)) return code;
+    Result<LociChoice> choice = prepareRun(o, v.strategy, *names, folder);
+    if (!choice) return choice.failure();
+    request.nonSexed.loci = choice.value();
     if (folder == ProjectFolder::Create)
         noteServiceFileSize(request.nonSexed.writeServiceFile, v.strategy, locusCount, v.startSize,
-                            v.offspringCount, v.iterations, err);
-    return 0;
+                            v.offspringCount, v.iterations, notes);
+    return request;
 }
 
 SimulationOutcome runSimulation(const SimulationRequest& request) {

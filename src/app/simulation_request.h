@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/simulate_options.h"
+#include "model/result.h"
 #include "simulation/nonsexed/nonsexed_simulation_settings.h"
 #include "simulation/sexed/sexed_simulation_settings.h"
 
@@ -16,16 +17,15 @@ struct SimulationRequest {
     SexedSimulationSettings sexedSettings;
 };
 
-// Checks the options and the setup chain in order, into the settings of the run. 0 when the run can
-// start; otherwise the message is on err and the exit code is returned.
-int prepareSimulation(const SimulateOptions& options, SimulationRequest& request, ProjectFolder folder,
-                      std::ostream& err);
+// Checks the options and the setup chain in order, into the settings of the run: a usage or an input
+// failure when the run cannot start. Notes for the user (a service file above 1 GB) go to notes.
+Result<SimulationRequest> prepareSimulation(const SimulateOptions& options, ProjectFolder folder,
+                                            std::ostream& notes);
 
 // The sexed simulation from the options: usage checks and the checks of the sexed setup chain in
-// order, into the settings of the run. Non-sexed options among them are a usage error. 0 when the run
-// can start; otherwise the message is on err and the exit code is returned.
-int prepareSexedSimulation(const SimulateOptions& options, SexedSimulationSettings& settings,
-                           ProjectFolder folder, std::ostream& err);
+// order, into the settings of the run. Non-sexed options among them are a usage failure.
+Result<SexedSimulationSettings> prepareSexedSimulation(const SimulateOptions& options, ProjectFolder folder,
+                                                       std::ostream& notes);
 
 // Runs the simulation of a prepared request and writes its files.
 SimulationOutcome runSimulation(const SimulationRequest& request);

@@ -90,16 +90,17 @@ CLI::App* addAllocateCommand(CLI::App& app, AllocateOptions& o) {
     return cmd;
 }
 
-int runAllocate(const AllocateOptions& o, std::ostream& out, std::ostream& err) {
-    if (const std::string m = checkProjectName(o.project); !m.empty()) {
-        err << m << '\n';
-        return ExitInputError;
-    }
+namespace {
+
+Failure inputFailure(std::string message) {
+    return {FailureKind::Input, std::move(message)};
+}
+
+// The settings of the run from the options, before any input file is read.
+Result<RunSettings> allocationSettings(const AllocateOptions& o) {
+    if (const std::string m = checkProjectName(o.project); !m.empty()) return inputFailure(m);
     const auto tolerance = parseInteger(o.tolerance);
-    if (!tolerance) {
-        err << IntegerFieldMessage << '\n';
-        return ExitInputError;
-    }
+    if (!tolerance) return inputFailure(IntegerFieldMessage);
 
     RunSettings s;
     s.sexed = !o.males.empty() || !o.females.empty();
@@ -118,63 +119,61 @@ int runAllocate(const AllocateOptions& o, std::ostream& out, std::ostream& err) 
     s.progress = terminalProgress();
     if (!o.confidence.empty()) {
         auto table = std::make_shared<ConfidenceTable>();
-        if (Status st = loadConfidenceTable(o.confidence, *table, s.confidenceFile); !st) {
-            err << st.message() << '\n';
-            return ExitInputError;
-        }
+        if (Status st = loadConfidenceTable(o.confidence, *table, s.confidenceFile); !st) return st.failure();
         s.confidence = std::move(table);
     }
+    return s;
+}
 
-    auto data = std::make_unique<ParentageData>();
-    bool folderMade = false;
-    {
-        TokenCache setupFiles;  // the checks and the locus names see one reading of each file
-        if (const CheckOutcome check = checkAllocationSetup(s, setupFiles); !check.passed()) {
-            if (!check.message.empty()) err << check.message << '\n';
-            return ExitInputError;
-        }
-        auto names = std::make_unique<ParentageData>();
-        if (Status st = readLocusNames(s.lociFile, *names, setupFiles); !st) {
-            err << st.message() << '\n';
-            return ExitInputError;
-        }
-        if (const std::string m = lociChoiceFromNames(o.use, o.sequence, o.loci, *names, s.loci);
-            !m.empty()) {
-            err << m << '\n';
-            return ExitUsageError;
-        }
-        if (!choosesSomeLocus(s.loci, names->locusCount)) {
-            err << NoLocusChosenMessage << '\n';
-            return ExitInputError;
-        }
-        for (const std::string& warning : allocationSetupWarnings(s, setupFiles)) err << warning << '\n';
-        std::error_code ec;
-        folderMade = !std::filesystem::exists(o.project, ec);
-        if (Status st = confirmAllocationSetup(o.project, s.lociFile, *data, setupFiles); !st) {
-            err << st.message() << '\n';
-            return ExitInputError;
-        }
-    }
-    const AllocationOutcome outcome = runAllocation(*data, s);
+// The checks of the setup form and the loci choice, then the project folder and the data of the run.
+// The warnings about the input go to err.
+Status confirmAllocation(const AllocateOptions& o, RunSettings& s, ParentageData& data, std::ostream& err) {
+    TokenCache setupFiles;  // the checks and the locus names see one reading of each file
+    if (const CheckOutcome check = checkAllocationSetup(s, setupFiles); !check.passed())
+        return inputFailure(check.message);
+    auto names = std::make_unique<ParentageData>();
+    if (Status st = readLocusNames(s.lociFile, *names, setupFiles); !st) return st;
+    if (const std::string m = lociChoiceFromNames(o.use, o.sequence, o.loci, *names, s.loci); !m.empty())
+        return Failure{FailureKind::Usage, m};
+    if (!choosesSomeLocus(s.loci, names->locusCount)) return inputFailure(NoLocusChosenMessage);
+    for (const std::string& warning : allocationSetupWarnings(s, setupFiles)) err << warning << '\n';
+    return confirmAllocationSetup(o.project, s.lociFile, data, setupFiles);
+}
+
+// The final message of the run on out (its warnings and failures on err) and its exit code.
+int reportAllocation(const AllocationOutcome& outcome, std::ostream& out, std::ostream& err) {
     switch (outcome.result) {
         case RunResult::Completed:
             for (const std::string& w : outcome.warnings) err << w << '\n';
             for (const std::string& line : outcome.report) out << line << '\n';
             out << outcome.message << '\n';
-            return ExitCompleted;
+            break;
         case RunResult::SteppingError:
             out << outcome.message << '\n';
-            return ExitSteppingError;
-        case RunResult::InputError:  // a simulation that does not fit: refused before any result
-            removeFolderOfRefusedRun(o.project, folderMade);
-            err << outcome.message << '\n';
-            return ExitInputError;
+            break;
+        case RunResult::InputError:
         case RunResult::Failed:
         case RunResult::Cancelled:  // the command line stops a run by a signal instead
             err << outcome.message << '\n';
-            return ExitInputError;
+            break;
     }
-    return ExitInputError;
+    return exitCodeOf(outcome.result);
+}
+
+}  // namespace
+
+int runAllocate(const AllocateOptions& o, std::ostream& out, std::ostream& err) {
+    Result<RunSettings> settings = allocationSettings(o);
+    if (!settings) return reportFailure(settings.failure(), err);
+    RunSettings& s = settings.value();
+    auto data = std::make_unique<ParentageData>();
+    std::error_code ec;
+    const bool folderMade = !std::filesystem::exists(o.project, ec);
+    if (Status st = confirmAllocation(o, s, *data, err); !st) return reportFailure(st.failure(), err);
+    const AllocationOutcome outcome = runAllocation(*data, s);
+    // A simulation that does not fit is refused before any result.
+    if (outcome.result == RunResult::InputError) removeFolderOfRefusedRun(o.project, folderMade);
+    return reportAllocation(outcome, out, err);
 }
 
 }  // namespace kivra::cli

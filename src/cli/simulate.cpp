@@ -2,19 +2,21 @@
 
 #include <filesystem>
 
+#include "app/exit_codes.h"
 #include "app/simulation_preparation.h"
 #include "app/simulation_request.h"
 
 namespace kivra::cli {
 
 int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
-    SimulationRequest request;
     std::error_code ec;
     const bool folderMade = !std::filesystem::exists(o.project, ec);
-    if (const int code = prepareSimulation(o, request, ProjectFolder::Create, err)) return code;
+    const Result<SimulationRequest> prepared = prepareSimulation(o, ProjectFolder::Create, err);
+    if (!prepared) return reportFailure(prepared.failure(), err);
+    const SimulationRequest& request = prepared.value();
     printClockSeed(o, request.sexed ? request.sexedSettings.seed : request.nonSexed.seed, out);
     const SimulationOutcome outcome = runSimulation(request);
-    if (outcome.result == SimulationResult::Error) removeFolderOfRefusedRun(o.project, folderMade);
+    if (outcome.result == RunResult::Failed) removeFolderOfRefusedRun(o.project, folderMade);
     return reportOutcome(outcome, out, err);
 }
 

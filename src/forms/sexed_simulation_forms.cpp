@@ -337,7 +337,7 @@ void SexedSimulationSetupForm::runEngine() {
         *outcome = startSexedSimulation(s);
     };
     task.finished = [this, outcome, seed = s.seed](const Status& failure) {
-        if (!failure) *outcome = {SimulationResult::Error, failure.message()};
+        if (!failure) *outcome = {RunResult::Failed, failure.message()};
         end([this, outcome, seed] { showSimulationEnd(platform(), *this, *outcome, projectName(), seed); });
     };
     platform().runBusy(*this, std::move(task));

@@ -180,7 +180,7 @@ void StrategyForm::goOn() {
 
 void showSimulationEnd(Platform& platform, const Form& owner, const SimulationOutcome& outcome,
                        const std::string& projectName, std::uint32_t seed) {
-    if (outcome.result != SimulationResult::Completed) {
+    if (outcome.result != RunResult::Completed) {
         platform.message(owner, outcome.message);
         return;
     }

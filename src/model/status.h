@@ -1,25 +1,11 @@
 #pragma once
 
-#include <string>
-#include <utility>
+#include "model/result.h"
 
 namespace kivra {
 
-// Result of a fallible operation: ok, or a message for the user naming file, record and token.
-// A caller must look at it.
-class [[nodiscard]] Status {
-  public:
-    Status() = default;
-    static Status error(std::string message) { return Status(std::move(message)); }
-
-    bool ok() const { return !failed_; }
-    explicit operator bool() const { return ok(); }
-    const std::string& message() const { return message_; }
-
-  private:
-    explicit Status(std::string message) : failed_(true), message_(std::move(message)) {}
-    bool failed_ = false;
-    std::string message_;
-};
+// The result of work that gives nothing but can fail: ok, or a failure whose message names file,
+// record and token (an input failure unless a kind is given).
+using Status = Result<void>;
 
 }  // namespace kivra

@@ -83,7 +83,11 @@ int runClusterSimulation(const SimulateOptions& options, const ClusterOptions& c
     if (rank == 0) {
         std::error_code ec;
         folderMade = !std::filesystem::exists(options.project, ec);
-        verdict = prepareSimulation(options, request, ProjectFolder::Create, err);
+        Result<SimulationRequest> prepared = prepareSimulation(options, ProjectFolder::Create, err);
+        if (prepared)
+            request = std::move(prepared.value());
+        else
+            verdict = reportFailure(prepared.failure(), err);
     }
     verdict = broadcastNumber(comm, verdict);
     if (verdict != 0) return verdict;
@@ -100,11 +104,14 @@ int runClusterSimulation(const SimulateOptions& options, const ClusterOptions& c
     else if (start.arguments != arguments)
         failure = "the rank was started with other options than rank 0";
     if (rank != 0 && failure.empty()) {
-        std::ostringstream messages;
-        if (prepareSimulation(options, request, ProjectFolder::Leave, messages) != 0)
-            failure = messages.str();
-        else
+        std::ostringstream notes;
+        Result<SimulationRequest> prepared = prepareSimulation(options, ProjectFolder::Leave, notes);
+        if (!prepared) {
+            failure = prepared.message();
+        } else {
+            request = std::move(prepared.value());
             failure = compareDigests(inputDigests(request), start.inputs);
+        }
         clearProgress(request);
     }
     setSeed(request, start.seed);
@@ -153,7 +160,7 @@ int runClusterSimulation(const SimulateOptions& options, const ClusterOptions& c
                 return runSimulation(request);
             },
             statistics);
-        if (outcome.result == SimulationResult::Error) removeFolderOfRefusedRun(options.project, folderMade);
+        if (outcome.result == RunResult::Failed) removeFolderOfRefusedRun(options.project, folderMade);
         code = reportOutcome(outcome, out, err);
         if (statisticsWanted()) {
             printStatistics(statistics, err);

@@ -90,11 +90,11 @@ SimulationOutcome coordinateRun(MPI_Comm comm, const RankTeam& team, IterationWo
             return Status{};
         },
         [&](const Status& failure) {
-            if (!failure) outcome = {SimulationResult::Error, failure.message()};
+            if (!failure) outcome = {RunResult::Failed, failure.message()};
             exchange.finish();
         });
     if (!merging) {
-        outcome = {SimulationResult::Error, merging.message()};
+        outcome = {RunResult::Failed, merging.message()};
         exchange.fail(rankFailure(0, host, merging.message()));
         exchange.finish();
     }

@@ -5,8 +5,8 @@
 namespace kivra {
 
 SimulationOutcome outcomeOfCancellable(SimulationOutcome outcome, const SimulationCancel& cancel) {
-    if (outcome.result == SimulationResult::Error && cancelRequested(cancel))
-        return {SimulationResult::Cancelled, CancelledMessage};
+    if (outcome.result == RunResult::Failed && cancelRequested(cancel))
+        return {RunResult::Cancelled, CancelledMessage};
     return outcome;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "model/result.h"
 #include "simulation/subset_answer.h"
 
 namespace kivra {
@@ -14,15 +15,13 @@ namespace kivra {
 // How the loci of a simulation are chosen, in the order the strategy form lists them.
 enum class LociStrategy { YourChoice, CumulativeSequence, AllSubsets, MinimalSubsets };
 
-enum class SimulationResult { Completed, SteppingWarning, Error, Cancelled };
-
 // How a simulation run ended and the message to show the user.
 struct SimulationOutcome {
     SimulationOutcome() = default;
-    SimulationOutcome(SimulationResult r, std::string m, std::optional<SubsetAnswer> a = std::nullopt)
+    SimulationOutcome(RunResult r, std::string m, std::optional<SubsetAnswer> a = std::nullopt)
         : result(r), message(std::move(m)), answer(std::move(a)) {}
 
-    SimulationResult result = SimulationResult::Completed;
+    RunResult result = RunResult::Completed;
     std::string message;
     std::optional<SubsetAnswer> answer;  // a completed subsets run: how many loci, and which
 };

@@ -73,7 +73,7 @@ SimulationOutcome runOnThreads(const Settings& settings, int locusCount, MakeWor
         auto exchange = threadedExchangeFor(
             effectiveThreadCount(settings.threads), jobs,
             [&](Status& status) { return makeWorker(single, status); }, failure);
-        if (!failure) return {SimulationResult::Error, failure.message()};
+        if (!failure) return {RunResult::Failed, failure.message()};
         if (exchange) {
             Settings merged = settings;
             merged.exchange = exchange.get();

@@ -173,10 +173,11 @@ TEST(PanelAnswer, AKeptServiceFileOfMoreThanAGigabyteIsAnnouncedBeforeTheRun) {
                         "500 --iterations 100 --error-model 0,0,1,0,0 --strategy all-subsets") +
                 (kept ? " --service-file" : ""),
             false);
-        kivra::SimulationRequest request;
         std::ostringstream err;
-        EXPECT_EQ(kivra::prepareSimulation(options, request, kivra::ProjectFolder::Create, err), 0);
-        EXPECT_EQ(request.nonSexed.writeServiceFile, kept);
+        const kivra::Result<kivra::SimulationRequest> request =
+            kivra::prepareSimulation(options, kivra::ProjectFolder::Create, err);
+        ASSERT_TRUE(request.ok()) << request.message();
+        EXPECT_EQ(request->nonSexed.writeServiceFile, kept);
         EXPECT_EQ(err.str(), kept ? "\"Service file.xls\" will take about 233.2 GB (one trace per "
                                     "pseudo-offspring, iteration and loci set)\n"
                                   : "");

@@ -89,9 +89,11 @@ ExchangedRun runExchanged(const TempDir& dir, const std::string& fixture, const 
     kivra::SimulateOptions options;
     kivra::command_line::addSimulateCommand(app, options);
     app.parse("simulate " + args + " --threads 2", false);
-    kivra::SimulationRequest request;
     std::ostringstream err;
-    EXPECT_EQ(kivra::prepareSimulation(options, request, kivra::ProjectFolder::Create, err), 0) << err.str();
+    kivra::Result<kivra::SimulationRequest> prepared =
+        kivra::prepareSimulation(options, kivra::ProjectFolder::Create, err);
+    EXPECT_TRUE(prepared.ok()) << prepared.message();
+    kivra::SimulationRequest request = prepared ? prepared.value() : kivra::SimulationRequest{};
     request.nonSexed.progress = {};
     request.sexedSettings.progress = {};
     Status status[2];
@@ -159,7 +161,7 @@ TEST_P(SimulateExchanged, WritesTheFilesOfTheRunOnItsOwnThreads) {
     const ExchangeCase& c = GetParam();
     TempDir dir;
     const ExchangedRun run = runExchanged(dir, c.fixture, c.args);
-    EXPECT_NE(run.outcome.result, SimulationResult::Error) << run.outcome.message;
+    EXPECT_NE(run.outcome.result, RunResult::Failed) << run.outcome.message;
     EXPECT_GT(run.opened, 0u);
     EXPECT_EQ(run.taken, run.opened) << "every opened job is merged";
     const fs::path produced = dir.path() / "run";
@@ -180,7 +182,7 @@ TEST(SimulateExchanged, AFailedWorkerEndsTheRunWithoutResultFiles) {
     for (const ExchangeCase& c : {cases[3], cases[8]}) {
         TempDir dir;
         const ExchangedRun run = runExchanged(dir, c.fixture, c.args, 3);
-        EXPECT_EQ(run.outcome.result, SimulationResult::Error);
+        EXPECT_EQ(run.outcome.result, RunResult::Failed);
         EXPECT_EQ(run.outcome.message, "rank 1 stopped: killed");
         EXPECT_EQ(fileNames(dir.path() / "run"), std::set<std::string>()) << c.expected;
     }

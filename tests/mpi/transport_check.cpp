@@ -49,12 +49,12 @@ SimulationOutcome fakeMerge(IterationExchange& exchange) {
         exchange.open(open);
         for (; job < open; ++job) {
             std::string result;
-            if (Status st = exchange.take(job, result); !st) return {SimulationResult::Error, st.message()};
+            if (Status st = exchange.take(job, result); !st) return {RunResult::Failed, st.message()};
             if (result != resultOf(job))
-                return {SimulationResult::Error, "job " + std::to_string(job) + " has a wrong result"};
+                return {RunResult::Failed, "job " + std::to_string(job) + " has a wrong result"};
         }
     }
-    return {SimulationResult::Completed, "merged " + std::to_string(job) + " jobs"};
+    return {RunResult::Completed, "merged " + std::to_string(job) + " jobs"};
 }
 
 int check(int argc, char** argv, MPI_Comm comm) {
@@ -76,11 +76,11 @@ int check(int argc, char** argv, MPI_Comm comm) {
         const SimulationOutcome outcome = mpi::coordinateRun(comm, team, &worker, {}, fakeMerge, statistics);
         std::cout << outcome.message << '\n';
         if (failAt < 0) {
-            passed = outcome.result == SimulationResult::Completed && outcome.message == "merged 400 jobs" &&
+            passed = outcome.result == RunResult::Completed && outcome.message == "merged 400 jobs" &&
                      statistics.jobsOfRankZero + statistics.jobsOfOtherRanks == 400;
         } else {
             const std::string tail = ": cannot work out job " + std::to_string(failAt);
-            passed = outcome.result == SimulationResult::Error && outcome.message.rfind("Rank ", 0) == 0 &&
+            passed = outcome.result == RunResult::Failed && outcome.message.rfind("Rank ", 0) == 0 &&
                      outcome.message.size() > tail.size() &&
                      outcome.message.compare(outcome.message.size() - tail.size(), tail.size(), tail) == 0;
         }

@@ -319,9 +319,9 @@ Status NonSexedEngine::commitFiles() {
 
 SimulationOutcome NonSexedEngine::run() {
     // The setup chain refuses these; a caller that skips it gets a message, not an endless run.
-    if (s_.iterations < 1) return {SimulationResult::Error, "Number of iterations must be at least 1"};
+    if (s_.iterations < 1) return {RunResult::Failed, "Number of iterations must be at least 1"};
     if (s_.locusNames.empty() || s_.locusNames.size() > static_cast<std::size_t>(MaxLoci))
-        return {SimulationResult::Error, "A simulation needs 1 to 50 loci"};
+        return {RunResult::Failed, "A simulation needs 1 to 50 loci"};
     Status status = derive();
     if (status) {
         const bool subsets = runsSubsets(s_.strategy);
@@ -330,9 +330,9 @@ SimulationOutcome NonSexedEngine::run() {
         tables_.finish();
     }
     if (status) status = commitFiles();
-    if (!status) return {SimulationResult::Error, status.message()};
-    if (stepping_) return {SimulationResult::SteppingWarning, SteppingMessage};
-    return {SimulationResult::Completed, NonSexedSimulationCompletedMessage, tables_.answer()};
+    if (!status) return {RunResult::Failed, status.message()};
+    if (stepping_) return {RunResult::SteppingError, SteppingMessage};
+    return {RunResult::Completed, NonSexedSimulationCompletedMessage, tables_.answer()};
 }
 
 LociSet NonSexedEngine::setupLoci() const {

@@ -258,7 +258,7 @@ SimulationOutcome committed(SexedRun& run, std::vector<SexedOutputFiles::Id> dro
     commit.recordPath = run.settings.paths.runRecord;
     commit.record = &record;
     if (Status st = run.files.commit(dropped, run.settings.companions, commit); !st)
-        return {SimulationResult::Error, st.message()};
+        return {RunResult::Failed, st.message()};
     return outcome;
 }
 
@@ -283,12 +283,12 @@ SimulationOutcome endWithSteppingError(SexedRun& run, bool subsets = false) {
     for (auto id :
          {SexedOutputFiles::SummaryTable, SexedOutputFiles::SubsetRanking, SexedOutputFiles::SubsetSummary})
         dropped.push_back(id);
-    return committed(run, dropped, {SimulationResult::SteppingWarning, SteppingWarningMessage});
+    return committed(run, dropped, {RunResult::SteppingError, SteppingWarningMessage});
 }
 
 // Nothing the run wrote reaches its path; the files of an earlier run stay as they were.
 SimulationOutcome endWithError(SexedRun&, const Status& st) {
-    return {SimulationResult::Error, st.message()};
+    return {RunResult::Failed, st.message()};
 }
 
 SimulationOutcome endCompleted(SexedRun& run, bool dropUngeneratedFiles, bool subsets = false) {
@@ -315,7 +315,7 @@ SimulationOutcome endCompleted(SexedRun& run, bool dropUngeneratedFiles, bool su
             if (!run.files.generated(static_cast<SexedOutputFiles::Id>(id)))
                 dropped.push_back(static_cast<SexedOutputFiles::Id>(id));
     }
-    return committed(run, dropped, {SimulationResult::Completed, CompletedMessage, run.tables.answer()});
+    return committed(run, dropped, {RunResult::Completed, CompletedMessage, run.tables.answer()});
 }
 
 void startTables(SexedRun& run, bool subsets) {
@@ -529,7 +529,7 @@ namespace {
 
 SimulationOutcome runSexedEngine(const SexedSimulationSettings& s) {
     SexedRun run(s);
-    if (Status st = prepareSexedRun(run); !st) return {SimulationResult::Error, st.message()};
+    if (Status st = prepareSexedRun(run); !st) return {RunResult::Failed, st.message()};
     const bool subsets = runsSubsets(s.strategy);
     if (subsets) return runSubsets(run);
     if (run.cumulative) return runCumulative(run);
