@@ -31,7 +31,7 @@ void ThreadedExchange::fail(const Status& status) {
     if (status) return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (failure_) failure_ = status;
+        if (!failure_) failure_ = status.failure();
     }
     changed_.notify_all();
 }
@@ -46,9 +46,9 @@ void ThreadedExchange::open(std::uint64_t end) {
 
 Status ThreadedExchange::take(std::uint64_t job, std::string& result) {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return results_.count(job) != 0 || !failure_; });
+    changed_.wait(lock, [&] { return results_.count(job) != 0 || failure_.has_value(); });
     auto found = results_.find(job);
-    if (found == results_.end()) return failure_;
+    if (found == results_.end()) return *failure_;
     result = std::move(found->second);
     results_.erase(found);
     taken_ = job + 1;
@@ -64,8 +64,8 @@ void ThreadedExchange::serve(IterationWorker& worker) {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             changed_.wait(
-                lock, [&] { return stopping_ || !failure_ || (next_ < end_ && next_ < taken_ + window_); });
-            if (stopping_ || !failure_) return;
+                lock, [&] { return stopping_ || failure_ || (next_ < end_ && next_ < taken_ + window_); });
+            if (stopping_ || failure_) return;
             first = next_;
             count = std::min({blockSize_, end_ - next_, taken_ + window_ - next_});
             next_ += count;

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,8 @@ class ThreadedExchange : public IterationExchange {
     std::uint64_t blockSize_, window_;
     std::uint64_t end_ = 0, next_ = 0, taken_ = 0;
     bool stopping_ = false;
-    Status failure_;
-    TaskGroup serving_;  // last: its tasks end before the members they use
+    std::optional<Failure> failure_;  // the first worker that failed
+    TaskGroup serving_;               // last: its tasks end before the members they use
 };
 
 // One worker per thread for a run of `jobs` iterations, made by makeWorker (called from several

@@ -270,9 +270,13 @@ void writeRunResults(SexedRun& run, const LociSetOutcome& outcome) {
     if (run.settings.keepTransmission) writeAlleleReports(run, outcome);
 }
 
+// The three shapes of a sexed run, which keep and drop different files at the end.
+enum class RunShape { ChosenLoci, Cumulative, Subsets };
+
 // Every result file of a run ended by a stepping error goes, except the stepping error file.
 // Subsets runs start by removing every file of the run, the generated ones included.
-SimulationOutcome endWithSteppingError(SexedRun& run, bool subsets = false) {
+SimulationOutcome endWithSteppingError(SexedRun& run, RunShape shape) {
+    const bool subsets = shape == RunShape::Subsets;
     std::vector<SexedOutputFiles::Id> dropped;
     for (int id = SexedOutputFiles::Global; id <= SexedOutputFiles::Matrices; ++id)
         if (id != SexedOutputFiles::Sequence || run.cumulative)
@@ -291,7 +295,11 @@ SimulationOutcome endWithError(SexedRun&, const Status& st) {
     return {RunResult::Failed, st.message()};
 }
 
-SimulationOutcome endCompleted(SexedRun& run, bool dropUngeneratedFiles, bool subsets = false) {
+// A completed run drops the files it does not keep; the chosen loci and the subsets also drop the
+// files of the uncollected parents they do not generate.
+SimulationOutcome endCompleted(SexedRun& run, RunShape shape) {
+    const bool dropUngeneratedFiles = shape != RunShape::Cumulative;
+    const bool subsets = shape == RunShape::Subsets;
     const SexedSimulationSettings& s = run.settings;
     std::vector<SexedOutputFiles::Id> dropped{SexedOutputFiles::SteppingError};
     for (int k = 0; k < SexedClassCount; ++k)
@@ -351,7 +359,7 @@ SimulationOutcome runChosenLoci(SexedRun& run) {
     if (s.writeServiceFile) run.files.create(SexedOutputFiles::Service);
     if (s.keepTransmission) run.files.create(SexedOutputFiles::Matrices);
     if (Status st = steppingSetUp(run); !st) return endWithError(run, st);
-    if (run.shape.steppingError) return endWithSteppingError(run);
+    if (run.shape.steppingError) return endWithSteppingError(run, RunShape::ChosenLoci);
 
     if (s.exchange) s.exchange->open(JobNumbering(s.iterations).jobsOf(1));
     LociSetWrites writes;
@@ -364,7 +372,7 @@ SimulationOutcome runChosenLoci(SexedRun& run) {
     writeRunResults(run, outcome);
     writeConfidence(run, outcome);
     addFigures(run, outcome, usedLocusCount(run), usedLoci(run));
-    return endCompleted(run, true);
+    return endCompleted(run, RunShape::ChosenLoci);
 }
 
 // The loci of a sequence step in sequence order, joined by "+".
@@ -384,7 +392,7 @@ SimulationOutcome runCumulative(SexedRun& run) {
     for (int l = 0; l < shape.locusCount; ++l) shape.locusUsed[l] = 1;
     if (s.writeServiceFile) run.files.create(SexedOutputFiles::Service);
     if (Status st = steppingSetUp(run); !st) return endWithError(run, st);
-    if (shape.steppingError) return endWithSteppingError(run);
+    if (shape.steppingError) return endWithSteppingError(run, RunShape::Cumulative);
     for (int l = 0; l < shape.locusCount; ++l) shape.locusUsed[l] = 0;
     writeGlobalHeader(run.files[SexedOutputFiles::Global], s, run.facts, shape, true);
     for (int k = 0; k < SexedClassCount; ++k)
@@ -427,7 +435,7 @@ SimulationOutcome runCumulative(SexedRun& run) {
         addFigures(run, outcome, step, sequenceLoci(run, step));
     }
     writeSequenceTable(sequence, table);
-    return endCompleted(run, false);
+    return endCompleted(run, RunShape::Cumulative);
 }
 
 SimulationOutcome runSubsets(SexedRun& run) {
@@ -445,7 +453,7 @@ SimulationOutcome runSubsets(SexedRun& run) {
     for (int l = 0; l < MaxLoci; ++l) shape.locusUsed[l] = 1;
     if (Status st = steppingSetUp(run); !st) return endWithError(run, st);
     for (int l = 0; l < MaxLoci; ++l) shape.locusUsed[l] = 0;
-    if (shape.steppingError) return endWithSteppingError(run, true);
+    if (shape.steppingError) return endWithSteppingError(run, RunShape::Subsets);
 
     const int n = shape.locusCount;
     run.lociSetCount = lociSetCount(s.strategy, n, s.startSize);
@@ -493,7 +501,7 @@ SimulationOutcome runSubsets(SexedRun& run) {
             reached = true;
         if (minimal && reached && subsets.lastOfSize()) writeSubsetsSuccessLine(summary, s.criterion, k);
     }
-    return endCompleted(run, true, true);
+    return endCompleted(run, RunShape::Subsets);
 }
 
 }  // namespace

@@ -1,0 +1,165 @@
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "alleles/catalogue.h"
+#include "alleles/unit_distance.h"
+#include "allocation/allocation_engine.h"
+#include "allocation/allocation_passes.h"
+#include "input/records.h"
+#include "model/companion_files.h"
+#include "model/parallel_tasks.h"
+#include "model/result_file.h"
+#include "simulation/allele_ladder.h"
+#include "simulation/confidence_calibration.h"
+#include "simulation/iteration_capacity.h"
+#include "simulation/loci_sets.h"
+#include "simulation/loci_subsets.h"
+#include "simulation/nonsexed/nonsexed_drawing.h"
+#include "simulation/nonsexed/nonsexed_engine.h"
+#include "simulation/nonsexed/nonsexed_figures.h"
+#include "simulation/nonsexed/nonsexed_iteration.h"
+#include "simulation/nonsexed/nonsexed_iteration_payload.h"
+#include "simulation/nonsexed/nonsexed_result_writers.h"
+#include "simulation/nonsexed/nonsexed_simulation_settings.h"
+#include "simulation/nonsexed/nonsexed_subset_writers.h"
+#include "simulation/parallel_worker.h"
+#include "simulation/pseudo_offspring.h"
+#include "simulation/simulation_tables.h"
+#include "simulation/threaded_exchange.h"
+
+namespace kivra::nonsexed {
+
+// The set whose iterations the results files describe one by one: the choice, the last step.
+bool NonSexedEngine::describedSet(const LociSet& set) const {
+    if (runsSubsets(s_.strategy)) return false;
+    return s_.strategy != LociStrategy::CumulativeSequence || set.size == locusCount_;
+}
+
+// The full set of loci, which gives the critical values of the confidence levels.
+bool NonSexedEngine::fullSet(const LociSet& set) const {
+    return describedSet(set) || (runsSubsets(s_.strategy) && set.size == locusCount_);
+}
+
+void NonSexedEngine::mergeIteration(const IterationJob& job, const IterationResult& r, const LociSet& set) {
+    if (job.firstOfSet) startSet(job, set);
+    if (job.printMatrices) matrices_.out().text(job.productionMatrices).text(r.allocationMatrices);
+    // Subsets make the service file with its first trace: a run without pseudo-offspring has none.
+    if (s_.writeServiceFile && !r.traces.empty()) service_.out().text(r.traces);
+
+    const IterationValues v = scoreIteration(r, facts_.counts, facts_.p);
+    iterations_.push_back(v);
+    if (fullSet(set)) {
+        if (job.firstOfSet) calibration_ = ConfidenceCalibration(false);
+        calibrate(r);
+    }
+    const int number = job.iteration + 1;
+    if (describedSet(set)) {
+        writeGlobalResultsIteration(global_.out(), number, v.globalPairs);
+        for (int c = 0; c < OriginClassCount; ++c)
+            if (keep_[c])
+                writePartialResultsIteration(partial_[c].out(), number, static_cast<OriginClass>(c),
+                                             v.pairs[c]);
+        writeDetailedSummaryIteration(detailed_.out(), number, facts_.counts, v);
+    }
+    if (job.lastOfSet) {  // the only iterations whose texts are made
+        lastPseudoCollected_ = job.pseudoCollectedText;
+        lastUncollected_ = job.uncollectedText;
+        lastPseudoOffspring_ = job.pseudoOffspringText;
+    }
+    iterated_ = true;
+    if (job.lastOfSet) endSet(job, set);
+    if (s_.progress) s_.progress({set.ordinal + 1, setTotal_, number, s_.iterations});
+}
+
+// The first iteration of a set: its loci, and for subsets the banner of a new size and the loci line
+// of the set; for a sequence the loci of the step.
+void NonSexedEngine::startSet(const IterationJob& job, const LociSet& set) {
+    iterations_.clear();
+    setLoci_ = usedLoci(set.used, job.table->alleleLadder);
+    if (runsSubsets(s_.strategy)) {
+        if (set.size != bannerSize_) {
+            bannerSize_ = set.size;
+            writeSizeBanner(global_.out(), BannerFile::Results, set.size);
+            for (int c = 0; c < OriginClassCount; ++c)
+                if (keep_[c]) writeSizeBanner(partial_[c].out(), BannerFile::Results, set.size);
+            if (s_.keepMatrices) writeSizeBanner(matrices_.out(), BannerFile::Matrices, set.size);
+            writeSizeBanner(summary_.out(), BannerFile::Summary, set.size);
+        }
+        writeChoiceOfLociLine(global_.out(), setLoci_);
+        for (int c = 0; c < OriginClassCount; ++c)
+            if (keep_[c]) writeChoiceOfLociLine(partial_[c].out(), setLoci_);
+        if (s_.keepMatrices) writeChoiceOfLociLine(matrices_.out(), setLoci_);
+        writeSummaryChoiceOfLoci(summary_.out(), setLoci_);
+    }
+    if (s_.strategy == LociStrategy::CumulativeSequence) {
+        std::vector<UsedLocus> ordered;
+        for (int position = 1; position <= set.size; ++position)
+            for (int l = 0; l < locusCount_; ++l)
+                if (s_.loci.sequenceIndices[l] == position) ordered.push_back({s_.locusNames[l], 0});
+        writeSequenceStep(sequence_.out(), set.size, ordered);
+    }
+}
+
+// The evidence of every named parent of the iteration, with whether the parent was right.
+void NonSexedEngine::calibrate(const IterationResult& r) {
+    for (std::size_t k = 0; k < r.allocations.size() && k < r.evidence.size(); ++k) {
+        const ScoredAllocation& a = r.allocations[k];
+        const bool paired = a.candidateCount > 0;
+        const int members[2] = {a.allocated1, a.allocated2};
+        std::array<bool, 2> right{};
+        for (int m = 0; m < 2; ++m) right[m] = members[m] == a.true1 || members[m] == a.true2;
+        calibration_.add(r.evidence[k], {paired && !a.exceeded1, paired && !a.exceeded2}, right);
+    }
+}
+
+// The last iteration of a set: the figures of the set in the results, summary, sequence, confidence
+// and tidy tables; minimal subsets learn whether the size reached the criterion.
+void NonSexedEngine::endSet(const IterationJob& job, const LociSet& set) {
+    const bool subsets = runsSubsets(s_.strategy);
+    const bool described = describedSet(set);
+    lastOffspringCatalogue_ = job.offspringCatalogue;
+    const DecisionSummary decisions = summarizeDecisions(iterations_, facts_.counts);
+    const PairSummary pairs = summarizePairOutcomes(iterations_);
+    if (subsets || described) {
+        for (int c = 0; c < OriginClassCount; ++c)
+            if (keep_[c]) writePartialResultsEnd(partial_[c].out(), static_cast<OriginClass>(c), pairs);
+        writeGlobalResultsEnd(global_.out(), pairs);
+    }
+    if (subsets) {
+        writeSubsetSummaryRows(summary_.out(), decisions);
+        if (s_.keepMatrices)
+            reportCatalogue(matrices_.out(), *job.table, job.tableCatalogue, AllocationCatalogueTitle);
+        if (s_.strategy == LociStrategy::MinimalSubsets &&
+            criterionReached(decisions.anyCorrect, s_.criterion))
+            criterionMet_ = true;
+    } else if (described) {
+        writeSummary(summary_.out(), facts_, setLoci_, iterations_, decisions);
+    }
+    if (s_.strategy == LociStrategy::CumulativeSequence) sequenceRows_.push_back(sequenceRow(decisions));
+    if (fullSet(set)) writeConfidence(set);
+    tables_.add(nonSexedFigures(iterations_, facts_.counts, decisions, set.size, setLociNames(set)));
+}
+
+void NonSexedEngine::writeConfidence(const LociSet& set) {
+    ConfidenceTable t;
+    for (int l = 0; l < locusCount_; ++l)
+        if (set.used[l] == 1) t.loci.push_back(s_.locusNames[l]);
+    t.tolerance = s_.maxOffsetTolerance;
+    t.parental = s_.parental;
+    const double collected = s_.parental ? candidateParents_ : s_.pseudoCollectedEstimate;
+    t.collected = {collected, collected};
+    t.errorRate = 1.0 - s_.pFocal;
+    t.errorLoci = calibration_.errorLoci();
+    t.definedLoci = calibration_.definedLoci();
+    t.rows = calibration_.rows();
+    confidenceFile_.out().text(confidenceTableText(t));
+    confidenceWritten_ = true;
+}
+
+}  // namespace kivra::nonsexed

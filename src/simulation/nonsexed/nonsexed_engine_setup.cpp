@@ -1,0 +1,325 @@
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "alleles/catalogue.h"
+#include "alleles/unit_distance.h"
+#include "allocation/allocation_engine.h"
+#include "allocation/allocation_passes.h"
+#include "input/records.h"
+#include "model/companion_files.h"
+#include "model/parallel_tasks.h"
+#include "model/result_file.h"
+#include "model/run_messages.h"
+#include "simulation/allele_ladder.h"
+#include "simulation/confidence_calibration.h"
+#include "simulation/iteration_capacity.h"
+#include "simulation/loci_sets.h"
+#include "simulation/loci_subsets.h"
+#include "simulation/nonsexed/nonsexed_drawing.h"
+#include "simulation/nonsexed/nonsexed_engine.h"
+#include "simulation/nonsexed/nonsexed_figures.h"
+#include "simulation/nonsexed/nonsexed_iteration.h"
+#include "simulation/nonsexed/nonsexed_iteration_payload.h"
+#include "simulation/nonsexed/nonsexed_result_writers.h"
+#include "simulation/nonsexed/nonsexed_simulation_settings.h"
+#include "simulation/nonsexed/nonsexed_subset_writers.h"
+#include "simulation/parallel_worker.h"
+#include "simulation/pseudo_offspring.h"
+#include "simulation/simulation_tables.h"
+#include "simulation/threaded_exchange.h"
+
+namespace kivra::nonsexed {
+
+Status NonSexedEngine::loadSetup(const std::array<int, MaxLoci>& used, ParentageData& t) {
+    t.locusCount = locusCount_;
+    for (int l = 0; l < locusCount_; ++l) t.locusNames[l] = s_.locusNames[l];
+    t.locusUsed = used;
+    t.alleleDigits = digits_;
+    TokenCache files;
+    int slot = 0;
+    std::vector<std::string> paths;
+    paths.push_back(s_.parental ? s_.parentsFile : s_.pseudoCollectedSampleFile);
+    if (s_.uncollectedEstimate != 0) paths.push_back(s_.uncollectedSampleFile);
+    for (const std::string& path : paths) {
+        RecordSource source;
+        if (Status st = openRecordSource(path, true, source, files); !st) return st;
+        if (Status st = appendRecords(t, source, RecordKind::Parental, slot); !st) return st;
+    }
+    t.parentEnd = t.femaleEnd = t.uncollectedEnd = t.offspringEnd = t.individualCount = slot;
+    return {};
+}
+
+Status NonSexedEngine::derive() {
+    locusCount_ = static_cast<int>(s_.locusNames.size());
+    if (Status st = checkIterationSizes(
+            {s_.parental ? 0 : s_.pseudoCollectedEstimate, s_.uncollectedEstimate}, s_.offspringCount);
+        !st)
+        return st;
+    TokenCache files;
+    std::vector<RecordSource> sources;
+    for (const std::string* path : {s_.parental ? &s_.parentsFile : &s_.pseudoCollectedSampleFile,
+                                    s_.uncollectedEstimate != 0 ? &s_.uncollectedSampleFile : nullptr}) {
+        if (!path) continue;
+        RecordSource source;
+        if (Status st = openRecordSource(*path, true, source, files); !st) return st;
+        sources.push_back(source);
+    }
+    std::vector<const RecordSource*> order;
+    for (const RecordSource& r : sources) order.push_back(&r);
+    digits_ = runAlleleDigitCount(order, locusCount_);
+
+    facts_.settings = &s_;
+    double collected = 0, total = 0;
+    if (s_.parental) {
+        ParentageData parents;
+        parents.locusCount = locusCount_;
+        parents.locusUsed.fill(0);
+        parents.alleleDigits = digits_;
+        int slot = 0;
+        RecordSource source = sources[0];
+        if (Status st = appendRecords(parents, source, RecordKind::Parental, slot); !st) return st;
+        facts_.collectedCount = slot;
+        facts_.collectedParentsFile = s_.parentsFile;
+        candidateParents_ = 0;
+        for (int k = 0; k < slot; ++k)
+            if (!parents.at(k).isSeparator()) ++candidateParents_;
+        collected = slot;
+        total = slot + s_.uncollectedEstimate;
+        facts_.p = total != 0 ? collected / total : 0;
+    } else {
+        facts_.collectedCount = static_cast<int>(std::floor(s_.pseudoCollectedEstimate));
+        facts_.collectedParentsFile = s_.paths.pseudoCollectedParents;
+        collected = facts_.collectedCount;
+        total = s_.pseudoCollectedEstimate + s_.uncollectedEstimate;
+        facts_.p = total != 0 ? s_.pseudoCollectedEstimate / total : 0;
+    }
+    facts_.counts = pseudoOffspringClassCounts(s_.offspringCount, collected, s_.uncollectedEstimate, total);
+    facts_.adjusted = adjustedClassCounts(facts_.counts, s_.offspringCount);
+    facts_.lastCombinationOnly = s_.strategy == LociStrategy::CumulativeSequence;
+    keep_[0] = s_.keepTwoCollected;
+    keep_[1] = s_.keepOneCollected;
+    keep_[2] = s_.keepNoCollected;
+    return checkPools();
+}
+
+Status NonSexedEngine::checkPools() const {
+    const bool subsets = runsSubsets(s_.strategy);
+    const int collected = s_.parental ? facts_.collectedCount : std::max(facts_.collectedCount, 2);
+    int uncollected = 0;
+    if (s_.uncollectedEstimate > 0) {
+        const double size = subsets ? std::max(s_.uncollectedEstimate, 2.0) : s_.uncollectedEstimate;
+        uncollected = static_cast<int>(std::ceil(size));
+    }
+    if (Status st =
+            checkNonSexedPools(collected, uncollected, facts_.counts.cc, facts_.counts.cu, facts_.counts.uu);
+        !st)
+        return st;
+    return checkIterationRecords(static_cast<long long>(collected) + uncollected + s_.offspringCount);
+}
+
+std::vector<UsedLocus> NonSexedEngine::usedLoci(const std::array<int, MaxLoci>& used,
+                                                const AlleleTable& ladder) const {
+    std::vector<UsedLocus> loci;
+    for (int l = 0; l < locusCount_; ++l)
+        if (used[l] == 1) loci.push_back({s_.locusNames[l], unitDistanceOf(ladder[l])});
+    return loci;
+}
+
+void NonSexedEngine::setPaths() {
+    const NonSexedSimulationPaths& p = s_.paths;
+    global_.setPath(p.globalResults);
+    partial_[0].setPath(p.partialTwoCollected);
+    partial_[1].setPath(p.partialOneCollected);
+    partial_[2].setPath(p.partialNoCollected);
+    summary_.setPath(p.summary);
+    detailed_.setPath(p.detailedSummary);
+    service_.setPath(p.service);
+    matrices_.setPath(p.matrices);
+    sequence_.setPath(p.sequenceResults);
+    steppingFile_.setPath(p.steppingError);
+    pseudoCollectedFile_.setPath(p.pseudoCollectedParents);
+    uncollectedFile_.setPath(p.uncollectedParents);
+    pseudoOffspringFile_.setPath(p.pseudoOffspring);
+    confidenceFile_.setPath(p.confidence);
+    summaryTable_.setPath(p.summaryTable);
+    subsetRanking_.setPath(p.subsetRanking);
+    subsetSummary_.setPath(p.subsetSummary);
+}
+
+// The tidy tables are part of every run's set of files: the subset tables of another strategy are
+// created only to be dropped, so that those of an earlier run in the folder go.
+void NonSexedEngine::startTables() {
+    tables_.start(&summaryTable_.out(), &subsetRanking_.out(), &subsetSummary_.out());
+}
+
+// Moves the files of the run into place, leaving out (and removing any earlier copy of) the ones the
+// end of the run deletes.
+Status NonSexedEngine::commitFiles() {
+    // A run that gives no critical values removes those of an earlier run.
+    if (!confidenceWritten_) confidenceFile_.out();
+    RunFile* results[] = {&global_,         &partial_[0],   &partial_[1],    &partial_[2],   &summary_,
+                          &detailed_,       &service_,      &matrices_,      &sequence_,     &steppingFile_,
+                          &confidenceFile_, &summaryTable_, &subsetRanking_, &subsetSummary_};
+    std::vector<ResultFile*> files;
+    std::vector<const ResultFile*> dropped;
+    if (!confidenceWritten_) dropped.push_back(confidenceFile_.file());
+    for (RunFile* f : results)
+        if (f->opened()) files.push_back(f->file());
+    if (stepping_) {
+        for (RunFile* f : results)
+            if (f != &steppingFile_ && f->opened()) dropped.push_back(f->file());
+    } else {
+        for (int c = 0; c < OriginClassCount; ++c)
+            if (!keep_[c] && partial_[c].opened()) dropped.push_back(partial_[c].file());
+        if (!s_.keepMatrices && matrices_.opened()) dropped.push_back(matrices_.file());
+        if (!s_.writeServiceFile && service_.opened()) dropped.push_back(service_.file());
+        if (steppingFile_.opened()) dropped.push_back(steppingFile_.file());
+        if (!runsSubsets(s_.strategy))
+            for (RunFile* f : {&subsetRanking_, &subsetSummary_})
+                if (f->opened()) dropped.push_back(f->file());
+        if (iterated_) {
+            // The generated files keep the last iteration's parents and pseudo-offspring.
+            if (!s_.parental) pseudoCollectedFile_.out().text(lastPseudoCollected_);
+            if (s_.uncollectedEstimate != 0) uncollectedFile_.out().text(lastUncollected_);
+            pseudoOffspringFile_.out().text(lastPseudoOffspring_);
+            for (RunFile* f : {&pseudoCollectedFile_, &uncollectedFile_, &pseudoOffspringFile_})
+                if (f->opened()) files.push_back(f->file());
+        }
+    }
+    CompanionResults companions(s_.companions);
+    companions.addTo(files);
+    RunCommit commit;
+    if (s_.strategy == LociStrategy::AllSubsets || s_.strategy == LociStrategy::MinimalSubsets) {
+        // A subsets run starts afresh: the earlier run's files it does not write again go.
+        const NonSexedSimulationPaths& p = s_.paths;
+        for (const std::string* path :
+             {&p.globalResults, &p.partialTwoCollected, &p.partialOneCollected, &p.partialNoCollected,
+              &p.summary, &p.detailedSummary, &p.service, &p.matrices, &p.pseudoCollectedParents,
+              &p.pseudoOffspring, &p.uncollectedParents})
+            if (std::none_of(files.begin(), files.end(),
+                             [path](const ResultFile* f) { return f->path() == *path; }))
+                commit.removed.push_back(*path);
+    }
+    RunRecord record = s_.record;
+    record.add("seed", std::to_string(s_.seed));
+    commit.recordPath = s_.paths.runRecord;
+    commit.record = &record;
+    return commitResultFiles(files, dropped, commit);
+}
+
+SimulationOutcome NonSexedEngine::run() {
+    // The setup chain refuses these; a caller that skips it gets a message, not an endless run.
+    if (s_.iterations < 1) return {RunResult::Failed, "Number of iterations must be at least 1"};
+    if (s_.locusNames.empty() || s_.locusNames.size() > static_cast<std::size_t>(MaxLoci))
+        return {RunResult::Failed, "A simulation needs 1 to 50 loci"};
+    Status status = derive();
+    if (status) {
+        const bool subsets = runsSubsets(s_.strategy);
+        drawing_ = std::make_unique<NonSexedDrawing>(s_, digits_, facts_.counts, facts_.collectedCount);
+        status = subsets ? runSubsets() : runChoiceOrSequence();
+        tables_.finish();
+    }
+    if (status) status = commitFiles();
+    if (!status) return {RunResult::Failed, status.message()};
+    if (stepping_) return {RunResult::SteppingError, SteppingWarningMessage};
+    return {RunResult::Completed, NonSexedSimulationCompletedMessage, tables_.answer()};
+}
+
+LociSet NonSexedEngine::setupLoci() const {
+    const bool sequence = s_.strategy == LociStrategy::CumulativeSequence;
+    LociSet setup;
+    for (int l = 0; l < locusCount_; ++l)
+        setup.used[l] = sequence || s_.loci.allLoci || s_.loci.lociChecked[l] ? 1 : 0;
+    return setup;
+}
+
+// The drawing's inputs and the ladder every iteration of a choice or a sequence uses, built from the
+// files the run draws from.
+Status NonSexedEngine::prepareFixedLadder(const LociSet& setup, ParentageData& table) {
+    if (Status st = drawing_->prepare(setup); !st) return st;
+    if (Status st = loadSetup(setup.used, table); !st) return st;
+    if (Status st = countCatalogue(table, 0, table.individualCount, inputCatalogue_); !st) return st;
+    sortCatalogue(inputCatalogue_, locusCount_);
+    if (Status st = buildSetUpLadder(table, inputCatalogue_); !st) return st;
+    ladder_ = table.alleleLadder;
+    drawing_->setLadder(ladder_);
+    return {};
+}
+
+Status NonSexedEngine::runChoiceOrSequence() {
+    const bool sequence = s_.strategy == LociStrategy::CumulativeSequence;
+    const LociSet setup = setupLoci();
+    // The stepping check runs on the records the ladder is built from.
+    auto table = std::make_unique<ParentageData>();
+    if (Status st = prepareFixedLadder(setup, *table); !st) return st;
+
+    setPaths();
+    startTables();
+    for (int c = 0; c < OriginClassCount; ++c) partial_[c].out();
+    global_.out();
+    detailed_.out();
+    service_.out();
+    matrices_.out();
+    const std::vector<UsedLocus> loci = usedLoci(setup.used, ladder_);
+    writeGlobalResultsHeader(global_.out(), facts_, loci);
+    for (int c = 0; c < OriginClassCount; ++c)
+        if (keep_[c]) writePartialResultsHeader(partial_[c].out(), facts_, static_cast<OriginClass>(c));
+    writeDetailedSummaryHeader(detailed_.out(), facts_, loci);
+    summary_.out();
+    if (s_.writeServiceFile)
+        writeServiceHeader(service_.out(), inputCatalogue_.alleleValues, ladder_, locusCount_);
+    if (s_.keepMatrices) matrices_.out();
+    if (sequence) writeSequenceHeader(sequence_.out(), facts_);
+
+    checkStepping(*table, inputCatalogue_.alleleValues, steppingFile_.out());
+    if (table->steppingError) {
+        stepping_ = true;
+        return {};
+    }
+
+    setTotal_ = lociSetCount(s_.strategy, locusCount_, s_.startSize);
+    LociSetEnumeration sets(s_.strategy, s_.loci, locusCount_, s_.startSize);
+    if (Status st = runIterations(sets); !st) return st;
+    if (sequence) writeSequenceTable(sequence_.out(), sequenceRows_);
+    if (s_.keepMatrices && iterated_) {
+        reportCatalogue(matrices_.out(), *table, inputCatalogue_, InputCatalogueTitle);
+        ParentageData last = ParentageData();
+        last.locusCount = locusCount_;
+        for (int l = 0; l < locusCount_; ++l) last.locusNames[l] = s_.locusNames[l];
+        last.locusUsed = table->locusUsed;
+        matrices_.out().endl(2);
+        reportCatalogue(matrices_.out(), last, lastOffspringCatalogue_, OffspringCatalogueTitle);
+    }
+    return {};
+}
+
+Status NonSexedEngine::runSubsets() {
+    setPaths();
+    startTables();
+    writeSubsetGlobalHeader(global_.out(), facts_);
+    writeSubsetSummaryHeader(summary_.out(), facts_);
+
+    LociSet all;
+    for (int l = 0; l < locusCount_; ++l) all.used[l] = 1;
+    if (Status st = drawing_->prepare(all); !st) return st;
+    auto table = std::make_unique<ParentageData>();
+    if (Status st = loadSetup(all.used, *table); !st) return st;
+    if (Status st = countCatalogue(*table, 0, table->individualCount, inputCatalogue_); !st) return st;
+    sortCatalogue(inputCatalogue_, locusCount_);
+    checkStepping(*table, inputCatalogue_.alleleValues, steppingFile_.out());
+    if (table->steppingError) {
+        stepping_ = true;
+        return {};
+    }
+    setTotal_ = lociSetCount(s_.strategy, locusCount_, s_.startSize);
+    LociSetEnumeration subsets(s_.strategy, s_.loci, locusCount_, s_.startSize, &criterionMet_);
+    return runIterations(subsets);
+}
+
+}  // namespace kivra::nonsexed
