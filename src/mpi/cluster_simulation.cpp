@@ -95,6 +95,7 @@ int runClusterSimulation(const SimulateOptions& options, const ClusterOptions& c
     std::string startBytes;
     if (rank == 0) startBytes = encodeStart({arguments, seedOf(request), inputDigests(request)});
     startBytes = broadcastText(comm, startBytes);
+    const std::string rankZeroHost = broadcastText(comm, host);
 
     // The other ranks prepare the same run, from the same options, without touching the project folder.
     std::string failure;
@@ -171,7 +172,7 @@ int runClusterSimulation(const SimulateOptions& options, const ClusterOptions& c
         // A rank that stopped answering never joins the end of the job.
         if (statistics.silentRank >= 0) MPI_Abort(comm, code);
     } else {
-        serveRun(comm, rank, host, worker.get(), silenceLimit);
+        serveRun(comm, rank, host, worker.get(), silenceLimit, rankZeroHost);
     }
     return broadcastNumber(comm, code);
 }

@@ -29,6 +29,7 @@ void workLocally(IterationWorker& worker, ResultExchange& exchange, const std::s
             return;
         }
         killIfTestAsks(0);
+        stopIfTestAsks(0);
         exchange.deliver(0, block, std::move(results));
     }
 }
@@ -106,8 +107,15 @@ SimulationOutcome coordinateRun(MPI_Comm comm, const RankTeam& team, IterationWo
         exchange.fail(
             rankFailure(rank, hostOf(team, rank), "no answer for " + std::to_string(seconds) + " s"));
     };
+    const auto heartbeat = heartbeatInterval(team.silenceLimit);
+    auto lastSign = SilenceWatch::Clock::now();
     Message message;
     while (!exchange.finished()) {
+        if (const auto now = SilenceWatch::Clock::now(); now - lastSign >= heartbeat) {
+            for (int rank = 1; rank < ranks; ++rank)
+                if (rank != statistics.silentRank) channel.sendNow(rank, Tag::Alive);
+            lastSign = now;
+        }
         // At most one message per rank before the answers go out, so that busy ranks do not hold up
         // the blocks of the others.
         bool busy = false;

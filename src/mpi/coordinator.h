@@ -41,14 +41,18 @@ using MergeRun = std::function<SimulationOutcome(IterationExchange&)>;
 // of a rank ends the merge with that rank's message; `localFailure` makes every take fail from the
 // start (rank 0's worker could not be made, the merge reports why). `local` is set unless
 // `localFailure` is. A rank silent for longer than the team's limit ends the merge with "Rank N on
-// host: no answer for M s" and is not waited for (statistics.silentRank).
+// host: no answer for M s" and is not waited for (statistics.silentRank). Rank 0 sends every rank a
+// sign of life as often as they send theirs.
 SimulationOutcome coordinateRun(MPI_Comm comm, const RankTeam& team, IterationWorker* local,
                                 const std::optional<std::string>& localFailure, const MergeRun& merge,
                                 RunStatistics& statistics);
 
 // Any other rank: works out the blocks rank 0 hands out with its worker (none: it only waits for the
 // stop) until rank 0 stops it, with a sign of life to rank 0 a few times within the silence limit.
+// When rank 0 (on rankZeroHost) sent nothing for longer than the limit, the rank prints "Rank 0 on
+// host: no answer for M s" and aborts the job.
 void serveRun(MPI_Comm comm, int rank, const std::string& host, IterationWorker* worker,
-              std::chrono::milliseconds silenceLimit = std::chrono::seconds(DefaultRankTimeoutSeconds));
+              std::chrono::milliseconds silenceLimit = std::chrono::seconds(DefaultRankTimeoutSeconds),
+              const std::string& rankZeroHost = "an unknown machine");
 
 }  // namespace kivra::mpi

@@ -7,7 +7,7 @@ namespace kivra::mpi {
 void killIfTestAsks(int rank);
 
 // For the tests of a rank that stops answering: when KIVRA_MPI_TEST_STOP_RANK names this rank, the
-// rank stops itself (SIGSTOP) at the same point.
+// rank stops itself (SIGSTOP) at the same point (rank 0: after its own worker's first block).
 void stopIfTestAsks(int rank);
 
 }  // namespace kivra::mpi

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <iostream>
 #include <mutex>
 
 #include "model/parallel_tasks.h"
@@ -80,7 +81,7 @@ void work(IterationWorker& worker, WorkQueue& queue, int rank, const std::string
 }  // namespace
 
 void serveRun(MPI_Comm comm, int rank, const std::string& host, IterationWorker* worker,
-              std::chrono::milliseconds silenceLimit) {
+              std::chrono::milliseconds silenceLimit, const std::string& rankZeroHost) {
     Channel channel(comm);
     WorkQueue queue;
     // This thread talks to rank 0; the worker runs beside it.
@@ -101,15 +102,24 @@ void serveRun(MPI_Comm comm, int rank, const std::string& host, IterationWorker*
     Message message;
     auto pause = std::chrono::microseconds(0);
     const auto heartbeat = heartbeatInterval(silenceLimit);
-    auto lastSign = std::chrono::steady_clock::now();
+    auto lastSign = std::chrono::steady_clock::now(), lastHeard = lastSign;
     while (!stopped) {
-        if (const auto now = std::chrono::steady_clock::now(); now - lastSign >= heartbeat) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastSign >= heartbeat) {
             channel.sendNow(0, Tag::Alive);
             lastSign = now;
+        }
+        if (now - lastHeard > silenceLimit) {
+            // Rank 0 stopped answering: it cannot end the job, this rank does.
+            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(silenceLimit).count();
+            std::cerr << rankFailure(0, rankZeroHost, "no answer for " + std::to_string(seconds) + " s")
+                      << std::endl;
+            MPI_Abort(comm, 1);
         }
         bool busy = false;
         while (!stopped && channel.receive(0, message)) {
             busy = true;
+            lastHeard = std::chrono::steady_clock::now();
             JobBlock block;
             if (message.tag == Tag::Stop)
                 stopped = true;

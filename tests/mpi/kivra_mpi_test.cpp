@@ -201,6 +201,20 @@ TEST(KivraMpi, ARankThatStopsAnsweringEndsTheJobAfterTheTimeout) {
     EXPECT_EQ(fileNames(dir.path() / "run"), std::set<std::string>{});
 }
 
+// Rank 0 stopped the same way: the other rank names it and ends the job; rank 0, killed then, leaves
+// only its files under their temporary names.
+TEST(KivraMpi, ARankZeroThatStopsAnsweringIsNamedByTheOtherRanks) {
+    TempDir dir;
+    const CliRun run =
+        runKivraMpi(dir, "simulation", 2, NonSexed + " --strategy all-subsets --rank-timeout 2",
+                    "KIVRA_MPI_TEST_STOP_RANK=0");
+    EXPECT_NE(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("Rank 0 on "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(": no answer for 2 s\n"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("calculations completed!"), std::string::npos);
+    for (const auto& name : fileNames(dir.path() / "run")) EXPECT_TRUE(name.ends_with(".part")) << name;
+}
+
 // Input and usage errors: rank 0 alone prints kivra-cli's message, once, and every rank exits with
 // kivra-cli's code before any work. A run refused after the checks (a pool that cannot serve its
 // class) leaves no project folder either.
