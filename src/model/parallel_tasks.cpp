@@ -11,7 +11,7 @@ Status failureOfCurrentException() {
     try {
         throw;
     } catch (const std::bad_alloc&) {
-        return Status::error(NotEnoughMemoryToRunMessage);
+        return Status::error(NotEnoughMemoryToRunMessage, FailureKind::Memory);
     } catch (const std::exception& e) {
         return Status::error(std::string("The run stopped on an internal error: ") + e.what());
     } catch (...) {
@@ -20,7 +20,8 @@ Status failureOfCurrentException() {
 }
 
 bool isOutOfMemory(const Status& status) {
-    return !status && status.message().starts_with("Not enough memory to ");
+    return !status &&
+           (status.kind() == FailureKind::Memory || status.message().starts_with("Not enough memory to "));
 }
 
 void TaskFailures::record(const Status& status) {
@@ -43,7 +44,8 @@ void TaskFailures::recordCurrentException() noexcept {
 
 Status TaskFailures::first() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (failed_.load(std::memory_order_relaxed) && first_) return Status::error(NotEnoughMemoryToRunMessage);
+    if (failed_.load(std::memory_order_relaxed) && first_)
+        return Status::error(NotEnoughMemoryToRunMessage, FailureKind::Memory);
     return first_;
 }
 

@@ -19,7 +19,7 @@ namespace kivra {
 
 inline constexpr const char* NotEnoughMemoryToRunMessage = "Not enough memory to complete the run";
 
-// Whether a failure is for want of memory (this message, or one of the readers' "Not enough memory to
+// Whether a failure is for want of memory (of that kind, or one of the readers' "Not enough memory to
 // read <file>").
 bool isOutOfMemory(const Status& status);
 
