@@ -6,8 +6,10 @@
 
 namespace kivra {
 
-std::unique_ptr<LocusModel> buildLocusModel(const AlleleRow& alleles, const ErrorModel& model) {
-    auto m = std::make_unique<LocusModel>();
+namespace {
+
+// Fills a model whose cells outside its alleleCount x alleleCount square are all 0.
+void fillLocusModel(LocusModel* m, const AlleleRow& alleles, const ErrorModel& model) {
     m->alleles = alleles;
     m->alleleCount = alleleCountOf(alleles);
     m->unitDistance = unitDistanceOf(alleles);
@@ -43,7 +45,35 @@ std::unique_ptr<LocusModel> buildLocusModel(const AlleleRow& alleles, const Erro
             m->at(i, j) = value;
         }
     }
+}
+
+// Makes m a fresh model again: every cell it filled and every distance back to 0.
+void clearLocusModel(LocusModel& m) {
+    const int n = m.alleleCount;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) m.at(i, j) = 0.0;
+    m.distances.fill(0);
+    m.lastDifference = 0;
+}
+
+}  // namespace
+
+std::unique_ptr<LocusModel> buildLocusModel(const AlleleRow& alleles, const ErrorModel& model) {
+    auto m = std::make_unique<LocusModel>();
+    fillLocusModel(m.get(), alleles, model);
     return m;
+}
+
+// A table's models are rebuilt in place (pass after pass, 80 kB each): only the cells a model filled
+// are cleared, not the whole matrix.
+void rebuildLocusModel(ParentageData& data, int l, const AlleleRow& alleles, const ErrorModel& model) {
+    LocusModel* m = data.locusModels[l].get();
+    if (!m) {
+        data.replaceLocusModel(l, buildLocusModel(alleles, model));
+        return;
+    }
+    clearLocusModel(*m);
+    fillLocusModel(m, alleles, model);
 }
 
 void printLocusModel(TextWriter& out, const LocusModel& model, const std::string& locusName) {
@@ -56,13 +86,13 @@ void printLocusModel(TextWriter& out, const LocusModel& model, const std::string
 }
 
 void buildLocusModels(ParentageData& data, const AlleleTable& rows, const ErrorModel& model) {
-    for (int l = 0; l < data.locusCount; ++l) data.replaceLocusModel(l, buildLocusModel(rows[l], model));
+    for (int l = 0; l < data.locusCount; ++l) rebuildLocusModel(data, l, rows[l], model);
 }
 
 void buildAndPrintLocusModels(ParentageData& data, const AlleleTable& rows, const ErrorModel& model,
                               TextWriter& out) {
     for (int l = 0; l < data.locusCount; ++l) {
-        data.replaceLocusModel(l, buildLocusModel(rows[l], model));
+        rebuildLocusModel(data, l, rows[l], model);
         printLocusModel(out, *data.locusModels[l], data.locusNames[l]);
     }
     out.endl(3);
