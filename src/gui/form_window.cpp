@@ -52,7 +52,31 @@ void FormWindow::input(const std::function<void(forms::Form&)>& action) {
 void FormWindow::build() {
     auto* body = new QGridLayout(this);
     body->setSizeConstraint(QLayout::SetFixedSize);
+    const std::unordered_map<std::string, QGridLayout*> grids = buildGroups(body);
+    const int charWidth = fontMetrics().averageCharWidth();
+    for (const forms::Field& f : form_->fields()) {
+        byId_[f.id] = rendered_.size();
+        rendered_.push_back(renderField(f, grids.at(f.group), charWidth));
+    }
+    // A grid column in which no field starts is a gap between columns of fields.
+    for (const auto& [group, grid] : grids)
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            bool empty = true;
+            for (int i = 0; i < grid->count() && empty; ++i) {
+                int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+                grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+                empty = column != c;
+            }
+            if (empty) grid->setColumnMinimumWidth(c, charWidth * 3);
+        }
 
+    buildSystemMenu(body);
+    buildShortcuts();
+    orderTabs();
+}
+
+// A grid for each group of the form, framed or not, in the body's grid.
+std::unordered_map<std::string, QGridLayout*> FormWindow::buildGroups(QGridLayout* body) {
     std::unordered_map<std::string, QGridLayout*> grids;
     grids[""] = body;
     for (const forms::Group& g : form_->groups()) {
@@ -76,102 +100,99 @@ void FormWindow::build() {
         grids[g.id] = grid;
     }
 
-    const int charWidth = fontMetrics().averageCharWidth();
-    for (const forms::Field& f : form_->fields()) {
-        QGridLayout* grid = grids.at(f.group);
-        Rendered r;
-        r.id = f.id;
-        int column = f.column;
-        const std::string id = f.id;
-        switch (f.kind) {
-            case forms::FieldKind::Heading: {
-                auto* label = new QLabel(qs(f.label));
-                QFont font = label->font();
-                font.setBold(true);
-                font.setPointSizeF(font.pointSizeF() * 1.6);
-                label->setFont(font);
-                label->setAlignment(Qt::AlignCenter);
-                r.main = label;
-                break;
-            }
-            case forms::FieldKind::Label:
-                r.main = new QLabel(qs(f.label));
-                break;
-            case forms::FieldKind::Picture:
-                r.main = makePicture(f.text);
-                break;
-            case forms::FieldKind::Text:
-            case forms::FieldKind::Integer:
-            case forms::FieldKind::Decimal:
-            case forms::FieldKind::Path: {
-                if (!f.label.empty()) {
-                    auto* label = new QLabel(qs(f.label));
-                    label->setObjectName(qs("label:" + id));
-                    grid->addWidget(label, f.row, column++);
-                    r.companions.push_back(label);
-                }
-                auto* box = new QLineEdit;
-                if (f.width > 0) box->setFixedWidth(charWidth * (f.width + 2));
-                connect(box, &QLineEdit::textEdited, this, [this, id](const QString& text) {
-                    input([&](forms::Form& form) { form.edit(id, text.toStdString()); });
-                });
-                r.main = box;
-                if (f.kind == forms::FieldKind::Path) {
-                    auto* browse = new QToolButton;
-                    browse->setText("...");
-                    browse->setObjectName(qs("browse:" + id));
-                    connect(browse, &QToolButton::clicked, this,
-                            [this, id] { input([&](forms::Form& form) { form.browse(id); }); });
-                    grid->addWidget(browse, f.row, column + 1);
-                    r.companions.push_back(browse);
-                }
-                break;
-            }
-            case forms::FieldKind::Tick: {
-                auto* tick = new QCheckBox(qs(f.label));
-                keepPlaceWhenHidden(tick);
-                connect(tick, &QCheckBox::clicked, this,
-                        [this, id](bool on) { input([&](forms::Form& form) { form.setTick(id, on); }); });
-                r.main = tick;
-                break;
-            }
-            case forms::FieldKind::Radio: {
-                // The form decides which choice of the group is chosen; the window only shows it.
-                auto* radio = new QRadioButton(qs(f.label));
-                radio->setAutoExclusive(false);
-                connect(radio, &QRadioButton::clicked, this,
-                        [this, id] { input([&](forms::Form& form) { form.choose(id); }); });
-                r.main = radio;
-                break;
-            }
-            case forms::FieldKind::Button: {
-                auto* button = new QPushButton(qs(f.label));
-                button->setAutoDefault(false);
-                button->setDefault(f.defaultButton);
-                connect(button, &QPushButton::clicked, this,
-                        [this, id] { input([&](forms::Form& form) { form.press(id); }); });
-                r.main = button;
-                break;
-            }
-        }
-        r.main->setObjectName(qs(id));
-        grid->addWidget(r.main, f.row, column, 1, f.columnSpan);
-        byId_[id] = rendered_.size();
-        rendered_.push_back(std::move(r));
-    }
-    // A grid column in which no field starts is a gap between columns of fields.
-    for (const auto& [group, grid] : grids)
-        for (int c = 0; c < grid->columnCount(); ++c) {
-            bool empty = true;
-            for (int i = 0; i < grid->count() && empty; ++i) {
-                int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-                grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
-                empty = column != c;
-            }
-            if (empty) grid->setColumnMinimumWidth(c, charWidth * 3);
-        }
+    return grids;
+}
 
-    // The system menu's entries: the window's context menu, and a one-menu bar.
+// The widget of a field, connected to the form; placed in its group's grid.
+FormWindow::Rendered FormWindow::renderField(const forms::Field& f, QGridLayout* grid, int charWidth) {
+    Rendered r;
+    r.id = f.id;
+    r.column = f.column;
+    const std::string id = f.id;
+    switch (f.kind) {
+        case forms::FieldKind::Heading: {
+            auto* label = new QLabel(qs(f.label));
+            QFont font = label->font();
+            font.setBold(true);
+            font.setPointSizeF(font.pointSizeF() * 1.6);
+            label->setFont(font);
+            label->setAlignment(Qt::AlignCenter);
+            r.main = label;
+            break;
+        }
+        case forms::FieldKind::Label:
+            r.main = new QLabel(qs(f.label));
+            break;
+        case forms::FieldKind::Picture:
+            r.main = makePicture(f.text);
+            break;
+        case forms::FieldKind::Text:
+        case forms::FieldKind::Integer:
+        case forms::FieldKind::Decimal:
+        case forms::FieldKind::Path:
+            r.main = renderBox(f, grid, charWidth, r);
+            break;
+        case forms::FieldKind::Tick: {
+            auto* tick = new QCheckBox(qs(f.label));
+            keepPlaceWhenHidden(tick);
+            connect(tick, &QCheckBox::clicked, this,
+                    [this, id](bool on) { input([&](forms::Form& form) { form.setTick(id, on); }); });
+            r.main = tick;
+            break;
+        }
+        case forms::FieldKind::Radio: {
+            // The form decides which choice of the group is chosen; the window only shows it.
+            auto* radio = new QRadioButton(qs(f.label));
+            radio->setAutoExclusive(false);
+            connect(radio, &QRadioButton::clicked, this,
+                    [this, id] { input([&](forms::Form& form) { form.choose(id); }); });
+            r.main = radio;
+            break;
+        }
+        case forms::FieldKind::Button: {
+            auto* button = new QPushButton(qs(f.label));
+            button->setAutoDefault(false);
+            button->setDefault(f.defaultButton);
+            connect(button, &QPushButton::clicked, this,
+                    [this, id] { input([&](forms::Form& form) { form.press(id); }); });
+            r.main = button;
+            break;
+        }
+    }
+    r.main->setObjectName(qs(id));
+    grid->addWidget(r.main, f.row, r.column, 1, f.columnSpan);
+    return r;
+}
+
+// A box for text or a number, with its label before it and, for a path, the browse button after it.
+QWidget* FormWindow::renderBox(const forms::Field& f, QGridLayout* grid, int charWidth, Rendered& r) {
+    const std::string id = f.id;
+    int& column = r.column;
+    if (!f.label.empty()) {
+        auto* label = new QLabel(qs(f.label));
+        label->setObjectName(qs("label:" + id));
+        grid->addWidget(label, f.row, column++);
+        r.companions.push_back(label);
+    }
+    auto* box = new QLineEdit;
+    if (f.width > 0) box->setFixedWidth(charWidth * (f.width + 2));
+    connect(box, &QLineEdit::textEdited, this, [this, id](const QString& text) {
+        input([&](forms::Form& form) { form.edit(id, text.toStdString()); });
+    });
+    if (f.kind == forms::FieldKind::Path) {
+        auto* browse = new QToolButton;
+        browse->setText("...");
+        browse->setObjectName(qs("browse:" + id));
+        connect(browse, &QToolButton::clicked, this,
+                [this, id] { input([&](forms::Form& form) { form.browse(id); }); });
+        grid->addWidget(browse, f.row, column + 1);
+        r.companions.push_back(browse);
+    }
+    return box;
+}
+
+// The system menu's entries: the window's context menu, and a one-menu bar.
+void FormWindow::buildSystemMenu(QGridLayout* body) {
     if (!form_->systemMenu().empty()) {
         auto* bar = new QMenuBar(this);
         QMenu* menu = bar->addMenu("KIVRA");
@@ -190,7 +211,10 @@ void FormWindow::build() {
         }
         body->setMenuBar(bar);
     }
+}
 
+// F1 asks for help; the form's keys run their commands.
+void FormWindow::buildShortcuts() {
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this,
             [this] { input([](forms::Form& form) { form.requestHelp(); }); });
@@ -200,7 +224,6 @@ void FormWindow::build() {
         connect(key, &QShortcut::activated, this,
                 [this, command] { input([&](forms::Form& form) { form.runMenuCommand(command); }); });
     }
-    orderTabs();
 }
 
 void FormWindow::orderTabs() {

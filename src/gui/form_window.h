@@ -8,6 +8,7 @@
 
 #include "forms/form.h"
 
+class QGridLayout;
 class QWidget;
 
 namespace kivra::gui {
@@ -44,9 +45,15 @@ class FormWindow : public QDialog {
         std::string id;
         QWidget* main = nullptr;           // the box, tick, button or label
         std::vector<QWidget*> companions;  // a box's label, a path's browse button
+        int column = 0;                    // the grid column of the main widget
     };
 
     void build();
+    std::unordered_map<std::string, QGridLayout*> buildGroups(QGridLayout* body);
+    Rendered renderField(const forms::Field& field, QGridLayout* grid, int charWidth);
+    QWidget* renderBox(const forms::Field& field, QGridLayout* grid, int charWidth, Rendered& rendered);
+    void buildSystemMenu(QGridLayout* body);
+    void buildShortcuts();
     void orderTabs();
     void input(const std::function<void(forms::Form&)>& action);
 
