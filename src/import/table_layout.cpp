@@ -87,6 +87,13 @@ ColumnKind kindOf(const DelimitedTable& table, int column, const MissingCodes& m
     return sizes + pairs > 0 ? ColumnKind::Sizes : ColumnKind::Empty;
 }
 
+bool noCellIn(const DelimitedTable& table, int column) {
+    for (std::size_t k = 0; k < table.rows.size(); ++k)
+        if (static_cast<std::size_t>(column) < table.rows.cellCount(k) && !table.rows.cell(k, column).empty())
+            return false;
+    return true;
+}
+
 // The first cell of a column that is no size, for messages: "'North' in row 2".
 std::string firstTextCell(const DelimitedTable& table, int column, const MissingCodes& missing) {
     for (std::size_t k = 0; k < table.rows.size(); ++k) {
@@ -311,8 +318,11 @@ Status analyseHeader(const DelimitedTable& table, const LayoutOptions& options, 
 
     std::vector<ColumnKind> kinds(columns);
     for (int c = 0; c < columns; ++c) kinds[c] = kindOf(table, c, options.missing);
-    // A delimiter at the end of the header opens columns with no name and no value.
-    for (int c = columns - 1; c >= 0 && table.header.cells[c].empty() && kinds[c] == ColumnKind::Empty; --c)
+    // A delimiter at the end of the header opens columns with no name and no value (without a header:
+    // no cell at all, as a locus whose genotypes are all missing still has its zeros).
+    for (int c = columns - 1; c >= 0 && table.header.cells[c].empty() && kinds[c] == ColumnKind::Empty &&
+                              (table.hasHeader || noCellIn(table, c));
+         --c)
         taken[c] = true;
     // Without a header the columns pair up by place: a column of text would pair with its neighbour.
     if (!table.hasHeader)

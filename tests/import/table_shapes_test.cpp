@@ -146,6 +146,16 @@ TEST(HeaderlessTable, ImportsWithGeneratedLocusNamesAndColumnsByNumber) {
         std::string::npos);
 }
 
+TEST(HeaderlessTable, ALastLocusWithoutGenotypesIsKeptAndATrailingDelimiterLeftOut) {
+    TempDir dir;
+    ImportSettings s;
+    s.noHeader = true;
+    const Imported r = importText(dir, "O1,152,156,0,0,\nO2,152,160,0,0,\n", s);
+    ASSERT_TRUE(r.status.ok()) << r.status.message();
+    EXPECT_EQ(outFile(dir, "loci.txt"), "L1\nL2\n");
+    EXPECT_EQ(outFile(dir, "genotypes.txt"), "O1 152156 000000\nO2 152160 000000\n");
+}
+
 TEST(HeaderlessTable, Refusals) {
     const struct {
         const char* text;
