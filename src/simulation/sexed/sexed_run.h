@@ -94,6 +94,10 @@ Status loadSetUpPool(SexedRun& run, ParentageData& d);
 // The cumulative frequencies of the samples the iterations generate parents from.
 Status prepareSamples(SexedRun& run);
 
+// Loads the set-up pool, keeps its catalogue with counts for the report of the input genotypes and
+// checks the stepping condition of the loci in use. Cumulative runs also build the run's ladder.
+Status steppingSetUp(SexedRun& run);
+
 // Fresh table with the run's loci, digit count and ladder.
 std::unique_ptr<ParentageData> newRunTable(const ParentageData& shape);
 
