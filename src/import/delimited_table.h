@@ -66,7 +66,7 @@ class TableRows {
 // individual. Rows whose cells are all empty are left out.
 struct DelimitedTable {
     std::string path;
-    char delimiter = ',';  // ',', ';', '\t', or ' ' for runs of blanks
+    char delimiter = ',';   // ',', ';', '\t', or ' ' for runs of blanks
     bool hasHeader = true;  // false: every row is data and the header's cells are empty
     bool latin1 = false;    // the file was not UTF-8: its cells were read as Latin-1
     TableRow header;

@@ -245,7 +245,6 @@ Status analyseLongHeader(const DelimitedTable& table, const LayoutOptions& optio
         layout.allele1Column = firstColumnNamed(table, isAllelesName, taken);
         taken[layout.allele1Column] = true;
     }
-    std::vector<bool> used = taken;
     if (Status st = takeNamedColumns(table, options, layout, taken); !st) return st;
     int fallback = firstColumnNamed(table, isIndividualName, taken);
     for (int c = 0; fallback < 0 && c < columns; ++c)
