@@ -34,6 +34,36 @@ def write(folder, name, data):
     (folder / name).write_bytes(data)
 
 
+def simulation_seeds(out):
+    """Whole simulations from the simulation fixtures: one seed per mode, procedure and strategy.
+
+    Settings bytes: mode (bit 0 sexed, 1 parental, 2-3 strategy, 4 no matrices, 5 service file
+    flipped, 6 --use/--sequence, 7 no --strategy), pseudo-offspring, iterations, tolerance, start
+    size, error model, criterion, --no-partial bits, loci bits, seed, then four estimates (collected
+    males, collected females, uncollected males, uncollected females; non-sexed: the first and the
+    third)."""
+    nonsexed = ROOT / "tests" / "data" / "cli" / "simulation"
+    sexed = ROOT / "tests" / "data" / "cli" / "sexed_simulation"
+    stepping = ROOT / "tests" / "data" / "cli" / "simulation_stepping"
+    cases = []
+    for strategy in range(4):
+        # non-sexed parental with uncollected parents, pre-parental without
+        cases.append((f"nonsexed-parental-{strategy}", 2 | strategy << 2, nonsexed,
+                      ["parents.txt", "", "uncollected.txt", ""], [0x10, 0x10, 4, 0x10]))
+        cases.append((f"nonsexed-preparental-{strategy}", strategy << 2 | 0x40, nonsexed,
+                      ["sample.txt", "", "", ""], [5, 0x10, 0x30, 0x10]))
+        cases.append((f"sexed-parental-{strategy}", 3 | strategy << 2, sexed,
+                      ["males.txt", "females.txt", "sample.txt", ""], [0x10, 0x10, 2, 0x30]))
+        cases.append((f"sexed-preparental-{strategy}", 1 | strategy << 2 | 0x10, sexed,
+                      ["sample.txt", "sample.txt", "", "sample.txt"], [4, 3, 0x30, 1]))
+    cases.append(("nonsexed-stepping", 2, stepping, ["parents.txt", "", "", ""], [0x10, 0x10, 0x30, 0x10]))
+    cases.append(("sexed-stepping", 3, sexed, ["males_stepping.txt", "females.txt", "", ""],
+                  [0x10, 0x10, 0x30, 0x30]))
+    for k, (name, mode, folder, files, estimates) in enumerate(cases):
+        settings = bytes([mode, 3 + k, k, k % 4, k % 3, 1 + k % 3, 1, 0, 0x35, k] + estimates)
+        write(out, name, settings + read(folder, "loci.txt") + b"".join(SEP + read(folder, f) for f in files))
+
+
 def main(out):
     out = pathlib.Path(out)
     for folder in FOLDERS:
@@ -55,6 +85,7 @@ def main(out):
             write(out / "allocation", f"{tag}-{k}",
                   bytes([mode, tolerance, loci_bits]) + loci + SEP + parents + SEP + read(folder, "females.txt") +
                   SEP + offspring)
+    simulation_seeds(out / "simulation")
     for k, table in enumerate(TABLES):
         for choices in (0, 1 | 16, 32 | 2, 64):
             write(out / "import", f"table{k}-{choices}", bytes([choices]) + table)

@@ -1,0 +1,182 @@
+// Whole small simulations on files and options cut from one input, checked and run as
+// `kivra-cli simulate` runs them: non-sexed or sexed, parental or pre-parental, every loci strategy,
+// 1 to 8 pseudo-offspring, 1 or 2 iterations, the estimates, error model, tolerance, start size,
+// criterion, kept files and seed from the first bytes (each option from a short list of values that
+// includes some that must be refused); then the loci, the (male) parents or sample, the female parents
+// or sample, and the uncollected (male, female) samples. A run that passes the checks is made with one
+// thread and again with two: the outcome and every file of the project folder must be the same bytes.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "cli/simulate.h"
+#include "fuzz_input.h"
+#include "input/locus_names.h"
+#include "input/tokens.h"
+
+using namespace kivra;
+
+namespace {
+
+constexpr const char* Project = "run";
+
+// Every file of the project folder with its bytes; the files are removed, the folder stays.
+std::map<std::string, std::string> takeProjectFiles() {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(Project, ec)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (const auto& [name, bytes] : files)
+        std::filesystem::remove_all(std::filesystem::path(Project) / name, ec);
+    return files;
+}
+
+// One value of a short list, or none when bit 4 of the byte is set.
+std::optional<std::string> pick(std::uint8_t b, std::initializer_list<const char*> values) {
+    if (b & 16) return std::nullopt;
+    return *(values.begin() + (b & 15) % values.size());
+}
+
+const std::initializer_list<const char*> Estimates = {"0",  "1",  "2",   "3",  "4",     "5",     "6",   "8",
+                                                      "10", "13", "2.5", "-1", "1e300", "50001", "0.5", "20"};
+
+struct Outcome {
+    SimulationResult result;
+    std::string message;
+    std::string answer;
+    std::map<std::string, std::string> files;
+
+    bool operator==(const Outcome&) const = default;
+};
+
+Outcome run(cli::SimulationRequest& request, int threads) {
+    (void)takeProjectFiles();
+    request.nonSexed.threads = request.sexedSettings.threads = threads;
+    request.nonSexed.progress = request.sexedSettings.progress = nullptr;
+    const SimulationOutcome outcome = runSimulation(request);
+    Outcome o{outcome.result, outcome.message, {}, takeProjectFiles()};
+    if (outcome.answer)
+        for (const std::string& line : subsetAnswerLines(*outcome.answer)) o.answer += line + '\n';
+    return o;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::enterWorkingFolder();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::FuzzInput input(data, size);
+    const std::uint8_t mode = input.byte();
+    const std::uint8_t offspring = input.byte(), iterations = input.byte(), tolerance = input.byte(),
+                       startSize = input.byte(), errorModel = input.byte(), criterion = input.byte(),
+                       noPartial = input.byte(), lociBits = input.byte(), seed = input.byte();
+    std::uint8_t estimates[4];
+    for (std::uint8_t& e : estimates) e = input.byte();
+    fuzz::writeFile("loci.txt", input.part());
+    fuzz::writeFile("first.txt", input.part());
+    fuzz::writeFile("second.txt", input.part());
+    fuzz::writeFile("uncollected.txt", input.part());
+    fuzz::writeFile("uncollected2.txt", input.part());
+
+    cli::SimulateOptions o;
+    o.loci = "loci.txt";
+    o.project = Project;
+    const bool sexed = mode & 1, parental = mode & 2;
+    o.offspringCount = std::to_string(1 + offspring % 8);
+    o.iterations = std::to_string(1 + iterations % 2);
+    o.tolerance = *pick(tolerance & 15, {"2", "0", "1", "3", "-1", "2147483647", "99999999999", "1.5"});
+    o.errorModel =
+        *pick(errorModel & 15,
+              {"0,0,1,0,0", "0.002,0.008,0.98,0.008,0.002", "0.02,0.03,0.9,0.03,0.02", "0,0.05,0.9,0.05,0",
+               "0.1,0,0.9,0,0", "0,0,0.95,0,0.05", "0.3,0.3,0.3,0.05,0.05", "0.01,0.01,0.97,0.01,0.02"});
+    static const char* const Strategies[] = {"choice", "sequence", "all-subsets", "minimal-subsets"};
+    const int strategy = (mode >> 2) & 3;
+    if (!(mode & 128)) o.strategy = Strategies[strategy];
+    o.noMatrices = mode & 16;
+    o.serviceFile = (mode & 32) && strategy >= 2;
+    o.noServiceFile = (mode & 32) && strategy < 2;
+    // The options that only some strategies take are given to the others when bit 5 is set (refused).
+    if (strategy >= 2 || (startSize & 32)) o.startSize = pick(startSize, {"1", "2", "3", "0", "9", "-1"});
+    if (strategy == 3 || (criterion & 32))
+        o.criterion = pick(criterion, {"0.5", "0.98", "1", "0", "1.5", "0.9"});
+    o.seed = std::to_string(seed * 16777619u);
+
+    // The loci of --use or --sequence: the ticked names, in file order or reversed.
+    auto names = std::make_unique<ParentageData>();
+    {
+        TokenCache files;
+        if (!readLocusNames(o.loci, *names, files)) return 0;
+    }
+    const int loci = names->locusCount;
+    // Subsets runs grow as 2 to the loci: keep them to a few hundred subsets.
+    if (strategy >= 2 && loci > 8) return 0;
+    if ((mode & 64) && (strategy < 2 || (lociBits & 64))) {
+        std::string list;
+        for (int l = 0; l < loci; ++l) {
+            const int k = lociBits & 128 ? loci - 1 - l : l;
+            if (strategy == 1 || (lociBits >> (k % 6)) & 1)
+                list += (list.empty() ? "" : ",") + names->locusNames[k];
+        }
+        (strategy == 1 ? o.sequence : o.use) = list;
+    }
+
+    const std::string noPartialList[] = {sexed ? "mcfc" : "2", sexed ? "mcfu" : "1", sexed ? "mufc" : "0",
+                                         sexed ? "mufu" : "3"};
+    if (noPartial & 15) {
+        std::string list;
+        for (int k = 0; k < 4; ++k)
+            if ((noPartial >> k) & 1) list += (list.empty() ? "" : ",") + noPartialList[k];
+        o.noPartial = list;
+    }
+
+    // The uncollected samples are named when bit 5 of their estimate's byte is clear.
+    if (sexed) {
+        cli::SexedSimulateOptions& x = o.sexed;
+        if (parental) {
+            x.males = "first.txt";
+            x.females = "second.txt";
+        } else {
+            x.maleSample = "first.txt";
+            x.femaleSample = "second.txt";
+            x.collectedMales = pick(estimates[0], Estimates);
+            x.collectedFemales = pick(estimates[1], Estimates);
+        }
+        x.uncollectedMales = pick(estimates[2], Estimates);
+        x.uncollectedFemales = pick(estimates[3], Estimates);
+        if (!(estimates[2] & 32)) x.uncollectedMaleSample = "uncollected.txt";
+        if (!(estimates[3] & 32)) x.uncollectedFemaleSample = "uncollected2.txt";
+    } else {
+        if (parental) {
+            o.parents = "first.txt";
+        } else {
+            o.sample = "first.txt";
+            o.collected = pick(estimates[0], Estimates);
+        }
+        o.uncollected = pick(estimates[2], Estimates);
+        if (!(estimates[2] & 32)) o.uncollectedSample = "uncollected.txt";
+    }
+
+    cli::SimulationRequest request;
+    std::ostringstream messages;
+    const bool trace = std::getenv("KIVRA_FUZZ_TRACE");
+    if (cli::prepareSimulation(o, request, cli::ProjectFolder::Create, messages) != 0) {
+        if (trace) std::fprintf(stderr, "refused: %s", messages.str().c_str());
+        return 0;
+    }
+    const Outcome single = run(request, 1);
+    if (trace) std::fprintf(stderr, "ran: %s (%zu files)\n", single.message.c_str(), single.files.size());
+    const Outcome parallel = run(request, 2);
+    if (!(parallel == single)) std::abort();  // the thread count changed the results
+    return 0;
+}
