@@ -177,6 +177,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Outcome single = run(request, 1);
     if (trace) std::fprintf(stderr, "ran: %s (%zu files)\n", single.message.c_str(), single.files.size());
     const Outcome parallel = run(request, 2);
-    if (!(parallel == single)) std::abort();  // the thread count changed the results
+    if (parallel == single) return 0;
+    if (trace) {  // what differs, for the one who reads a finding
+        std::fprintf(stderr, "1 thread: %s\n2 threads: %s\n", single.message.c_str(),
+                     parallel.message.c_str());
+        for (const auto& [name, bytes] : single.files) {
+            const auto other = parallel.files.find(name);
+            if (other == parallel.files.end() || other->second != bytes) {
+                std::fprintf(stderr, "differs: %s\n", name.c_str());
+                fuzz::writeFile("/tmp/kivra-fuzz-1-" + name, bytes);
+                if (other != parallel.files.end())
+                    fuzz::writeFile("/tmp/kivra-fuzz-2-" + name, other->second);
+            }
+        }
+        if (single.answer != parallel.answer) std::fprintf(stderr, "answers differ\n");
+    }
+    std::abort();  // the thread count changed the results
     return 0;
 }

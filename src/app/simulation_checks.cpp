@@ -25,7 +25,8 @@ Status walkGenotypeRecords(const std::string& path, int locusCount, int& records
     data->locusCount = locusCount;
     while (!source.atEnd()) {
         std::unique_ptr<Individual> record;
-        if (Status st = readParentalRecord(source, *data, record); !st) return st;
+        if (Status st = readParentalRecord(source, *data, record); !st)
+            return Status::error(unreadRecordMessage(source, RecordKind::Parental, locusCount, st));
         ++records;
         if (parents && !record->id.starts_with('*')) ++*parents;
     }

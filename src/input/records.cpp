@@ -86,6 +86,16 @@ Status readOffspringRecord(RecordSource& source, const ParentageData& data,
     return readRecord(source, data, RecordKind::Offspring, out);
 }
 
+std::string unreadRecordMessage(const RecordSource& source, RecordKind kind, int locusCount,
+                                const Status& failure) {
+    const GenotypeFile file{source.path, source.tokens(), nullptr, locusCount,
+                            source.separatorsAllowed && kind == RecordKind::Parental};
+    std::string message = failure.message();
+    if (const std::string shape = recordShapeHint(file, source.position); !shape.empty())
+        message += "\n" + shape;
+    return withOtherTableHint(message, source.tokens(), locusCount, file.separatorsAllowed);
+}
+
 Status appendRecords(ParentageData& data, RecordSource& source, RecordKind kind, int& slot) {
     try {
         while (!source.atEnd()) {
@@ -93,15 +103,8 @@ Status appendRecords(ParentageData& data, RecordSource& source, RecordKind kind,
                 return Status::error(
                     tooManyRecordsMessage(source.path, std::string(source.tokens()[source.position])));
             std::unique_ptr<Individual> record;
-            if (Status status = readRecord(source, data, kind, record); !status) {
-                const GenotypeFile file{source.path, source.tokens(), nullptr, data.locusCount,
-                                        source.separatorsAllowed && kind == RecordKind::Parental};
-                std::string message = status.message();
-                if (const std::string shape = recordShapeHint(file, source.position); !shape.empty())
-                    message += "\n" + shape;
-                return Status::error(
-                    withOtherTableHint(message, source.tokens(), data.locusCount, file.separatorsAllowed));
-            }
+            if (Status status = readRecord(source, data, kind, record); !status)
+                return Status::error(unreadRecordMessage(source, kind, data.locusCount, status));
             data.replaceIndividual(slot++, std::move(record));
         }
     } catch (const std::bad_alloc&) {

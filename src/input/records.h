@@ -46,6 +46,12 @@ Status readOffspringRecord(RecordSource& source, const ParentageData& data, std:
 
 enum class RecordKind { Parental, Offspring };
 
+// The message of a record that could not be read (failure: what readParentalRecord or
+// readOffspringRecord said), with the line of another shape that put the records off and the line
+// about another program's table when there are.
+std::string unreadRecordMessage(const RecordSource& source, RecordKind kind, int locusCount,
+                                const Status& failure);
+
 // Reads every remaining record of a source into the slots from slot on (slot ends after the last
 // one), splitting genotypes with data.alleleDigits and honouring data.locusUsed. Fails, naming the
 // file and the record, on a record the program cannot store (more than MaxIndividuals slots, long

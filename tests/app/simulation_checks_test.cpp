@@ -17,7 +17,7 @@ const char* const CannotOpen = "Cannot open file: ";
 
 struct Expected {
     CheckStatus status;
-    std::string message;  // a leading "@" stands for the path of the fixture file named after it
+    std::string message;  // an "@" stands for the path of the fixture file named after it
 };
 
 const Expected Pass{CheckStatus::Passed, ""};
@@ -30,7 +30,7 @@ Expected close(std::string m) {
 
 void expectOutcome(const CheckOutcome& outcome, const Expected& expected, const TempDir& dir) {
     std::string message = expected.message;
-    if (const auto at = message.find('@'); at != std::string::npos) {
+    for (auto at = message.find('@'); at != std::string::npos; at = message.find('@', at + 1)) {
         const auto end = message.find_first_of(":, ", at);
         const std::string name = message.substr(at + 1, end == std::string::npos ? end : end - at - 1);
         message.replace(at, name.size() + 1, dir.file(name));
@@ -153,6 +153,15 @@ TEST(SimulationFileForms, RecordsAreReadAsTheLoaderReadsThem) {
          close(
              "Invalid genotype in file @file, record 152160: P2 (a genotype is written with digits only, at "
              "most 9)")},
+        // In a file of one record a line, the line that put the records off.
+        {"a genotype too many on a line", "P1 152160 150158\nP2 152160 150158 150160\nP3 152160 150158\n",
+         close(
+             "Invalid genotype in file @file, record 150160: P3 (a genotype is written with digits only, at "
+             "most 9)\nIn file @file, record P2 (line 2): 3 genotypes for 2 loci on its line")},
+        {"a genotype too many on the last line", "P1 152160 150158\nP2 152160 150158 150160\n",
+         close(
+             "Incomplete record in file @file: 150160\nIn file @file, record P2 (line 2): 3 genotypes for 2 "
+             "loci on its line")},
     };
     for (std::size_t form = 0; form < std::size(forms); ++form)
         for (const auto& c : cases) {
