@@ -27,11 +27,14 @@ ThreadedExchange::~ThreadedExchange() {
     (void)serving_.wait();
 }
 
-void ThreadedExchange::fail(const Status& status) {
+void ThreadedExchange::fail(const Status& status, std::uint64_t fromJob) {
     if (status) return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!failure_) failure_ = status.failure();
+        if (fromJob < failedFrom_) {
+            failedFrom_ = fromJob;
+            failure_ = status.failure();
+        }
     }
     changed_.notify_all();
 }
@@ -46,7 +49,9 @@ void ThreadedExchange::open(std::uint64_t end) {
 
 Status ThreadedExchange::take(std::uint64_t job, std::string& result) {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return results_.count(job) != 0 || failure_.has_value(); });
+    // A job before the first failed block still gets its result: the run then fails where a run on
+    // one thread fails, at the first job that fails, whichever thread met its failure first.
+    changed_.wait(lock, [&] { return results_.count(job) != 0 || job >= failedFrom_; });
     auto found = results_.find(job);
     if (found == results_.end()) return *failure_;
     result = std::move(found->second);
@@ -71,7 +76,7 @@ void ThreadedExchange::serve(IterationWorker& worker) {
             next_ += count;
         }
         if (Status status = worker.work(first, count, block); !status) {
-            fail(status);
+            fail(status, first);
             return;
         }
         {

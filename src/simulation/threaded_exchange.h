@@ -36,7 +36,8 @@ class ThreadedExchange : public IterationExchange {
 
   private:
     void serve(IterationWorker& worker);
-    void fail(const Status& status);
+    // A failure of the block from fromJob on; one of no job (a thread that could not run) fails them all.
+    void fail(const Status& status, std::uint64_t fromJob = 0);
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -45,8 +46,9 @@ class ThreadedExchange : public IterationExchange {
     std::uint64_t blockSize_, window_;
     std::uint64_t end_ = 0, next_ = 0, taken_ = 0;
     bool stopping_ = false;
-    std::optional<Failure> failure_;  // the first worker that failed
-    TaskGroup serving_;               // last: its tasks end before the members they use
+    std::optional<Failure> failure_;         // of the failed block of the lowest jobs
+    std::uint64_t failedFrom_ = UINT64_MAX;  // its first job
+    TaskGroup serving_;                      // last: its tasks end before the members they use
 };
 
 // One worker per thread for a run of `jobs` iterations, made by makeWorker (called from several
