@@ -14,7 +14,7 @@
 #include <memory>
 #include <sstream>
 
-#include "cli/simulate.h"
+#include "app/simulation_request.h"
 #include "fuzz_input.h"
 #include "input/locus_names.h"
 #include "input/tokens.h"
@@ -57,7 +57,7 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
-Outcome run(cli::SimulationRequest& request, int threads) {
+Outcome run(SimulationRequest& request, int threads) {
     (void)takeProjectFiles();
     request.nonSexed.threads = request.sexedSettings.threads = threads;
     request.nonSexed.progress = request.sexedSettings.progress = nullptr;
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeFile("uncollected.txt", input.part());
     fuzz::writeFile("uncollected2.txt", input.part());
 
-    cli::SimulateOptions o;
+    SimulateOptions o;
     o.loci = "loci.txt";
     o.project = Project;
     const bool sexed = mode & 1, parental = mode & 2;
@@ -142,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The uncollected samples are named when bit 5 of their estimate's byte is clear.
     if (sexed) {
-        cli::SexedSimulateOptions& x = o.sexed;
+        SexedSimulateOptions& x = o.sexed;
         if (parental) {
             x.males = "first.txt";
             x.females = "second.txt";
@@ -167,10 +167,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!(estimates[2] & 32)) o.uncollectedSample = "uncollected.txt";
     }
 
-    cli::SimulationRequest request;
+    SimulationRequest request;
     std::ostringstream messages;
     const bool trace = std::getenv("KIVRA_FUZZ_TRACE");
-    if (cli::prepareSimulation(o, request, cli::ProjectFolder::Create, messages) != 0) {
+    if (prepareSimulation(o, request, ProjectFolder::Create, messages) != 0) {
         if (trace) std::fprintf(stderr, "refused: %s", messages.str().c_str());
         return 0;
     }
