@@ -1,10 +1,11 @@
 // Whole small simulations on files and options cut from one input, checked and run as
 // `kivra-cli simulate` runs them: non-sexed or sexed, parental or pre-parental, every loci strategy,
 // 1 to 8 pseudo-offspring, 1 or 2 iterations, the estimates, error model, tolerance, start size,
-// criterion, kept files and seed from the first bytes (each option from a short list of values that
-// includes some that must be refused); then the loci, the (male) parents or sample, the female parents
-// or sample, and the uncollected (male, female) samples. A run that passes the checks is made with one
-// thread and again with two: the outcome and every file of the project folder must be the same bytes.
+// criterion, kept files, seed and whether "Locus statistics.tsv" is written from the first bytes
+// (each option from a short list of values that includes some that must be refused); then the loci,
+// the (male) parents or sample, the female parents or sample, and the uncollected (male, female)
+// samples. A run that passes the checks is made with one thread and again with two: the outcome and
+// every file of the project folder must be the same bytes.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -57,11 +58,15 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
-Outcome run(SimulationRequest& request, int threads) {
+// With statistics the run also writes "Locus statistics.tsv", as the command line's runs do; its
+// exact tests take seconds under the sanitizers, so only a quarter of the inputs ask for it.
+Outcome run(SimulationRequest& request, int threads, bool statistics) {
     (void)takeProjectFiles();
     request.nonSexed.threads = request.sexedSettings.threads = threads;
     request.nonSexed.progress = request.sexedSettings.progress = nullptr;
-    const SimulationOutcome outcome = runSimulation(request);
+    const SimulationOutcome outcome = statistics      ? runSimulation(request)
+                                      : request.sexed ? runSexedSimulation(request.sexedSettings)
+                                                      : runNonSexedSimulation(request.nonSexed);
     Outcome o{outcome.result, outcome.message, {}, takeProjectFiles()};
     if (outcome.answer)
         for (const std::string& line : subsetAnswerLines(*outcome.answer)) o.answer += line + '\n';
@@ -174,9 +179,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (trace) std::fprintf(stderr, "refused: %s", messages.str().c_str());
         return 0;
     }
-    const Outcome single = run(request, 1);
+    const bool statistics = (noPartial & 0x30) == 0x30;
+    const Outcome single = run(request, 1, statistics);
     if (trace) std::fprintf(stderr, "ran: %s (%zu files)\n", single.message.c_str(), single.files.size());
-    const Outcome parallel = run(request, 2);
+    const Outcome parallel = run(request, 2, statistics);
     if (parallel == single) return 0;
     if (trace) {  // what differs, for the one who reads a finding
         std::fprintf(stderr, "1 thread: %s\n2 threads: %s\n", single.message.c_str(),
