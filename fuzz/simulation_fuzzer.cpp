@@ -26,7 +26,8 @@ namespace {
 
 constexpr const char* Project = "run";
 
-// Every file of the project folder with its bytes; the files are removed, the folder stays.
+// Every file of the project folder with its bytes (Run.tsv without its times); the files are
+// removed, the folder stays.
 std::map<std::string, std::string> takeProjectFiles() {
     std::map<std::string, std::string> files;
     std::error_code ec;
@@ -37,6 +38,14 @@ std::map<std::string, std::string> takeProjectFiles() {
     }
     for (const auto& [name, bytes] : files)
         std::filesystem::remove_all(std::filesystem::path(Project) / name, ec);
+    // The record of the run says when it started and ended: the clock is no part of the results.
+    if (auto record = files.find("Run.tsv"); record != files.end()) {
+        std::string kept;
+        std::istringstream lines(record->second);
+        for (std::string line; std::getline(lines, line);)
+            if (!line.starts_with("started\t") && !line.starts_with("ended\t")) kept += line + '\n';
+        record->second = kept;
+    }
     return files;
 }
 
@@ -50,7 +59,7 @@ const std::initializer_list<const char*> Estimates = {"0",  "1",  "2",   "3",  "
                                                       "10", "13", "2.5", "-1", "1e300", "50001", "0.5", "20"};
 
 struct Outcome {
-    SimulationResult result;
+    RunResult result;
     std::string message;
     std::string answer;
     std::map<std::string, std::string> files;
@@ -172,13 +181,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!(estimates[2] & 32)) o.uncollectedSample = "uncollected.txt";
     }
 
-    SimulationRequest request;
-    std::ostringstream messages;
+    std::ostringstream notes;
+    Result<SimulationRequest> prepared = prepareSimulation(o, ProjectFolder::Create, notes);
     const bool trace = std::getenv("KIVRA_FUZZ_TRACE");
-    if (prepareSimulation(o, request, ProjectFolder::Create, messages) != 0) {
-        if (trace) std::fprintf(stderr, "refused: %s", messages.str().c_str());
+    if (!prepared) {
+        if (trace) std::fprintf(stderr, "refused: %s\n", prepared.message().c_str());
         return 0;
     }
+    SimulationRequest& request = prepared.value();
     const bool statistics = (noPartial & 0x30) == 0x30;
     const Outcome single = run(request, 1, statistics);
     if (trace) std::fprintf(stderr, "ran: %s (%zu files)\n", single.message.c_str(), single.files.size());
