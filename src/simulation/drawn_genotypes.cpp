@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "input/genotype_token.h"
+#include "model/capacities.h"
 #include "simulation/parent_generation.h"
 
 namespace kivra {
@@ -28,6 +29,17 @@ void writeSlot(TextWriter& out, int slot) {
 }  // namespace
 
 bool drawnCell(int allele1, int allele2, int digits, std::size_t length, GenotypeCell& cell) {
+    // Sizes within their padding make a token of 2 x digits characters that reads back as themselves.
+    if (digits >= 1 && 2 * digits <= MaxGenotypeTokenDigits && allele1 >= 0 && allele2 >= 0) {
+        int limit = 1;
+        for (int k = 0; k < digits; ++k) limit *= 10;
+        if (allele1 < limit && allele2 < limit) {
+            if (length > 0 && length != 2 * static_cast<std::size_t>(digits)) return false;
+            cell.allele1 = allele1;
+            cell.allele2 = allele2;
+            return true;
+        }
+    }
     if (allele1 < 0 || allele2 < 0 || digits > 12) return false;
     char token[48];
     std::size_t n = putPadded(allele1, digits, token);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "input/genotype_token.h"
 #include "input/records.h"
 #include "simulation/pseudo_offspring.h"
 
@@ -87,6 +88,27 @@ TEST(DrawnGenotypes, GeneratedParentsPlacedAsTheirTextIsRead) {
     ASSERT_TRUE(appendRecords(read, source, RecordKind::Parental, slot).ok());
     EXPECT_EQ(slot, 3);
     expectSameRecords(read, placed, 1, 3);
+}
+
+// Every cell is the one the token of the two padded sizes reads as, within and past the padding.
+TEST(DrawnGenotypes, CellIsWhatItsTokenReadsAs) {
+    const int sizes[] = {0, 1, 7, 9, 10, 42, 99, 100, 101, 998, 999, 1000, 1002, 9999, 10000, 123456};
+    for (int digits = 1; digits <= 5; ++digits)
+        for (int a : sizes)
+            for (int b : sizes) {
+                const std::string token = padAllele(a, digits) + padAllele(b, digits);
+                GenotypeCell cell;
+                const bool placed = drawnCell(a, b, digits, 0, cell);
+                ASSERT_EQ(placed, isValidGenotypeToken(token)) << token;
+                if (!placed) continue;
+                const AllelePair read = splitGenotypeToken(token, digits);
+                EXPECT_EQ(cell.allele1, read.allele1) << token << " with " << digits << " digits";
+                EXPECT_EQ(cell.allele2, read.allele2) << token << " with " << digits << " digits";
+                GenotypeCell parental;
+                EXPECT_EQ(drawnCell(a, b, digits, 2 * static_cast<std::size_t>(digits), parental),
+                          token.size() == 2 * static_cast<std::size_t>(digits))
+                    << token;
+            }
 }
 
 // Tokens that reading refuses are not placed: the caller reads the text and reports its message.
