@@ -4,6 +4,7 @@
 
 #include "cli/allocate.h"
 #include "command_line/help_formatter.h"
+#include "input/input_errors.h"
 
 namespace kivra::cli {
 
@@ -29,7 +30,7 @@ std::string parseUnits(const std::string& list, std::vector<std::pair<std::strin
         const std::string value = eq == std::string::npos ? std::string() : item.substr(eq + 1);
         if (eq == 0 || eq == std::string::npos || value.empty() || value.size() > 3 ||
             value.find_first_not_of("0123456789") != std::string::npos)
-            return "--unit: '" + item + "' is not LOCUS=U with a whole number of base pairs U";
+            return "--unit: '" + shownToken(item) + "' is not LOCUS=U with a whole number of base pairs U";
         units.emplace_back(item.substr(0, eq), std::stoi(value));
     }
     return {};

@@ -211,6 +211,9 @@ TEST(ImportCli, RefusalsAndUsageErrors) {
         {"import table.csv --out data --role-column Type --bin --unit L9=4", 1,
          "--unit L9 is not a locus of the table"},
         {"import table.csv --out data --bin --unit L1=four", 2, "--unit: 'L1=four' is not LOCUS=U"},
+        {"import table.csv --out data --bin --unit "
+         "Ssa85Ssa85Ssa85Ssa85Ssa85Ssa85Ssa85Ssa85Ssa85Ssa85Ssa85Ssa85=four",
+         2, "--unit: 'Ssa85Ssa85Ssa85Ssa85Ssa85Ssa85Ssa85Ssa85...' is not LOCUS=U"},
         {"import table.csv --out data --unit L1=2", 2, ""},
         {"import table.csv --out data --bin --ambiguous keep", 2, "--ambiguous"},
         {"import table.csv --out data --ambiguous refuse", 2, ""},
