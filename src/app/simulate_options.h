@@ -38,6 +38,7 @@ struct SimulateOptions {
     std::optional<std::string> noPartial;  // classes by collected parents: 2,1,0
     std::optional<std::string> seed;
     int threads = 0;
+    std::string commandLine;  // the whole command line, for the run's record
     SexedSimulateOptions sexed;
 };
 

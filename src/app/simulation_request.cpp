@@ -188,6 +188,11 @@ Result<SimulationRequest> prepareSimulation(const SimulateOptions& o, ProjectFol
     return request;
 }
 
+void recordCommand(SimulationRequest& request, const std::string& commandLine) {
+    RunRecord& record = request.sexed ? request.sexedSettings.record : request.nonSexed.record;
+    record.add("command", commandLine);
+}
+
 SimulationOutcome runSimulation(const SimulationRequest& request) {
     if (request.sexed) {
         SexedSimulationSettings s = request.sexedSettings;

@@ -27,6 +27,9 @@ Result<SimulationRequest> prepareSimulation(const SimulateOptions& options, Proj
 Result<SexedSimulationSettings> prepareSexedSimulation(const SimulateOptions& options, ProjectFolder folder,
                                                        std::ostream& notes);
 
+// Keeps the command line that asked for the run in its record (Run.tsv).
+void recordCommand(SimulationRequest& request, const std::string& commandLine);
+
 // Runs the simulation of a prepared request and writes its files.
 SimulationOutcome runSimulation(const SimulationRequest& request);
 

@@ -12,6 +12,7 @@
 #include "allocation/loci_choice.h"
 #include "app/allocation_setup.h"
 #include "app/option_values.h"
+#include "app/pedigree_table_path.h"
 #include "app/progress_line.h"
 #include "app/project.h"
 #include "app/simulation_preparation.h"
@@ -19,6 +20,7 @@
 #include "command_line/help_text.h"
 #include "input/locus_names.h"
 #include "input/tokens.h"
+#include "model/project_lock.h"
 
 namespace kivra::cli {
 
@@ -86,6 +88,7 @@ CLI::App* addAllocateCommand(CLI::App& app, AllocateOptions& o) {
             throw CLI::RequiredError("--parents or --males/--females");
         if (cmd->count("--threads") && o.threads < 1)
             throw CLI::ValidationError("--threads must be at least 1");
+        o.tableGiven = cmd->count("--table") > 0;
     });
     return cmd;
 }
@@ -122,6 +125,11 @@ Result<RunSettings> allocationSettings(const AllocateOptions& o) {
         if (Status st = loadConfidenceTable(o.confidence, *table, s.confidenceFile); !st) return st.failure();
         s.confidence = std::move(table);
     }
+    if (o.tableGiven || !o.table.empty()) {
+        if (const std::string m = pedigreeTablePathProblem(o.table, s, s.pedigreeTable); !m.empty())
+            return Failure{FailureKind::Usage, m};
+    }
+    s.record.add("command", o.commandLine);
     return s;
 }
 
@@ -170,7 +178,10 @@ int runAllocate(const AllocateOptions& o, std::ostream& out, std::ostream& err) 
     std::error_code ec;
     const bool folderMade = !std::filesystem::exists(o.project, ec);
     if (Status st = confirmAllocation(o, s, *data, err); !st) return reportFailure(st.failure(), err);
+    ProjectLock lock;
+    if (Status st = lock.acquire(o.project, o.project); !st) return reportFailure(st.failure(), err);
     const AllocationOutcome outcome = runAllocation(*data, s);
+    lock.release();
     // A simulation that does not fit is refused before any result.
     if (outcome.result == RunResult::InputError) removeFolderOfRefusedRun(o.project, folderMade);
     return reportAllocation(outcome, out, err);

@@ -19,9 +19,11 @@ struct AllocateOptions {
     std::optional<std::string> use;       // comma-separated locus names
     std::optional<std::string> sequence;  // comma-separated locus names, in sequence order
     bool noText = false, noSpreadsheet = false, noMatrices = false;
-    int threads = 0;         // 0: KIVRA_THREADS or all cores
-    std::string table;       // pedigree table path; empty: none
-    std::string confidence;  // a simulation's project folder or its Confidence.tsv; empty: none
+    int threads = 0;          // 0: KIVRA_THREADS or all cores
+    std::string table;        // pedigree table path
+    bool tableGiven = false;  // --table was given (an empty path is refused)
+    std::string commandLine;  // the whole command line, for the run's record
+    std::string confidence;   // a simulation's project folder or its Confidence.tsv; empty: none
 };
 
 CLI::App* addAllocateCommand(CLI::App& app, AllocateOptions& options);

@@ -8,6 +8,7 @@
 #include "command_line/help_formatter.h"
 #include "command_line/help_text.h"
 #include "command_line/simulate_command.h"
+#include "model/run_record.h"
 
 namespace kivra::cli {
 
@@ -58,6 +59,7 @@ int CommandLine::run(int argc, const char* const* argv, std::ostream& out, std::
         return ExitUsageError;
     }
     installInterruptHandlers();
+    allocate_.commandLine = simulate_.commandLine = commandLineText(argc, argv);
     try {
         if (allocateCommand_->parsed()) return runAllocate(allocate_, out, err);
         if (simulateCommand_->parsed()) return runSimulate(simulate_, out, err);

@@ -5,12 +5,14 @@
 #include "allocation/confidence_levels.h"
 #include "allocation/pedigree_table.h"
 #include "app/allocation_setup.h"
+#include "app/run_description.h"
 #include "forms/choice_of_loci_form.h"
 #include "forms/cumulative_sequence_form.h"
 #include "forms/help_text.h"
 #include "forms/platform.h"
 #include "input/form_checks.h"
 #include "input/tokens.h"
+#include "model/project_lock.h"
 
 namespace kivra::forms {
 
@@ -225,6 +227,13 @@ void AllocationSetupForm::runEngine(const LociChoice& loci) {
     if (ended()) return;
     RunSettings s = confirmed_;
     s.loci = loci;
+    auto lock = std::make_shared<ProjectLock>();
+    if (Status st = lock->acquire(projectName(), projectName()); !st) {
+        platform().message(*this, st.message());
+        return;
+    }
+    s.record = RunRecord();
+    describeRun(s, s.record);
     auto cancel = std::make_shared<std::atomic<bool>>(false);
     s.cancel = cancel;
     auto outcome = std::make_shared<AllocationOutcome>();
@@ -237,7 +246,8 @@ void AllocationSetupForm::runEngine(const LociChoice& loci) {
         };
         *outcome = runAllocation(*data, s);
     };
-    task.finished = [this, outcome](const Status& failure) {
+    task.finished = [this, outcome, lock](const Status& failure) {
+        lock->release();
         if (!failure) *outcome = {RunResult::Failed, failure.message()};
         engineFinished(*outcome);
     };

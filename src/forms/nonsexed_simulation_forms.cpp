@@ -1,5 +1,6 @@
 #include "forms/nonsexed_simulation_forms.h"
 
+#include "app/run_description.h"
 #include "app/simulation_checks.h"
 #include "app/simulation_start.h"
 #include "forms/choice_of_loci_form.h"
@@ -8,6 +9,7 @@
 #include "forms/platform.h"
 #include "forms/simulation_form_builders.h"
 #include "forms/simulation_forms.h"
+#include "model/project_lock.h"
 
 namespace kivra::forms {
 namespace {
@@ -256,6 +258,13 @@ NonSexedSimulationSettings NonSexedSimulationSetupForm::settings() const {
 void NonSexedSimulationSetupForm::runEngine() {
     if (ended()) return;
     NonSexedSimulationSettings s = settings();
+    auto lock = std::make_shared<ProjectLock>();
+    if (Status st = lock->acquire(projectName(), projectName()); !st) {
+        platform().message(*this, st.message());
+        return;
+    }
+    s.record = RunRecord();
+    describeRun(s, s.record);
     auto cancel = std::make_shared<std::atomic<bool>>(false);
     s.cancel = cancel;
     auto outcome = std::make_shared<SimulationOutcome>();
@@ -270,7 +279,8 @@ void NonSexedSimulationSetupForm::runEngine() {
         };
         *outcome = startNonSexedSimulation(s);
     };
-    task.finished = [this, outcome, seed = s.seed](const Status& failure) {
+    task.finished = [this, outcome, lock, seed = s.seed](const Status& failure) {
+        lock->release();
         if (!failure) *outcome = {RunResult::Failed, failure.message()};
         end([this, outcome, seed] { showSimulationEnd(platform(), *this, *outcome, projectName(), seed); });
     };

@@ -1,5 +1,6 @@
 #include "forms/sexed_simulation_forms.h"
 
+#include "app/run_description.h"
 #include "app/simulation_start.h"
 #include "forms/choice_of_loci_form.h"
 #include "forms/cumulative_sequence_form.h"
@@ -7,6 +8,7 @@
 #include "forms/platform.h"
 #include "forms/simulation_form_builders.h"
 #include "forms/simulation_forms.h"
+#include "model/project_lock.h"
 
 namespace kivra::forms {
 namespace {
@@ -322,6 +324,13 @@ void SexedSimulationSetupForm::runEngine() {
     SexedSimulationSettings s = settings();
     // The sexed random source is seeded when its engine starts.
     s.seed = simulationSeed();
+    auto lock = std::make_shared<ProjectLock>();
+    if (Status st = lock->acquire(projectName(), projectName()); !st) {
+        platform().message(*this, st.message());
+        return;
+    }
+    s.record = RunRecord();
+    describeRun(s, s.record);
     auto cancel = std::make_shared<std::atomic<bool>>(false);
     s.cancel = cancel;
     auto outcome = std::make_shared<SimulationOutcome>();
@@ -336,7 +345,8 @@ void SexedSimulationSetupForm::runEngine() {
         };
         *outcome = startSexedSimulation(s);
     };
-    task.finished = [this, outcome, seed = s.seed](const Status& failure) {
+    task.finished = [this, outcome, lock, seed = s.seed](const Status& failure) {
+        lock->release();
         if (!failure) *outcome = {RunResult::Failed, failure.message()};
         end([this, outcome, seed] { showSimulationEnd(platform(), *this, *outcome, projectName(), seed); });
     };

@@ -49,6 +49,14 @@ void releaseTemporary(int slot) {
 
 }  // namespace
 
+int removeOnInterrupt(const std::string& path) {
+    return registerTemporary(path);
+}
+
+void keepOnInterrupt(int slot) {
+    releaseTemporary(slot);
+}
+
 std::string cannotWriteMessage(const std::string& path, int errorNumber) {
     const std::string reason =
         errorNumber != 0 ? std::generic_category().message(errorNumber) : std::string("write failed");

@@ -97,6 +97,11 @@ std::string cannotWriteMessage(const std::string& path, int errorNumber);
 // Writes a whole small file directly (no temporary name), checked.
 Status writeWholeFile(const std::string& path, const std::string& bytes);
 
+// A file (not a result) that the interruption handler removes too, until keepOnInterrupt(slot);
+// the slot, or -1 when none is free.
+int removeOnInterrupt(const std::string& path);
+void keepOnInterrupt(int slot);
+
 // For a signal handler (async-signal-safe): removes the temporary file of every ResultFile not yet
 // committed. Returns false while files are being moved into place: the handler should then let the
 // run finish, since its results are complete.

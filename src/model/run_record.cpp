@@ -1,6 +1,7 @@
 #include "model/run_record.h"
 
 #include <ctime>
+#include <filesystem>
 #include <sstream>
 
 namespace kivra {
@@ -24,7 +25,9 @@ std::string isoTime(std::chrono::system_clock::time_point t) {
 std::string nameInFolder(const std::string& path, const std::string& folder) {
     const std::string prefix = folder + "/";
     if (!folder.empty() && path.compare(0, prefix.size(), prefix) == 0) return path.substr(prefix.size());
-    return path;
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.lexically_normal().string();
 }
 
 }  // namespace

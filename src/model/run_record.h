@@ -28,7 +28,8 @@ struct RecordedFile {
 
 // The text of Run.tsv: UTF-8, tab-separated, one header line ("field", "value", "bytes"), LF; a row
 // for the program, the start and end times (UTC, ISO 8601), each fact, and each file written (named
-// relative to folder when inside it) with its size. Tabs and line breaks inside a value become blanks.
+// relative to folder when inside it, else by its absolute path) with its size. Tabs and line breaks inside a
+// value become blanks.
 std::string runRecordText(const RunRecord& record, const std::string& folder,
                           const std::vector<RecordedFile>& files,
                           std::chrono::system_clock::time_point ended);

@@ -10,6 +10,7 @@
 #include "app/exit_codes.h"
 #include "app/option_values.h"
 #include "app/simulation_preparation.h"
+#include "model/project_lock.h"
 #include "mpi/collectives.h"
 #include "mpi/coordinator.h"
 #include "mpi/messages.h"
@@ -80,6 +81,7 @@ int runClusterSimulation(const SimulateOptions& options, const ClusterOptions& c
     SimulationRequest request;
     int verdict = 0;
     bool folderMade = false;
+    ProjectLock lock;  // rank 0's, for the length of the run
     if (rank == 0) {
         std::error_code ec;
         folderMade = !std::filesystem::exists(options.project, ec);
@@ -88,6 +90,11 @@ int runClusterSimulation(const SimulateOptions& options, const ClusterOptions& c
             request = std::move(prepared.value());
         else
             verdict = reportFailure(prepared.failure(), err);
+        if (verdict == 0) {
+            if (Status st = lock.acquire(options.project, options.project); !st)
+                verdict = reportFailure(st.failure(), err);
+            recordCommand(request, options.commandLine);
+        }
     }
     verdict = broadcastNumber(comm, verdict);
     if (verdict != 0) return verdict;
@@ -144,7 +151,10 @@ int runClusterSimulation(const SimulateOptions& options, const ClusterOptions& c
     }
     verdict = broadcastNumber(comm, verdict);
     if (verdict != 0) {
-        if (rank == 0) removeFolderOfRefusedRun(options.project, folderMade);
+        if (rank == 0) {
+            lock.release();
+            removeFolderOfRefusedRun(options.project, folderMade);
+        }
         return verdict;
     }
 
@@ -161,6 +171,7 @@ int runClusterSimulation(const SimulateOptions& options, const ClusterOptions& c
                 return runSimulation(request);
             },
             statistics);
+        lock.release();
         if (outcome.result == RunResult::Failed) removeFolderOfRefusedRun(options.project, folderMade);
         code = reportOutcome(outcome, out, err);
         if (statisticsWanted()) {

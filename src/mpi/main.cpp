@@ -12,6 +12,7 @@
 #include "app/interruption.h"
 #include "app/project.h"
 #include "app/simulation_request.h"
+#include "model/run_record.h"
 #include "mpi/cluster_command_line.h"
 #include "mpi/cluster_simulation.h"
 #include "mpi/collectives.h"
@@ -38,6 +39,7 @@ int runProgram(int argc, char** argv, int rank) {
         return code == 0 ? 0 : ExitUsageError;
     }
     if (rank == 0) installInterruptHandlers();
+    options.commandLine = commandLineText(argc, argv);
 
     MPI_Comm comm;
     MPI_Comm_dup(MPI_COMM_WORLD, &comm);

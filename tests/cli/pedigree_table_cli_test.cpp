@@ -1,6 +1,7 @@
 // kivra-cli allocate --table: the pedigree table agrees with the spreadsheet and the results text of
 // the same run, and goes the way of the other results when the run fails.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -133,21 +134,22 @@ TEST(PedigreeTable, ValuesOfTheNonSexedFixture) {
               "--parents parents.txt --offspring offspring.txt --loci loci.txt --project run --table t.tsv "
               "--no-text --no-spreadsheet"),
         0);
-    EXPECT_EQ(readBytes(dir.file("t.tsv")),
-              "offspring\tparent1\tparent2\tparent1_decision\tparent2_decision\tparent1_error_loci\t"
-              "parent2_error_loci\tpass\tequally_likely_pairs\tlog_likelihood\tdelta\tlod_parent1\tlod_parent2\n"
-              "O1\tPE\tPF\tcollected\tcollected\t\t\texact\t2\t2.07944\t0\t1.18003\t2.854\n"
-              "O2\tPA\tPB\tcollected\tcollected\t\t\texact\t>5\t0\t0\t0\t0\n"
-              "O3\t\t\tuncollected\tuncollected\t\t\twith errors\t>5\t-26.8904\t0\t\t\n"
-              // PC x PD against an unsampled parent, locus by locus (frequencies of the nine parents):
-              // PC log(1 / (2 x 8/18)) + log(2 / (2 x 7/18)) + log(1 / (2 x 6/18)) = 1.46771,
-              // PD log(1 / (2 x 3/18)) + log(2 / (2 x 2 x 4/18)) + log(1 / (2 x 8/18)) = 2.02733.
-              "O4\tPC\tPD\tcollected\tcollected\t\t\texact\t1\t0.693147\t\t1.46771\t2.02733\n"
-              "O5\tPB\tPD\tcollected\tcollected\t\t\texact\t2\t0\t0\t1.50408\t1.90954\n"
-              "O6\tPLONGNAME-0001\tPLONGNAME-0002\tcollected\tcollected\t\t\texact\t1\t2.07944\t1.38629\t1.39872\t"
-              "1.39872\n"
-              "O7\tPA\tPD\tcollected\tcollected\t\t\twith errors\t1\t-3.8049\t0.00803111\t0.950538\t1.6272\n"
-              "O8\tPA\tPB\tcollected\tcollected\t\tL1\twith errors\t1\t-2.14045\t4.12311\t1.72343\t-3.77783\n");
+    EXPECT_EQ(
+        readBytes(dir.file("t.tsv")),
+        "offspring\tparent1\tparent2\tparent1_decision\tparent2_decision\tparent1_error_loci\t"
+        "parent2_error_loci\tpass\tequally_likely_pairs\tlog_likelihood\tdelta\tlod_parent1\tlod_parent2\n"
+        "O1\tPE\tPF\tcollected\tcollected\t\t\texact\t2\t2.07944\t0\t1.18003\t2.854\n"
+        "O2\tPA\tPB\tcollected\tcollected\t\t\texact\t>5\t0\t0\t0\t0\n"
+        "O3\t\t\tuncollected\tuncollected\t\t\twith errors\t>5\t-26.8904\t0\t\t\n"
+        // PC x PD against an unsampled parent, locus by locus (frequencies of the nine parents):
+        // PC log(1 / (2 x 8/18)) + log(2 / (2 x 7/18)) + log(1 / (2 x 6/18)) = 1.46771,
+        // PD log(1 / (2 x 3/18)) + log(2 / (2 x 2 x 4/18)) + log(1 / (2 x 8/18)) = 2.02733.
+        "O4\tPC\tPD\tcollected\tcollected\t\t\texact\t1\t0.693147\t\t1.46771\t2.02733\n"
+        "O5\tPB\tPD\tcollected\tcollected\t\t\texact\t2\t0\t0\t1.50408\t1.90954\n"
+        "O6\tPLONGNAME-0001\tPLONGNAME-0002\tcollected\tcollected\t\t\texact\t1\t2.07944\t1.38629\t1.39872\t"
+        "1.39872\n"
+        "O7\tPA\tPD\tcollected\tcollected\t\t\twith errors\t1\t-3.8049\t0.00803111\t0.950538\t1.6272\n"
+        "O8\tPA\tPB\tcollected\tcollected\t\tL1\twith errors\t1\t-2.14045\t4.12311\t1.72343\t-3.77783\n");
 }
 
 // Files written in Latin-1 (an accented identifier as one byte) still give a UTF-8 table; identifiers
@@ -206,9 +208,71 @@ TEST(PedigreeTable, GoesWithTheResultsOfAFailedRun) {
     EXPECT_EQ(runIn(unwritable, "nonsexed",
                     "--parents parents.txt --offspring offspring.txt --loci loci.txt --project run --table "
                     "no/such/folder/t.tsv"),
-              1);
+              2);  // refused before the run
     EXPECT_NE(readBytes(unwritable.file("stderr.txt")).find("no/such/folder/t.tsv"), std::string::npos);
-    EXPECT_FALSE(fs::exists(unwritable.file("run/Allocation results.xls")));
+    EXPECT_FALSE(fs::exists(unwritable.file("run")));
+}
+
+// The path of the table is checked before the run: an input or a result of the run, a folder, a
+// pipe or an empty name is refused (exit 2, the path named), and nothing is written.
+TEST(PedigreeTable, APathThatCannotTakeTheTableIsRefusedBeforeTheRun) {
+    struct Case {
+        const char* table;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"''", "--table: the pedigree table needs a file name"},
+        {"parents.txt", "--table 'parents.txt': is an input file of the run (parents.txt)"},
+        {"./offspring.txt", "--table './offspring.txt': is an input file of the run (offspring.txt)"},
+        {"loci.txt", "--table 'loci.txt': is an input file of the run (loci.txt)"},
+        {"link-to-parents", "--table 'link-to-parents': is an input file of the run (parents.txt)"},
+        {"'run/Allocation results.xls'",
+         "--table 'run/Allocation results.xls': is a result file of the run (run/Allocation results.xls)"},
+        {"run/Run.tsv", "--table 'run/Run.tsv': is a result file of the run (run/Run.tsv)"},
+        {"'run/Locus statistics.tsv'",
+         "--table 'run/Locus statistics.tsv': is a result file of the run (run/Locus statistics.tsv)"},
+        {"a-folder", "--table 'a-folder': is a folder"},
+        {"a-pipe", "--table 'a-pipe': is not a regular file"},
+        {"no/such/folder/t.tsv", "--table 'no/such/folder/t.tsv': its folder no/such/folder does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        TempDir dir;
+        fs::create_directory(dir.path() / "a-folder");
+        ASSERT_EQ(::mkfifo(dir.file("a-pipe").c_str(), 0644), 0);
+        fs::create_symlink("parents.txt", dir.path() / "link-to-parents");
+        EXPECT_EQ(
+            runIn(dir, "nonsexed",
+                  std::string("--parents parents.txt --offspring offspring.txt --loci loci.txt --project run "
+                              "--table ") +
+                      c.table),
+            2);
+        EXPECT_EQ(readBytes(dir.file("stderr.txt")), std::string(c.reason) + "\n");
+        EXPECT_FALSE(fs::exists(dir.path() / "run"));
+        EXPECT_EQ(readBytes(dir.file("parents.txt")),
+                  readBytes((fs::path(KIVRA_CLI_DATA) / "nonsexed" / "parents.txt").string()));
+        EXPECT_TRUE(fs::is_symlink(dir.path() / "link-to-parents"));
+    }
+}
+
+TEST(PedigreeTable, ALinkIsWrittenThrough) {
+    TempDir dir, elsewhere;
+    fs::create_symlink(elsewhere.file("table.tsv"), dir.path() / "dangling");
+    elsewhere.write("kept.tsv", "an earlier table");
+    fs::create_symlink(elsewhere.file("kept.tsv"), dir.path() / "link");
+    for (const char* link : {"link", "dangling"}) {
+        SCOPED_TRACE(link);
+        ASSERT_EQ(
+            runIn(dir, "nonsexed",
+                  std::string("--parents parents.txt --offspring offspring.txt --loci loci.txt --project run "
+                              "--table ") +
+                      link),
+            0)
+            << readBytes(dir.file("stderr.txt"));
+        EXPECT_TRUE(fs::is_symlink(dir.path() / link));
+        EXPECT_EQ(readBytes(dir.file(link)).rfind("offspring\tparent1\tparent2\t", 0), 0u);
+    }
+    EXPECT_EQ(readBytes(elsewhere.file("table.tsv")), readBytes(elsewhere.file("kept.tsv")));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "allocation/confidence_table.h"
 #include "cli/allocate.h"
 #include "forms_fixture.h"
+#include "model/project_lock.h"
 #include "results/allocation_results.h"
 #include "support/run_record_check.h"
 
@@ -165,6 +166,30 @@ TEST_P(AllocationThroughTheForms, GivesTheFilesOfTheCommandLine) {
         ASSERT_TRUE(viaForms.count(name)) << name;
         EXPECT_TRUE(viaForms.at(name) == bytes) << name << " differs";
     }
+}
+
+// A run started while another run is using the project folder is refused with a message, and the
+// folder keeps what the other run has there; once the other run has ended, the run goes ahead.
+TEST(AllocationThroughTheForms, AProjectInUseByAnotherRunIsRefused) {
+    FormsFixture f;
+    copyExample("nonsexed", f.dir().path());
+    f.reachChoice(false, "run");
+    ASSERT_TRUE(f.choice().isShown());
+    ProjectLock other;
+    ASSERT_TRUE(other.acquire((f.dir().path() / "run").string(), "run").ok());
+    f.choice().setTick("allLoci", true);
+    f.choice().press("ok");
+    ASSERT_FALSE(f.platform.log.empty());
+    EXPECT_NE(f.platform.log.back().find(": Project run is in use by another run"), std::string::npos)
+        << f.platform.log.back();
+    EXPECT_FALSE(fs::exists(f.dir().path() / "run" / "Max like pairs.txt"));
+
+    other.release();
+    f.choice().press("ok");
+    EXPECT_NE(f.platform.log.back().find("Calculations completed!"), std::string::npos)
+        << f.platform.log.back();
+    EXPECT_TRUE(fs::exists(f.dir().path() / "run" / "Max like pairs.txt"));
+    EXPECT_TRUE(fs::exists(f.dir().path() / "run" / "Run.tsv"));
 }
 
 // The setup form takes the simulation of the study; a source without critical values keeps the

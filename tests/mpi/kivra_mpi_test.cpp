@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(KivraMpi, KivraMpiSameFiles, ::testing::ValuesIn(sameFi
 
 // A rank that dies mid-run (it kills itself after working out its first block, before sending it)
 // ends the job: mpirun names it, the exit code is not 0, and no result file looks complete - rank 0
-// killed leaves only the files under their temporary names.
+// killed leaves only the files under their temporary names (and its lock file).
 TEST(KivraMpi, AKilledRankEndsTheJobWithoutResultFiles) {
     for (const int killed : {1, 0}) {
         TempDir dir;
@@ -150,8 +150,10 @@ TEST(KivraMpi, AKilledRankEndsTheJobWithoutResultFiles) {
         EXPECT_NE(run.exitCode, 0) << "rank " << killed;
         EXPECT_EQ(run.out.find("calculations completed!"), std::string::npos) << "rank " << killed;
         EXPECT_NE(run.err.find("rank " + std::to_string(killed)), std::string::npos) << run.err;
+        // A killed rank 0 cannot remove its lock file either; the system released the lock itself.
         for (const auto& name : fileNames(dir.path() / "run"))
-            EXPECT_TRUE(name.ends_with(".part")) << name << " left after rank " << killed << " was killed";
+            EXPECT_TRUE(name.ends_with(".part") || name == ".kivra-run.lock")
+                << name << " left after rank " << killed << " was killed";
     }
 }
 
@@ -202,7 +204,7 @@ TEST(KivraMpi, ARankThatStopsAnsweringEndsTheJobAfterTheTimeout) {
 }
 
 // Rank 0 stopped the same way: the other rank names it and ends the job; rank 0, killed then, leaves
-// only its files under their temporary names.
+// only its files under their temporary names (and its lock file).
 TEST(KivraMpi, ARankZeroThatStopsAnsweringIsNamedByTheOtherRanks) {
     TempDir dir;
     const CliRun run =
@@ -212,7 +214,22 @@ TEST(KivraMpi, ARankZeroThatStopsAnsweringIsNamedByTheOtherRanks) {
     EXPECT_NE(run.err.find("Rank 0 on "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(": no answer for 2 s\n"), std::string::npos) << run.err;
     EXPECT_EQ(run.out.find("calculations completed!"), std::string::npos);
-    for (const auto& name : fileNames(dir.path() / "run")) EXPECT_TRUE(name.ends_with(".part")) << name;
+    for (const auto& name : fileNames(dir.path() / "run"))
+        EXPECT_TRUE(name.ends_with(".part") || name == ".kivra-run.lock") << name;
+}
+
+// A job into a project folder that another run is using is refused at once by rank 0, and every rank
+// ends; the other run's files stay as they were. flock(1) stands for the other run.
+TEST(KivraMpi, AJobIntoAFolderInUseIsRefused) {
+    if (std::system("flock -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "flock(1) is not installed";
+    TempDir dir;
+    dir.write("run/Summary.xls", "the other run's");
+    const CliRun run = runKivraMpi(dir, "simulation", 3, NonSexed, "flock run/.kivra-run.lock env");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(occurrences(run.err, "Project run is in use by another run\n"), 1u) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(fileNames(dir.path() / "run"), (std::set<std::string>{".kivra-run.lock", "Summary.xls"}));
+    EXPECT_EQ(readBytes(dir.file("run/Summary.xls")), "the other run's");
 }
 
 // Input and usage errors: rank 0 alone prints kivra-cli's message, once, and every rank exits with

@@ -36,7 +36,9 @@ std::set<std::string> resultFileNames(const std::filesystem::path& folder) {
         return names;
     }
     const std::string text = readBytes(record.string());
-    const std::vector<std::string> listed = recordedFileNames(text);
+    std::vector<std::string> listed;  // the files in the folder; one elsewhere has its absolute path
+    for (const std::string& name : recordedFileNames(text))
+        if (!name.starts_with("/")) listed.push_back(name);
     EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), names) << text;
     for (const std::string& name : listed) {
         const std::string row = "\nfile\t" + name + "\t";
