@@ -110,6 +110,37 @@ TEST(SimulateCli, SameFilesWhateverTheThreadCount) {
     }
 }
 
+// Two loci whose ladders are too long, the first met in the subsets after the second in the parents:
+// the run fails at the first subset that fails, as on one thread, whichever thread meets its failure
+// first.
+TEST(SimulateCli, ASubsetsRunFailsAtTheSameSubsetWhateverTheThreadCount) {
+    const auto inputs = [](const TempDir& dir) {
+        dir.write("loci3.txt", "Ma1\nCb3\nMc3\n");
+        dir.write("wide.txt",
+                  "P01 120124 200208 150552\nP02 122126 204212 150156\nP03 120122 200408 152154\n"
+                  "P04 124126 208212 154156\nP05 122122 204208 150150\nP06 120126 200212 152156\n"
+                  "P07 124124 204204 150154\nP08 120120 208208 156156\n");
+        dir.write("wide_uncollected.txt",
+                  "U01 118122 196204 148152\nU02 120124 200208 150154\nU03 122128 204824 152158\n"
+                  "U04 124124 208208 154154\n");
+    };
+    for (const char* strategy : {"minimal-subsets", "all-subsets"})
+        for (const char* threads : {"1", "2", "3", "7"}) {
+            TempDir dir;
+            const CliRun run =
+                runCli(dir, "simulation",
+                       std::string("simulate --parents wide.txt --uncollected 4 "
+                                   "--uncollected-sample wide_uncollected.txt --loci loci3.txt "
+                                   "--project run --offspring-count 8 "
+                                   "--error-model 0.002,0.008,0.98,0.008,0.002 --seed 7 --strategy ") +
+                           strategy + " --threads " + threads,
+                       inputs);
+            EXPECT_EQ(run.exitCode, 1) << strategy << " on " << threads;
+            EXPECT_EQ(run.err, "The allele ladder of locus Cb3 would have more than 100 sizes\n")
+                << strategy << " on " << threads;
+        }
+}
+
 // A subsets run writes the service file with its first trace: with one pseudo-offspring asked for,
 // every class count is 0, nothing is traced and there is no service file, in either mode.
 TEST(SimulateCli, ASubsetsRunWithoutPseudoOffspringLeavesNoServiceFile) {
