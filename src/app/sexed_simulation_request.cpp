@@ -37,9 +37,8 @@ Failure usage(std::string message) {
     return {FailureKind::Usage, std::move(message)};
 }
 
-// The option values, or a usage failure.
-Result<SexedValues> sexedValues(const SimulateOptions& o) {
-    SexedValues v;
+// The procedure from the files and samples given; non-sexed options are a usage failure.
+Status readSexedProcedure(const SimulateOptions& o, SexedValues& v) {
     const SexedSimulateOptions& x = o.sexed;
     const std::pair<const char*, bool> nonSexedOptions[] = {
         {"--parents", o.parents.has_value()},
@@ -62,6 +61,12 @@ Result<SexedValues> sexedValues(const SimulateOptions& o) {
         return usage("--males FILE --females FILE or --male-sample FILE --female-sample FILE is required");
     v.parental = parentalFiles;
 
+    return {};
+}
+
+// The estimated numbers of parents, the criterion and the whole numbers of the run.
+Status readSexedNumbers(const SimulateOptions& o, SexedValues& v) {
+    const SexedSimulateOptions& x = o.sexed;
     struct Real {
         const char* option;
         const std::optional<std::string>& text;
@@ -95,6 +100,11 @@ Result<SexedValues> sexedValues(const SimulateOptions& o) {
         if (n.value == &v.offspringCount)
             if (std::string m = recordCapacityMessage(n.option, n.text, *value); !m.empty()) return usage(m);
     }
+    return {};
+}
+
+// A sample of uncollected parents goes with a number of them that is not 0, and only then.
+Status checkUncollectedSamples(const SexedSimulateOptions& x, const SexedValues& v) {
     if (v.uncollectedMales != 0 && !x.uncollectedMaleSample)
         return usage("--uncollected-male-sample FILE is required when --uncollected-males is not 0");
     if (v.uncollectedFemales != 0 && !x.uncollectedFemaleSample)
@@ -108,6 +118,15 @@ Result<SexedValues> sexedValues(const SimulateOptions& o) {
             "--uncollected-female-sample does not apply while --uncollected-females is 0: no uncollected "
             "female is generated");
 
+    return {};
+}
+
+// The option values, or a usage failure.
+Result<SexedValues> sexedValues(const SimulateOptions& o) {
+    SexedValues v;
+    if (Status st = readSexedProcedure(o, v); !st) return st.failure();
+    if (Status st = readSexedNumbers(o, v); !st) return st.failure();
+    if (Status st = checkUncollectedSamples(o.sexed, v); !st) return st.failure();
     const std::vector<std::string> probabilities = splitNames(o.errorModel);
     if (probabilities.size() != 5) return usage("--error-model takes five probabilities: P-2,P-1,P0,P+1,P+2");
     for (int k = 0; k < 5; ++k) {
