@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 
+#include "model/run_record.h"
 #include "results/result_text.h"
 
 namespace kivra::results {
@@ -112,8 +116,9 @@ void addTies(const std::string& folder, AllocationResults& out) {
     out.hasTies = true;
 }
 
-// A run without the pedigree table leaves the table of an earlier run in place; the table of this
-// run was written just before the spreadsheet was finished.
+// A run without the pedigree table leaves the table of an earlier run in place. The run's record
+// (Run.tsv) lists the files the last run wrote; in a folder without one, the table of this run was
+// written just before the spreadsheet was finished.
 bool olderThanSpreadsheet(const std::string& folder) {
     std::error_code ec1, ec2;
     const auto table = std::filesystem::last_write_time(folder + PedigreeName, ec1);
@@ -121,10 +126,25 @@ bool olderThanSpreadsheet(const std::string& folder) {
     return !ec1 && !ec2 && table + std::chrono::seconds(10) < spreadsheet;
 }
 
+// Whether the record of the last run in the folder lists name: nothing when there is no record.
+std::optional<bool> writtenByTheLastRun(const std::string& folder, const std::string& name) {
+    std::ifstream in(folder + "/" + RunRecordName, std::ios::binary);
+    if (!in) return std::nullopt;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::string> names = recordedFileNames(text);
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 void addPedigreeTable(const std::string& folder, AllocationResults& out) {
     const auto file = readResultText(folder + PedigreeName);
     if (!file || file->lines.empty()) return;
-    if (olderThanSpreadsheet(folder)) {
+    const std::optional<bool> written = writtenByTheLastRun(folder, PedigreeName + 1);
+    if (written && !*written) {
+        out.notes.push_back(
+            "\"Pedigree table.tsv\" is not used: the last run did not write it, it is from an earlier run.");
+        return;
+    }
+    if (!written && olderThanSpreadsheet(folder)) {
         out.notes.push_back(
             "\"Pedigree table.tsv\" is not used: it is older than the spreadsheet, from an earlier run.");
         return;

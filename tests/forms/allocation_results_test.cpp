@@ -123,6 +123,44 @@ TEST(AllocationResults, PedigreeTableGivesErrorLociAndDelta) {
     EXPECT_NE(earlier.notes[0].find("earlier run"), std::string::npos);
 }
 
+// The record of the last run says whether the table is its own, whatever the times of the files: a
+// run that wrote no table a second after one that did leaves the earlier table out of the window.
+TEST(AllocationResults, ThePedigreeTableIsTheLastRunsWhenItsRecordListsIt) {
+    TempDir dir;
+    copyRun(dir, "nonsexed/expected/nonsexed_single");
+    std::string table =
+        "offspring\tparent1\tparent2\tparent1_decision\tparent2_decision\tparent1_error_loci\tparent2_error_"
+        "loci\tpass\tequally_likely_pairs\tlog_likelihood\tdelta\n";
+    for (int i = 1; i <= 8; ++i)
+        table += "O" + std::to_string(i) + "\tP\tQ\tcollected\tcollected\t\t\texact\t1\t-3\t2\n";
+    dir.write("Pedigree table.tsv", table);
+    const std::string header = "field\tvalue\tbytes\nprogram\tKIVRA 1.0\t\n";
+    struct Case {
+        std::string record;
+        std::chrono::hours tableAge;
+        bool used;
+    };
+    const Case cases[] = {
+        {header + "file\tAllocation results.xls\t100\nfile\tPedigree table.tsv\t100\n", std::chrono::hours(1),
+         true},
+        {header + "file\tAllocation results.xls\t100\n", std::chrono::hours(0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        dir.write("Run.tsv", c.record);
+        fs::last_write_time(dir.path() / "Pedigree table.tsv",
+                            fs::last_write_time(dir.path() / "Allocation results.xls") - c.tableAge);
+        const AllocationResults r = readAllocationResults(folder(dir)).results;
+        EXPECT_EQ(r.hasDelta, c.used);
+        if (!c.used) {
+            ASSERT_EQ(r.notes.size(), 1u);
+            EXPECT_EQ(r.notes[0],
+                      "\"Pedigree table.tsv\" is not used: the last run did not write it, it is from an "
+                      "earlier run.");
+        }
+    }
+}
+
 TEST(AllocationResults, ConfidenceLevelsColourAndFilterTheRows) {
     TempDir dir;
     copyRun(dir, "nonsexed/expected/nonsexed_single");  // O3 has both parents uncollected
