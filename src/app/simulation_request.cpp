@@ -32,11 +32,8 @@ Failure usage(std::string message) {
     return {FailureKind::Usage, std::move(message)};
 }
 
-Result<NonSexedValues> nonSexedValues(const SimulateOptions& o) {
-    NonSexedValues v;
-    if (o.parents && o.sample) return usage("--parents and --sample exclude each other");
-    if (!o.parents && !o.sample) return usage("--parents FILE or --sample FILE is required");
-    v.parental = o.parents.has_value();
+// The numbers of the options: estimated numbers of parents, counts, tolerance, start size, criterion.
+Status readNonSexedNumbers(const SimulateOptions& o, NonSexedValues& v) {
     struct Number {
         const char* option;
         const std::string& text;
@@ -67,6 +64,15 @@ Result<NonSexedValues> nonSexedValues(const SimulateOptions& o) {
         if (n.records)
             if (std::string m = recordCapacityMessage(n.option, n.text, value); !m.empty()) return usage(m);
     }
+    return {};
+}
+
+Result<NonSexedValues> nonSexedValues(const SimulateOptions& o) {
+    NonSexedValues v;
+    if (o.parents && o.sample) return usage("--parents and --sample exclude each other");
+    if (!o.parents && !o.sample) return usage("--parents FILE or --sample FILE is required");
+    v.parental = o.parents.has_value();
+    if (Status st = readNonSexedNumbers(o, v); !st) return st.failure();
     if (v.uncollected != 0 && !o.uncollectedSample)
         return usage("--uncollected-sample FILE is required when --uncollected is not 0");
     if (v.parental && o.collected)
