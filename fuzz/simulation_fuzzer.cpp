@@ -114,6 +114,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         *pick(errorModel & 15,
               {"0,0,1,0,0", "0.002,0.008,0.98,0.008,0.002", "0.02,0.03,0.9,0.03,0.02", "0,0.05,0.9,0.05,0",
                "0.1,0,0.9,0,0", "0,0,0.95,0,0.05", "0.3,0.3,0.3,0.05,0.05", "0.01,0.01,0.97,0.01,0.02"});
+    if (errorModel & 16) {  // made of the bits of the byte: the focal probability is what the others leave
+        const double side[4] = {(errorModel >> 5 & 1) * 0.01, (errorModel >> 6 & 1) * 0.03,
+                                (errorModel >> 7 & 1) * 0.045, (errorModel & 7) * 0.002};
+        char text[160];
+        std::snprintf(text, sizeof text, "%.17g,%.17g,%.17g,%.17g,%.17g", side[0], side[1],
+                      1 - side[0] - side[1] - side[2] - side[3], side[2], side[3]);
+        o.errorModel = text;
+    }
     static const char* const Strategies[] = {"choice", "sequence", "all-subsets", "minimal-subsets"};
     const int strategy = (mode >> 2) & 3;
     if (!(mode & 128)) o.strategy = Strategies[strategy];
