@@ -250,6 +250,26 @@ SimulationOutcome runCumulative(SexedRun& run) {
     return endCompleted(run, RunShape::Cumulative);
 }
 
+// The banner of a new size of subsets in the global, kept partial, matrices and summary files.
+void writeSizeBanners(SexedRun& run, int size) {
+    const SexedSimulationSettings& s = run.settings;
+    writeGlobalSizeBanner(run.files[SexedOutputFiles::Global], size);
+    for (int c = 0; c < SexedClassCount; ++c)
+        if (s.keepPartial[c]) writePartialSizeBanner(run.files.partial(c), size);
+    if (s.keepTransmission) writeMatricesSizeBanner(run.files[SexedOutputFiles::Matrices], size);
+    writeSubsetsSummarySizeBanner(run.files[SexedOutputFiles::Summary], size);
+}
+
+// The loci of the subset in use, in every file that lists them.
+void writeSubsetLines(SexedRun& run) {
+    const SexedSimulationSettings& s = run.settings;
+    writeSubsetChoiceLine(run.files[SexedOutputFiles::Global], run.shape);
+    writeSubsetsSummaryChoiceLine(run.files[SexedOutputFiles::Summary], run.shape);
+    for (int c = 0; c < SexedClassCount; ++c)
+        if (s.keepPartial[c]) writeSubsetChoiceLine(run.files.partial(c), run.shape);
+    if (s.keepTransmission) writeSubsetChoiceLine(run.files[SexedOutputFiles::Matrices], run.shape);
+}
+
 SimulationOutcome runSubsets(SexedRun& run) {
     const SexedSimulationSettings& s = run.settings;
     ParentageData& shape = run.shape;
@@ -280,19 +300,11 @@ SimulationOutcome runSubsets(SexedRun& run) {
         const int k = set.size;
         if (sizeStarts) {
             if (s.exchange && minimal) s.exchange->open(jobs.jobsOf(subsetsThroughSize(n, s.startSize, k)));
-            writeGlobalSizeBanner(run.files[SexedOutputFiles::Global], k);
-            for (int c = 0; c < SexedClassCount; ++c)
-                if (s.keepPartial[c]) writePartialSizeBanner(run.files.partial(c), k);
-            if (s.keepTransmission) writeMatricesSizeBanner(run.files[SexedOutputFiles::Matrices], k);
-            writeSubsetsSummarySizeBanner(summary, k);
+            writeSizeBanners(run, k);
         }
         run.lociSet = set.ordinal + 1;
         useLociSet(shape, set, s.strategy);
-        writeSubsetChoiceLine(run.files[SexedOutputFiles::Global], shape);
-        writeSubsetsSummaryChoiceLine(summary, shape);
-        for (int c = 0; c < SexedClassCount; ++c)
-            if (s.keepPartial[c]) writeSubsetChoiceLine(run.files.partial(c), shape);
-        if (s.keepTransmission) writeSubsetChoiceLine(run.files[SexedOutputFiles::Matrices], shape);
+        writeSubsetLines(run);
         if (Status st = prepareSamples(run); !st) return endWithError(run, st);
         LociSetWrites writes;
         writes.calibrates = k == n;
