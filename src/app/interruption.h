@@ -7,8 +7,8 @@ inline constexpr const char* InterruptedMessage =
 
 // Ctrl-C (SIGINT), SIGTERM and SIGHUP (the terminal closed) remove the result files still under their
 // temporary names, print InterruptedMessage on stderr and end the program with 128 + the signal number
-// (130, 143, 129). A signal
-// that arrives while the finished files are being moved into place lets the run complete.
+// (130, 143, 129). A signal that arrives while the finished files are being moved into place lets the
+// run complete.
 void installInterruptHandlers();
 
 }  // namespace kivra
