@@ -260,6 +260,7 @@ void NonSexedSimulationSetupForm::runEngine() {
     NonSexedSimulationSettings s = settings();
     auto lock = std::make_shared<ProjectLock>();
     if (Status st = lock->acquire(projectName(), projectName()); !st) {
+        forms_.outputFiles->show();  // to start the run again once the other one has ended
         platform().message(*this, st.message());
         return;
     }

@@ -326,6 +326,7 @@ void SexedSimulationSetupForm::runEngine() {
     s.seed = simulationSeed();
     auto lock = std::make_shared<ProjectLock>();
     if (Status st = lock->acquire(projectName(), projectName()); !st) {
+        forms_.outputFiles->show();  // to start the run again once the other one has ended
         platform().message(*this, st.message());
         return;
     }

@@ -16,6 +16,7 @@
 #include "forms/simulation_forms.h"
 #include "forms_fixture.h"
 #include "input/locus_names.h"
+#include "model/project_lock.h"
 #include "support/run_record_check.h"
 
 namespace fs = std::filesystem;
@@ -71,7 +72,10 @@ constexpr const char* MinimalCriterion = "0.6";
 
 // With cancel, Cancel is pressed on the progress window as soon as the run starts. Without a seed
 // the clock seeds the run. With minimal, the strategy is minimal subsets in place of three chosen loci.
-SimulationRun throughTheForms(bool sexed, bool cancel = false, const char* seed = "7", bool minimal = false) {
+// With inUse, another run holds the project folder at the first OK of the last form: the run is
+// refused with a message and the form stays; once the other run has ended, OK starts the run.
+SimulationRun throughTheForms(bool sexed, bool cancel = false, const char* seed = "7", bool minimal = false,
+                              bool inUse = false) {
     FormsFixture f;
     copySimulationExample(f.dir().path());
     if (seed)
@@ -135,6 +139,14 @@ SimulationRun throughTheForms(bool sexed, bool cancel = false, const char* seed 
     outputs->setTick(forms::keepPartialId(1), false);
     EXPECT_TRUE(outputs->isShown());
     f.platform.holdBusy = cancel;
+    if (inUse) {
+        ProjectLock other;
+        EXPECT_TRUE(other.acquire((f.dir().path() / "run").string(), "run").ok());
+        outputs->press("ok");
+        EXPECT_EQ(lastMessage(f.platform), "Project run is in use by another run");
+        EXPECT_TRUE(outputs->isShown());
+        EXPECT_FALSE(fs::exists(f.dir().path() / "run" / "Run.tsv"));
+    }
     outputs->press("ok");  // the sexed simulation is seeded when it starts
     if (cancel) {
         EXPECT_TRUE(f.platform.cancelBusy());
@@ -206,6 +218,15 @@ TEST(SimulationThroughTheForms, GivesTheFilesOfTheCommandLine) {
             ASSERT_TRUE(forms.files.count(name)) << name;
             EXPECT_TRUE(forms.files.at(name) == bytes) << name << " differs";
         }
+    }
+}
+
+// A run into a project folder that another run is using is refused; it runs once the folder is free.
+TEST(SimulationThroughTheForms, AProjectInUseByAnotherRunIsRefused) {
+    for (bool sexed : {false, true}) {
+        SCOPED_TRACE(sexed ? "sexed" : "non-sexed");
+        const SimulationRun forms = throughTheForms(sexed, false, "7", false, true);
+        EXPECT_TRUE(forms.files.count("Summary.xls"));
     }
 }
 
