@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "app/exit_codes.h"
 #include "app/option_values.h"
 #include "app/simulation_start.h"
 #include "cli/allocate.h"
@@ -77,25 +78,45 @@ CLI::App* addLociCommand(CLI::App& app, LociOptions& o) {
     return cmd;
 }
 
-int runLoci(const LociOptions& o, std::ostream& out, std::ostream& err) {
+namespace {
+
+// The seed and the paths of the two tables; a usage failure when they do not fit.
+Result<StatisticsSettings> lociSettings(const LociOptions& o) {
     StatisticsSettings settings;
     if (o.seed) {
         const std::optional<std::uint32_t> value = parseSeed(*o.seed);
-        if (!value) {
-            err << "--seed: '" << shownToken(*o.seed) << "' is not a whole number from 0 to 4294967295\n";
-            return ExitUsageError;
-        }
+        if (!value)
+            return Failure{FailureKind::Usage, "--seed: '" + shownToken(*o.seed) +
+                                                   "' is not a whole number from 0 to 4294967295"};
         settings.seed = *value;
     }
-    const std::filesystem::path tablePath(o.out);
-    const std::filesystem::path frequencyPath = tablePath.parent_path() / AlleleFrequenciesFileName;
-    if (tablePath.filename() == AlleleFrequenciesFileName) {
-        err << "--out: the per-locus table cannot be \"" << AlleleFrequenciesFileName
-            << "\", the allele frequencies are written there\n";
-        return ExitUsageError;
-    }
-
+    if (std::filesystem::path(o.out).filename() == AlleleFrequenciesFileName)
+        return Failure{FailureKind::Usage, std::string("--out: the per-locus table cannot be \"") +
+                                               AlleleFrequenciesFileName +
+                                               "\", the allele frequencies are written there"};
     settings.threads = threadsFrom(0);
+    return settings;
+}
+
+// The per-locus table and the allele frequencies, written and moved into place.
+Status writeLociTables(const std::vector<GenotypeSetStatistics>& sets, const std::filesystem::path& tablePath,
+                       const std::filesystem::path& frequencyPath, ResultFile& table,
+                       ResultFile& frequencies) {
+    for (auto [file, path] : {std::pair{&table, &tablePath}, std::pair{&frequencies, &frequencyPath}}) {
+        errno = 0;
+        file->open(path->string());
+        if (!file->isOpen()) return Failure{FailureKind::Write, cannotWriteMessage(path->string(), errno)};
+    }
+    writeLocusStatisticsTable(table.writer(), sets);
+    writeAlleleFrequencyTable(frequencies.writer(), sets);
+    return commitResultFiles({&table, &frequencies}, {});
+}
+
+}  // namespace
+
+int runLoci(const LociOptions& o, std::ostream& out, std::ostream& err) {
+    const Result<StatisticsSettings> settings = lociSettings(o);
+    if (!settings) return reportFailure(settings.failure(), err);
     GenotypeSetFiles files;
     files.lociFile = o.loci;
     files.parentsFile = o.parents;
@@ -105,29 +126,18 @@ int runLoci(const LociOptions& o, std::ostream& out, std::ostream& err) {
     files.offspringFile = o.offspring;
     std::vector<GenotypeSetStatistics> sets;
     std::vector<std::string> warnings;
-    if (Status st = computeLocusStatistics(files, settings, sets, &warnings); !st) {
-        err << st.message() << '\n';
-        return ExitInputError;
-    }
+    if (Status st = computeLocusStatistics(files, settings.value(), sets, &warnings); !st)
+        return reportFailure(st.failure(), err);
     for (const std::string& w : warnings) err << w << '\n';
 
+    const std::filesystem::path tablePath(o.out);
     ResultFile table, frequencies;
-    for (auto [file, path] : {std::pair{&table, &tablePath}, std::pair{&frequencies, &frequencyPath}}) {
-        errno = 0;
-        file->open(path->string());
-        if (!file->isOpen()) {
-            err << cannotWriteMessage(path->string(), errno) << '\n';
-            return ExitInputError;
-        }
-    }
-    writeLocusStatisticsTable(table.writer(), sets);
-    writeAlleleFrequencyTable(frequencies.writer(), sets);
-    if (Status st = commitResultFiles({&table, &frequencies}, {}); !st) {
-        err << st.message() << '\n';
-        return ExitInputError;
-    }
+    if (Status st = writeLociTables(sets, tablePath, tablePath.parent_path() / AlleleFrequenciesFileName,
+                                    table, frequencies);
+        !st)
+        return reportFailure(st.failure(), err);
     for (std::size_t k = 0; k < sets.size(); ++k)
-        out << (k ? "\n" : "") << terminalTable(sets[k], settings.seed);
+        out << (k ? "\n" : "") << terminalTable(sets[k], settings->seed);
     out << "\nWritten: " << table.path() << ", " << frequencies.path() << '\n';
     return ExitCompleted;
 }
