@@ -1,5 +1,6 @@
 #include "input/genotype_token.h"
 
+#include <charconv>
 #include <cstdint>
 
 #include "model/capacities.h"
@@ -22,8 +23,14 @@ AllelePair splitGenotypeToken(std::string_view token, int digits) {
 }
 
 std::string padAllele(int allele, int digits) {
-    std::string text = std::to_string(allele);
-    if (static_cast<int>(text.size()) < digits) text.insert(0, digits - text.size(), '0');
+    char buffer[16];  // any int in decimal
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, allele).ptr;
+    const std::size_t n = static_cast<std::size_t>(end - buffer);
+    const std::size_t pad = static_cast<int>(n) < digits ? static_cast<std::size_t>(digits) - n : 0;
+    std::string text;
+    text.reserve(pad + n);
+    text.append(pad, '0');
+    text.append(buffer, n);
     return text;
 }
 

@@ -160,6 +160,9 @@ TEST(GenotypeToken, AllelesArePaddedToTheDigitCount) {
     EXPECT_EQ(padAllele(5, 3), "005");
     EXPECT_EQ(padAllele(0, 3), "000");
     EXPECT_EQ(padAllele(160, 3), "160");
+    EXPECT_EQ(padAllele(1002, 3), "1002") << "a longer allele is written whole";
+    EXPECT_EQ(padAllele(7, 0), "7");
+    EXPECT_EQ(padAllele(2147483647, 12), "002147483647");
     EXPECT_EQ(padAllele(1520, 3), "1520");
     EXPECT_EQ(padAllele(160, 0), "160");
 }
