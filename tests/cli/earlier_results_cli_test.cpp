@@ -74,6 +74,24 @@ TEST(EarlierResults, StayWhenALaterRunFails) {
     }
 }
 
+TEST(EarlierResults, StayWhenALaterSubsetsRunIsInterrupted) {
+    // The parents file is a pipe, fed once for every reading of the checks; the engine, reading it
+    // again with its result files open, waits for a writer that never comes and is interrupted there.
+    TempDir dir;
+    ASSERT_EQ(runCli(dir, "simulation", NonSexed).exitCode, 0);
+    const auto before = contents(dir.path() / "run");
+    std::string piped = NonSexed + " --strategy all-subsets";
+    piped.replace(piped.find("--parents parents.txt"), 21, "--parents pipe.txt");
+    const std::string script =
+        "cd '" + dir.path().string() + "' && mkfifo pipe.txt && ('" KIVRA_CLI_PATH "' " + piped +
+        " >stdout.txt 2>stderr.txt & pid=$!; "
+        "for k in $(seq 20); do ls run/*.part >/dev/null 2>&1 && break; timeout 5 cat parents.txt >pipe.txt; "
+        "sleep 0.3; done; kill -TERM $pid; wait $pid; echo $? >status.txt)";
+    ASSERT_EQ(std::system(script.c_str()), 0);
+    EXPECT_EQ(readBytes(dir.file("status.txt")), "143\n");
+    EXPECT_TRUE(contents(dir.path() / "run") == before);
+}
+
 TEST(EarlierResults, GoWhenALaterSubsetsRunEndsOnASteppingError) {
     struct SteppingCase {
         const char* fixture;
