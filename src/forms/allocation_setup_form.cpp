@@ -10,6 +10,7 @@
 #include "forms/cumulative_sequence_form.h"
 #include "forms/help_text.h"
 #include "forms/platform.h"
+#include "forms/run_end_messages.h"
 #include "input/form_checks.h"
 #include "input/tokens.h"
 #include "model/project_lock.h"
@@ -44,20 +45,6 @@ const FormEntries* AllocationFollowOns::setupEntries(bool sexed) const {
 
 void AllocationFollowOns::keepSetupEntries(bool sexed, FormEntries entries) {
     forms_[sexed].setupEntries = std::move(entries);
-}
-
-std::string finalMessage(const AllocationOutcome& outcome, const std::vector<std::string>& warnings,
-                         const std::string& resultsFolder) {
-    std::string text = outcome.message;
-    if (outcome.result == RunResult::Cancelled || outcome.result == RunResult::Failed) return text;
-    for (const std::string& w : warnings) text += "\n\n" + w;
-    if (!outcome.report.empty()) text += "\n";
-    for (const std::string& line : outcome.report) text += "\n" + line;
-    for (const std::string& w : outcome.warnings) text += "\n\n" + w;
-    if (outcome.result == RunResult::Completed) text += "\n\nThe results are in the folder " + resultsFolder;
-    if (outcome.result == RunResult::SteppingError)
-        text += "\n\nThe stepping error file is in the folder " + resultsFolder;
-    return text;
 }
 
 std::string projectFolderPath(const std::string& projectName) {
@@ -257,7 +244,7 @@ void AllocationSetupForm::runEngine(const LociChoice& loci) {
 void AllocationSetupForm::engineFinished(const AllocationOutcome& outcome) {
     end([this, outcome] {
         const std::string folder = projectFolderPath(projectName());
-        const std::string text = finalMessage(outcome, warnings_, folder);
+        const std::string text = allocationEndMessage(outcome, warnings_, folder);
         if (outcome.result == RunResult::Completed || outcome.result == RunResult::SteppingError) {
             if (platform().messageOffering(*this, text, OpenFolderLabel)) platform().openFolder(folder);
             if (outcome.result == RunResult::Completed)

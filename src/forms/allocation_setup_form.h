@@ -52,12 +52,6 @@ class AllocationFollowOns {
 
 inline constexpr const char* OpenFolderLabel = "Open folder";
 
-// The message at the end of a run: the engine's final message, the warnings about the input files
-// (not after a run that wrote nothing), and the folder that holds the results (or the stepping error
-// file).
-std::string finalMessage(const AllocationOutcome& outcome, const std::vector<std::string>& warnings,
-                         const std::string& resultsFolder);
-
 // The full path of the project folder, as the final message shows it.
 std::string projectFolderPath(const std::string& projectName);
 

@@ -6,6 +6,7 @@
 #include "forms/allocation_setup_form.h"
 #include "forms/platform.h"
 #include "forms/results_folder.h"
+#include "forms/run_end_messages.h"
 #include "simulation/error_model.h"
 #include "simulation/loci_subsets.h"
 
@@ -180,20 +181,13 @@ void StrategyForm::goOn() {
 
 void showSimulationEnd(Platform& platform, const Form& owner, const SimulationOutcome& outcome,
                        const std::string& projectName, std::uint32_t seed) {
+    const std::string folder = projectFolderPath(projectName);
+    const std::string text = simulationEndMessage(outcome, seed, folder);
     if (outcome.result != RunResult::Completed) {
-        platform.message(owner, outcome.message);
+        platform.message(owner, text);
         return;
     }
-    const std::string folder = projectFolderPath(projectName);
-    std::string text = outcome.message;
-    if (outcome.answer) {
-        text += "\n";
-        for (const std::string& line : subsetAnswerLines(*outcome.answer)) text += "\n" + line;
-    }
-    if (!seedFromEnvironment()) text += "\n\n" + clockSeedNote(seed, std::string(SeedVariable) + "=N");
-    if (platform.messageOffering(owner, text + "\n\nThe results are in the folder " + folder,
-                                 OpenFolderLabel))
-        platform.openFolder(folder);
+    if (platform.messageOffering(owner, text, OpenFolderLabel)) platform.openFolder(folder);
     // The run's files are the newest of the folder: they tell its mode.
     if (const std::optional<Mode> mode = resultsModeOf(folder)) platform.showResults(folder, *mode);
 }
