@@ -84,10 +84,10 @@ int OutputFileBuffer::sync() {
     return drain() ? 0 : -1;
 }
 
-bool OutputFileBuffer::close() {
+bool OutputFileBuffer::close(bool toDisk) {
     if (fd_ < 0) return errno_ == 0;
     bool ok = drain();
-    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+    if (toDisk && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
         if (errno_ == 0) errno_ = errno;
         ok = false;
     }

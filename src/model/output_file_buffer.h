@@ -20,8 +20,9 @@ class OutputFileBuffer : public std::streambuf {
     // Removes whatever has the name path, then creates it; false (errno kept) when it cannot.
     bool create(const std::string& path);
     bool isOpen() const { return fd_ >= 0; }
-    // Writes what is buffered, flushes the file to the disk and closes it; false on a failure.
-    bool close();
+    // Writes what is buffered, flushes the file to the disk (unless toDisk is false: a file that is
+    // about to be removed) and closes it; false on a failure.
+    bool close(bool toDisk = true);
     // Closes without flushing to the disk (the file is thrown away).
     void abandon();
     int failureErrno() const { return errno_; }

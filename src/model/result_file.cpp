@@ -87,10 +87,10 @@ void ResultFile::open(const std::string& path) {
     if (!created_) forget();
 }
 
-void ResultFile::close() {
+void ResultFile::close(bool toDisk) {
     if (!buffer_.isOpen()) return;
     stream_.flush();
-    if (!buffer_.close() && !closeFailed_) {
+    if (!buffer_.close(toDisk) && !closeFailed_) {
         closeFailed_ = true;
         closeErrno_ = buffer_.failureErrno();
     }
@@ -239,7 +239,7 @@ Status commitResultFiles(const std::vector<ResultFile*>& files, const std::vecto
     auto discardAll = [&files] {
         for (ResultFile* g : files) g->discard();
     };
-    for (ResultFile* f : files) f->close();
+    for (ResultFile* f : files) f->close(std::find(dropped.begin(), dropped.end(), f) == dropped.end());
     for (ResultFile* f : files) {
         if (Status s = f->status(); !s) {
             discardAll();

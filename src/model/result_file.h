@@ -37,9 +37,9 @@ class ResultFile {
     void open(const std::string& path);
     bool isOpen() const { return buffer_.isOpen(); }
     bool opened() const { return !path_.empty(); }  // open() was called in this run
-    // Writes what is still buffered, flushes the file to the disk and closes it; a failure is kept for
-    // status().
-    void close();
+    // Writes what is still buffered, flushes the file to the disk (not a file the run drops) and
+    // closes it; a failure is kept for status().
+    void close(bool toDisk = true);
     const std::string& path() const { return path_; }
     std::string temporaryPath() const { return temporaryPathOf(path_); }
     TextWriter& writer() { return writer_; }
