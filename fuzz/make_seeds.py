@@ -39,7 +39,7 @@ def simulation_seeds(out):
 
     Settings bytes: mode (bit 0 sexed, 1 parental, 2-3 strategy, 4 no matrices, 5 service file
     flipped, 6 --use/--sequence, 7 no --strategy), pseudo-offspring, iterations, tolerance, start
-    size, error model, criterion, --no-partial bits (4 and 5: the locus statistics), loci bits, seed,
+    size, error model, criterion, --no-partial bits (4 to 7: the locus statistics), loci bits, seed,
     then four estimates (collected
     males, collected females, uncollected males, uncollected females; non-sexed: the first and the
     third)."""
@@ -61,8 +61,8 @@ def simulation_seeds(out):
     cases.append(("sexed-stepping", 3, sexed, ["males_stepping.txt", "females.txt", "", ""],
                   [0x10, 0x10, 0x30, 0x30]))
     for k, (name, mode, folder, files, estimates) in enumerate(cases):
-        # --no-partial bits 4 and 5 together: the run also writes "Locus statistics.tsv"
-        statistics = 0x30 if k % 5 == 0 else 0
+        # --no-partial bits 4 to 7 together: the run also writes "Locus statistics.tsv"
+        statistics = 0xf0 if k % 5 == 0 else 0
         settings = bytes([mode, 3 + k, k, k % 4, k % 3, 1 + k % 3, 1, statistics, 0x35, k] + estimates)
         write(out, name, settings + read(folder, "loci.txt") + b"".join(SEP + read(folder, f) for f in files))
 

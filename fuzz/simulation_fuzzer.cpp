@@ -68,7 +68,7 @@ struct Outcome {
 };
 
 // With statistics the run also writes "Locus statistics.tsv", as the command line's runs do; its
-// exact tests take seconds under the sanitizers, so only a quarter of the inputs ask for it.
+// exact tests take seconds under the sanitizers, so only one input in 16 asks for it.
 Outcome run(SimulationRequest& request, int threads, bool statistics) {
     (void)takeProjectFiles();
     request.nonSexed.threads = request.sexedSettings.threads = threads;
@@ -197,7 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     SimulationRequest& request = prepared.value();
-    const bool statistics = (noPartial & 0x30) == 0x30;
+    const bool statistics = (noPartial & 0xf0) == 0xf0;
     const Outcome single = run(request, 1, statistics);
     if (trace) std::fprintf(stderr, "ran: %s (%zu files)\n", single.message.c_str(), single.files.size());
     const Outcome parallel = run(request, 2, statistics);
