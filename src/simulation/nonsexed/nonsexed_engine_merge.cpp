@@ -143,7 +143,9 @@ void NonSexedEngine::endSet(const IterationJob& job, const LociSet& set) {
     }
     if (s_.strategy == LociStrategy::CumulativeSequence) sequenceRows_.push_back(sequenceRow(decisions));
     if (fullSet(set)) writeConfidence(set);
-    tables_.add(nonSexedFigures(iterations_, facts_.counts, decisions, set.size, setLociNames(set)));
+    const int lociInSet =
+        static_cast<int>(std::count_if(set.used.begin(), set.used.end(), [](int u) { return u != 0; }));
+    tables_.add(nonSexedFigures(iterations_, facts_.counts, decisions, lociInSet, setLociNames(set)));
 }
 
 void NonSexedEngine::writeConfidence(const LociSet& set) {
