@@ -21,17 +21,22 @@ const std::string& hostOf(const RankTeam& team, int rank) {
 
 // Rank 0's own worker: blocks from the exchange until the run ends.
 void workLocally(IterationWorker& worker, ResultExchange& exchange, const std::string& host) {
-    JobBlock block;
-    std::vector<std::string> results;
-    while (exchange.nextLocalBlock(block)) {
-        if (Status status = worker.work(block.first, block.count, results); !status) {
-            exchange.fail(rankFailure(0, host, status.message()));
-            return;
-        }
+    IterationWorker::BlockFeed feed;
+    feed.next = [&](std::uint64_t& first, std::uint64_t& count) {
+        JobBlock block;
+        if (!exchange.nextLocalBlock(block)) return false;
+        first = block.first;
+        count = block.count;
+        return true;
+    };
+    feed.done = [&](std::uint64_t first, std::uint64_t count, std::vector<std::string>& results) {
         killIfTestAsks(0);
         stopIfTestAsks(0);
-        exchange.deliver(0, block, std::move(results));
-    }
+        exchange.deliver(0, JobBlock{first, count}, std::move(results));
+        return Status{};
+    };
+    feed.failed = [&](const Status& failure) { exchange.fail(rankFailure(0, host, failure.message())); };
+    (void)worker.workBlocks(feed);
 }
 
 // A message of another rank during the run.

@@ -56,26 +56,30 @@ class WorkQueue {
 };
 
 void work(IterationWorker& worker, WorkQueue& queue, int rank, const std::string& host) {
-    JobBlock block;
-    std::vector<std::string> results;
-    while (queue.next(block)) {
-        Status status = worker.work(block.first, block.count, results);
-        std::string bytes;
-        if (status) {
-            bytes = encodeResults(block, results);
-            if (bytes.size() > MaxMessageBytes)
-                status = Status::error("the results of jobs " + std::to_string(block.first) + " to " +
-                                       std::to_string(block.first + block.count - 1) +
-                                       " are too large for one message");
-        }
-        if (!status) {
-            queue.post(Tag::Failure, rankFailure(rank, host, status.message()));
-            return;
-        }
+    IterationWorker::BlockFeed feed;
+    feed.next = [&](std::uint64_t& first, std::uint64_t& count) {
+        JobBlock block;
+        if (!queue.next(block)) return false;
+        first = block.first;
+        count = block.count;
+        return true;
+    };
+    feed.done = [&](std::uint64_t first, std::uint64_t count, std::vector<std::string>& results) {
+        const JobBlock block{first, count};
+        std::string bytes = encodeResults(block, results);
+        if (bytes.size() > MaxMessageBytes)
+            return Status::error("the results of jobs " + std::to_string(block.first) + " to " +
+                                 std::to_string(block.first + block.count - 1) +
+                                 " are too large for one message");
         killIfTestAsks(rank);
         stopIfTestAsks(rank);
         queue.post(Tag::Results, std::move(bytes));
-    }
+        return Status{};
+    };
+    feed.failed = [&](const Status& failure) {
+        queue.post(Tag::Failure, rankFailure(rank, host, failure.message()));
+    };
+    (void)worker.workBlocks(feed);
 }
 
 }  // namespace

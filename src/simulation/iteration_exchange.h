@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,32 @@ class IterationWorker {
     // increasing job order (first is not below the end of the previous call); the jobs skipped in
     // between only advance the random source.
     virtual Status work(std::uint64_t first, std::uint64_t count, std::vector<std::string>& results) = 0;
+
+    // Blocks of jobs handed to a worker one after another, in increasing job order. next waits for
+    // the next block (false: there are no more); done takes the results of a whole block, one per job
+    // in job order, and may be called from several threads at once; failed gets the first failure (of
+    // a job or of done) at once, so that whoever hands out the blocks ends the wait in next.
+    struct BlockFeed {
+        std::function<bool(std::uint64_t& first, std::uint64_t& count)> next;
+        std::function<Status(std::uint64_t first, std::uint64_t count, std::vector<std::string>& results)>
+            done;
+        std::function<void(const Status&)> failed;
+    };
+    // Works out the blocks of the feed until next returns false or one fails (that failure, given to
+    // failed first). Here one block after another; a worker with threads of its own shares them out.
+    virtual Status workBlocks(const BlockFeed& feed) {
+        std::uint64_t first = 0, count = 0;
+        std::vector<std::string> results;
+        while (feed.next(first, count)) {
+            Status status = work(first, count, results);
+            if (status) status = feed.done(first, count, results);
+            if (!status) {
+                feed.failed(status);
+                return status;
+            }
+        }
+        return {};
+    }
 };
 
 }  // namespace kivra
