@@ -83,7 +83,8 @@ void throwIfFailed(const Status& status) {
 
 Status runSideBySide(int count, const std::function<Status(int)>& task) {
     TaskGroup group;
-    for (int k = 1; k < count; ++k) group.start([&task, k] { return task(k); });
+    // A task that cannot start is recorded in the group: wait() returns it.
+    for (int k = 1; k < count; ++k) (void)group.start([&task, k] { return task(k); });
     TaskFailures own;
     if (count > 0) own.run([&] { return task(0); });
     const Status others = group.wait();

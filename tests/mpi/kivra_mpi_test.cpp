@@ -181,7 +181,9 @@ TEST(KivraMpi, RunningOutOfMemoryOnAWorkerThreadEndsTheJob) {
             const std::string at = "rank " + std::to_string(rank) + ", allocation " + std::to_string(failing);
             EXPECT_EQ(run.exitCode, 1) << at << ": " << run.err;
             EXPECT_NE(run.err.find("Not enough memory to "), std::string::npos) << at << ": " << run.err;
-            if (rank != 0) EXPECT_NE(run.err.find("Rank 1 on "), std::string::npos) << at << ": " << run.err;
+            if (rank != 0) {
+                EXPECT_NE(run.err.find("Rank 1 on "), std::string::npos) << at << ": " << run.err;
+            }
             EXPECT_EQ(run.out.find("calculations completed!"), std::string::npos) << at;
             EXPECT_EQ(fileNames(dir.path() / "run"), std::set<std::string>{}) << at;
         }

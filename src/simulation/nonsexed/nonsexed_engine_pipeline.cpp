@@ -104,8 +104,8 @@ Status NonSexedEngine::runIterations(LociSetEnumeration& sets) {
         Batch ahead;
         TaskGroup drawing;  // after ahead: ends before it
         const bool drawAhead = !batch.finished && !(minimal && batch.atBoundary);
-        if (drawAhead)
-            drawing.start([&] {
+        if (drawAhead)  // a drawing that cannot start is reported by drawing.wait() below
+            (void)drawing.start([&] {
                 ahead = drawBatch(cursor, capacity, minimal);
                 return Status{};
             });
