@@ -20,30 +20,13 @@
 
 using namespace kivra;
 
-namespace {
-
-// Every file of the project folder with its bytes; the folder is removed.
-std::map<std::string, std::string> takeProjectFiles() {
-    std::map<std::string, std::string> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("run", ec)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        files[entry.path().filename().string()] =
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    std::filesystem::remove_all("run", ec);
-    return files;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::enterWorkingFolder();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    (void)takeProjectFiles();  // an earlier input's results must not mix with this run's
+    (void)fuzz::takeProjectFiles("run");  // an earlier input's results must not mix with this run's
     fuzz::FuzzInput input(data, size);
     const std::uint8_t mode = input.byte();
     const std::uint8_t toleranceChoice = input.byte();
@@ -93,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const AllocationOutcome single = runAllocation(*run, s);
     if (!compareThreads) return 0;
-    const auto singleFiles = takeProjectFiles();
+    const auto singleFiles = fuzz::takeProjectFiles("run");
     s.threads = 2;
     auto again = std::make_unique<ParentageData>();
     {
@@ -102,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const AllocationOutcome parallel = runAllocation(*again, s);
     if (parallel.result != single.result || parallel.message != single.message ||
-        takeProjectFiles() != singleFiles)
+        fuzz::takeProjectFiles("run") != singleFiles)
         std::abort();  // the thread count changed the results
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,5 +45,10 @@ class FuzzInput {
 void enterWorkingFolder();
 
 void writeFile(const std::string& path, const std::string& bytes);
+
+// Every file of the project folder with its bytes, the files removed (the folder stays). The run
+// record says when the run started and ended: the clock is no part of the results, so Run.tsv is
+// kept without those lines.
+std::map<std::string, std::string> takeProjectFiles(const std::string& folder);
 
 }  // namespace kivra::fuzz

@@ -26,29 +26,6 @@ namespace {
 
 constexpr const char* Project = "run";
 
-// Every file of the project folder with its bytes (Run.tsv without its times); the files are
-// removed, the folder stays.
-std::map<std::string, std::string> takeProjectFiles() {
-    std::map<std::string, std::string> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(Project, ec)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        files[entry.path().filename().string()] =
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    for (const auto& [name, bytes] : files)
-        std::filesystem::remove_all(std::filesystem::path(Project) / name, ec);
-    // The record of the run says when it started and ended: the clock is no part of the results.
-    if (auto record = files.find("Run.tsv"); record != files.end()) {
-        std::string kept;
-        std::istringstream lines(record->second);
-        for (std::string line; std::getline(lines, line);)
-            if (!line.starts_with("started\t") && !line.starts_with("ended\t")) kept += line + '\n';
-        record->second = kept;
-    }
-    return files;
-}
-
 // One value of a short list, or none when bit 4 of the byte is set.
 std::optional<std::string> pick(std::uint8_t b, std::initializer_list<const char*> values) {
     if (b & 16) return std::nullopt;
@@ -70,13 +47,13 @@ struct Outcome {
 // With statistics the run also writes "Locus statistics.tsv", as the command line's runs do; its
 // exact tests take seconds under the sanitizers, so only one input in 16 asks for it.
 Outcome run(SimulationRequest& request, int threads, bool statistics) {
-    (void)takeProjectFiles();
+    (void)fuzz::takeProjectFiles(Project);
     request.nonSexed.threads = request.sexedSettings.threads = threads;
     request.nonSexed.progress = request.sexedSettings.progress = nullptr;
     const SimulationOutcome outcome = statistics      ? runSimulation(request)
                                       : request.sexed ? runSexedSimulation(request.sexedSettings)
                                                       : runNonSexedSimulation(request.nonSexed);
-    Outcome o{outcome.result, outcome.message, {}, takeProjectFiles()};
+    Outcome o{outcome.result, outcome.message, {}, fuzz::takeProjectFiles(Project)};
     if (outcome.answer)
         for (const std::string& line : subsetAnswerLines(*outcome.answer)) o.answer += line + '\n';
     return o;
