@@ -17,6 +17,11 @@ class GeneSwapChain {
   public:
     GeneSwapChain(const GenotypeCountTable& observed, std::uint64_t seed)
         : k_(observed.k), counts_(observed.counts), random_(seed) {
+        cell_.resize(static_cast<std::size_t>(k_) * k_);
+        for (int i = 0; i < k_; ++i)
+            for (int j = 0; j < k_; ++j)
+                cell_[static_cast<std::size_t>(i) * k_ + j] =
+                    static_cast<std::uint32_t>(GenotypeCountTable::index(i, j));
         for (int i = 0; i < k_; ++i)
             for (int j = 0; j <= i; ++j)
                 for (long c = 0; c < observed.at(i, j); ++c) {
@@ -46,7 +51,9 @@ class GeneSwapChain {
     double logP() const { return logP_; }
     void resynchronise() { logP_ = logProbability(); }
 
-    // Two gene copies of two different individuals change places (needs two individuals).
+    // Two gene copies of two different individuals change places (needs two individuals): genotypes
+    // (ga, oa) and (gb, ob) become (gb, oa) and (ga, ob). The cells change in that order, a cell named
+    // twice changing once by the sum, and the log ratio adds up in the same order whatever the case.
     void step() {
         const auto copies = static_cast<std::uint32_t>(genes_.size());
         const std::uint32_t a = random_.below(copies);
@@ -55,50 +62,42 @@ class GeneSwapChain {
         const int ga = genes_[a], gb = genes_[b];
         if (ga == gb) return;
         const int oa = genes_[a ^ 1u], ob = genes_[b ^ 1u];
-        Change change;
-        change.add(ga, oa, -1);
-        change.add(gb, ob, -1);
-        change.add(gb, oa, +1);
-        change.add(ga, ob, +1);
-        double logRatio = 0.0;
-        for (int m = 0; m < change.size; ++m) {
-            long& count = counts_[change.cell[m]];
-            const long after = count + change.delta[m];
-            logRatio += logFactorial_[static_cast<std::size_t>(count)] -
-                        logFactorial_[static_cast<std::size_t>(after)];
-            if (!change.diagonal[m]) logRatio += change.delta[m] * Log2;
-            count = after;
-        }
         genes_[a] = gb;
         genes_[b] = ga;
+        if (oa == ob) return;  // the new genotypes are the old ones: the table stays
+        double logRatio = 0.0;
+        if (ga == ob && gb == oa) {  // two equal heterozygotes become two homozygotes
+            change(logRatio, ga, oa, -2);
+            change(logRatio, gb, oa, +1);
+            change(logRatio, ga, ob, +1);
+        } else if (ga == oa && gb == ob) {  // two homozygotes become two equal heterozygotes
+            change(logRatio, ga, oa, -1);
+            change(logRatio, gb, ob, -1);
+            change(logRatio, gb, oa, +2);
+        } else {
+            change(logRatio, ga, oa, -1);
+            change(logRatio, gb, ob, -1);
+            change(logRatio, gb, oa, +1);
+            change(logRatio, ga, ob, +1);
+        }
         logP_ += logRatio;
     }
 
   private:
     static constexpr double Log2 = 0.693147180559945309417;
 
-    // The cells a step changes, a cell named twice merged into one change.
-    struct Change {
-        std::size_t cell[4];
-        int delta[4];
-        bool diagonal[4];
-        int size = 0;
-        void add(int x, int y, int by) {
-            const std::size_t at = GenotypeCountTable::index(x, y);
-            for (int m = 0; m < size; ++m)
-                if (cell[m] == at) {
-                    delta[m] += by;
-                    return;
-                }
-            cell[size] = at;
-            delta[size] = by;
-            diagonal[size] = x == y;
-            ++size;
-        }
-    };
+    void change(double& logRatio, int x, int y, int by) {
+        long& count = counts_[cell_[static_cast<std::size_t>(x) * k_ + y]];
+        const long after = count + by;
+        logRatio +=
+            logFactorial_[static_cast<std::size_t>(count)] - logFactorial_[static_cast<std::size_t>(after)];
+        if (x != y) logRatio += by * Log2;
+        count = after;
+    }
 
     int k_;
     std::vector<long> counts_;
+    std::vector<std::uint32_t> cell_;  // cell of genotype (x, y) at x k + y
     std::vector<int> genes_;
     std::vector<double> logFactorial_;
     ChainRandom random_;

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
+#include "locus_statistics/chain_random.h"
 #include "locus_statistics/chi_square.h"
 #include "locus_statistics/exact_test.h"
 
@@ -104,6 +107,107 @@ TEST(ExactTest, ManyAllelesInFewIndividualsStillMix) {
     for (int m = 0; m < 4; ++m) ++t.counts[GenotypeCountTable::index(m, m)];
     const double first = exactTestPValue(t, 1);
     for (std::uint64_t seed : {2, 3, 4}) EXPECT_NEAR(exactTestPValue(t, seed), first, 0.02) << seed;
+}
+
+// The chain as first written: every step lists the four cells it changes, merging a cell named twice,
+// and adds their log ratios in that order. The test's own chain must count the same steps.
+double straightforwardPValue(const GenotypeCountTable& observed, std::uint64_t seed,
+                             const ExactTestChain& chain) {
+    constexpr double log2 = 0.693147180559945309417;
+    std::vector<long> counts = observed.counts;
+    std::vector<int> genes;
+    for (int i = 0; i < observed.k; ++i)
+        for (int j = 0; j <= i; ++j)
+            for (long c = 0; c < observed.at(i, j); ++c) {
+                genes.push_back(i);
+                genes.push_back(j);
+            }
+    std::vector<double> logFactorial(genes.size() / 2 + 3);
+    for (std::size_t a = 0; a < logFactorial.size(); ++a)
+        logFactorial[a] = std::lgamma(static_cast<double>(a) + 1.0);
+    auto logProbability = [&] {
+        double logP = 0.0;
+        for (int i = 0; i < observed.k; ++i)
+            for (int j = 0; j <= i; ++j) {
+                const long a = counts[GenotypeCountTable::index(i, j)];
+                logP -= logFactorial[static_cast<std::size_t>(a)];
+                if (i != j) logP += static_cast<double>(a) * log2;
+            }
+        return logP;
+    };
+    ChainRandom random(seed);
+    double logP = logProbability();
+    const double observedLogP = logP;
+    auto step = [&] {
+        const auto copies = static_cast<std::uint32_t>(genes.size());
+        const std::uint32_t a = random.below(copies);
+        std::uint32_t b = random.below(copies - 2);
+        if (b >= (a & ~1u)) b += 2;
+        const int ga = genes[a], gb = genes[b];
+        if (ga == gb) return;
+        const int oa = genes[a ^ 1u], ob = genes[b ^ 1u];
+        std::vector<std::pair<std::size_t, int>> cells;
+        std::vector<bool> diagonal;
+        for (auto [x, y, by] : {std::tuple{ga, oa, -1}, {gb, ob, -1}, {gb, oa, +1}, {ga, ob, +1}}) {
+            const std::size_t at = GenotypeCountTable::index(x, y);
+            auto same =
+                std::find_if(cells.begin(), cells.end(), [&](const auto& c) { return c.first == at; });
+            if (same != cells.end()) {
+                same->second += by;
+                continue;
+            }
+            cells.push_back({at, by});
+            diagonal.push_back(x == y);
+        }
+        double logRatio = 0.0;
+        for (std::size_t m = 0; m < cells.size(); ++m) {
+            long& count = counts[cells[m].first];
+            const long after = count + cells[m].second;
+            logRatio +=
+                logFactorial[static_cast<std::size_t>(count)] - logFactorial[static_cast<std::size_t>(after)];
+            if (!diagonal[m]) logRatio += cells[m].second * log2;
+            count = after;
+        }
+        genes[a] = gb;
+        genes[b] = ga;
+        logP += logRatio;
+    };
+    for (int s = 0; s < chain.dememorization; ++s) step();
+    long long notMoreLikely = 0;
+    for (int batch = 0; batch < chain.batches; ++batch) {
+        logP = logProbability();
+        for (int s = 0; s < chain.batchSteps; ++s) {
+            step();
+            if (logP <= observedLogP + 1e-7) ++notMoreLikely;
+        }
+    }
+    return static_cast<double>(notMoreLikely) / (static_cast<double>(chain.batches) * chain.batchSteps);
+}
+
+TEST(ExactTest, CountsTheStepsOfTheStraightforwardChain) {
+    // Tables where a step often meets the merged cells: two equal heterozygotes becoming two homozygotes
+    // and back (two alleles), partners that are the same allele (few alleles), and sparse tables.
+    GenotypeCountTable sparse;
+    sparse.k = 12;
+    sparse.counts.assign(12 * 13 / 2, 0);
+    for (int m = 0; m < 25; ++m)
+        ++sparse.counts[GenotypeCountTable::index(m % 12, (m * 7 + 3 + m / 12) % 12)];
+    for (int m = 0; m < 3; ++m) ++sparse.counts[GenotypeCountTable::index(m, m)];
+    const std::vector<GenotypeCountTable> tables = {
+        table({{3}, {14, 3}}),
+        table({{0}, {9, 0}}),
+        table({{6}, {2, 7}}),
+        table({{4}, {1, 3}, {0, 1, 1}}),
+        table({{5}, {3, 2}, {2, 4, 1}, {0, 1, 1, 3}}),
+        sparse,
+    };
+    const ExactTestChain chain{500, 7, 900};
+    for (std::size_t t = 0; t < tables.size(); ++t)
+        for (std::uint64_t seed : {1, 29}) {
+            const double expected = straightforwardPValue(tables[t], seed, chain);
+            EXPECT_EQ(exactTestPValue(tables[t], seed, chain), expected) << "table " << t << " seed " << seed;
+            EXPECT_GT(expected, 0.0) << "table " << t;
+        }
 }
 
 TEST(ExactTest, SingleTableGivesOne) {
