@@ -31,9 +31,18 @@ int exitCodeOf(RunResult result) {
     return ExitInputError;
 }
 
+int exitCodeOf(const Status& end) {
+    return end ? ExitCompleted : exitCodeOf(end.kind());
+}
+
 int reportFailure(const Failure& failure, std::ostream& err) {
     if (!failure.message.empty()) err << failure.message << '\n';
     return exitCodeOf(failure.kind);
+}
+
+int reportEnd(const Status& end, std::ostream& out, std::ostream& err) {
+    if (end) return ExitCompleted;
+    return reportFailure(end.failure(), end.kind() == FailureKind::Stepping ? out : err);
 }
 
 }  // namespace kivra

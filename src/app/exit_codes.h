@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "model/result.h"
+#include "model/status.h"
 
 namespace kivra {
 
@@ -17,8 +17,13 @@ inline constexpr int ExitSteppingError = 3;
 // instead (app/interruption.h).
 int exitCodeOf(FailureKind kind);
 int exitCodeOf(RunResult result);
+// 0 when ok, else the exit code of its failure.
+int exitCodeOf(const Status& end);
 
 // A failure as the command line reports it: its message on err (when it has one), and its exit code.
 int reportFailure(const Failure& failure, std::ostream& err);
+// The end of a command as the command line reports it: nothing when ok, else the failure's message on
+// err, or on out for a stepping failure (whose message is the run's final message); its exit code.
+int reportEnd(const Status& end, std::ostream& out, std::ostream& err);
 
 }  // namespace kivra

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/exit_codes.h"
 #include "cli/allocate.h"
 #include "command_line/help_formatter.h"
 #include "input/input_errors.h"
@@ -23,17 +24,85 @@ std::vector<std::string> splitList(const std::string& list) {
     return items;
 }
 
-// "Ssa85=4,Ssa197=2"; returns a usage message on failure.
-std::string parseUnits(const std::string& list, std::vector<std::pair<std::string, int>>& units) {
+// "Ssa85=4,Ssa197=2".
+Result<std::vector<std::pair<std::string, int>>> parseUnits(const std::string& list) {
+    std::vector<std::pair<std::string, int>> units;
     for (const std::string& item : splitList(list)) {
         const std::size_t eq = item.find('=');
         const std::string value = eq == std::string::npos ? std::string() : item.substr(eq + 1);
         if (eq == 0 || eq == std::string::npos || value.empty() || value.size() > 3 ||
             value.find_first_not_of("0123456789") != std::string::npos)
-            return "--unit: '" + shownToken(item) + "' is not LOCUS=U with a whole number of base pairs U";
+            return Failure{FailureKind::Usage, "--unit: '" + shownToken(item) +
+                                                   "' is not LOCUS=U with a whole number of base pairs U"};
         units.emplace_back(item.substr(0, eq), std::stoi(value));
     }
-    return {};
+    return units;
+}
+
+// The options that say which columns hold what.
+void addColumnOptions(CLI::App& cmd, ImportOptions& o) {
+    cmd.add_flag("--no-header", o.noHeader,
+                 "The first row is data: loci are named L1, L2, ... in column order and the other columns "
+                 "are named by number (--role-column 2)");
+    cmd.add_option("--id-column", o.idColumn, "Column of the identifiers (default: the first column)")
+        ->type_name("NAME");
+    cmd.add_option("--role-column", o.roleColumn,
+                   "Column telling parent (parent, P) from offspring (offspring, O): writes parents.txt and "
+                   "offspring.txt instead of genotypes.txt")
+        ->type_name("NAME");
+    cmd.add_option("--sex-column", o.sexColumn,
+                   "Column of the parents' sex (M, male, 1 / F, female, 2): also writes males.txt and "
+                   "females.txt; without a role column every row is a parent")
+        ->type_name("NAME");
+    cmd.add_option("--ignore-columns", o.ignoreColumns, "Columns that are no locus, NAME[,NAME...]")
+        ->type_name("NAMES");
+}
+
+// The options that say how the sizes are read and written.
+void addSizeOptions(CLI::App& cmd, ImportOptions& o) {
+    auto* bin = cmd.add_flag(
+        "--bin", o.bin, "Bin raw sizes of each locus onto a ladder of one repeat unit; writes binning.tsv");
+    cmd.add_option("--unit", o.units,
+                   "Repeat unit of binned loci, LOCUS=U[,LOCUS=U...], U from 2 to 999 (default: the unit of "
+                   "2 to 6 that best explains the sizes)")
+        ->type_name("LOCUS=U,...")
+        ->needs(bin);
+    cmd.add_option("--ambiguous", o.ambiguous,
+                   "A binned size half way between two rungs: missing sets its genotype missing and lists "
+                   "it (default), refuse refuses the table")
+        ->type_name("missing|refuse")
+        ->check(CLI::IsMember({"missing", "refuse"}).description(""))
+        ->needs(bin);
+    cmd.add_option("--missing", o.missing,
+                   "Codes of a missing allele, CODE[,CODE...] (default: 0,-9,NA,?; an empty cell and 0 are "
+                   "always missing)")
+        ->type_name("CODES");
+    cmd.add_option("--digits", o.digits,
+                   "Digits of every allele written, 1 to 4 (default: as the largest size needs)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 4).description(""));
+}
+
+// The settings of the import from the options.
+Result<ImportSettings> importSettings(const ImportOptions& o) {
+    ImportSettings s;
+    s.table = o.table;
+    s.outDir = o.out;
+    s.noHeader = o.noHeader;
+    s.layout.idColumn = o.idColumn;
+    s.layout.roleColumn = o.roleColumn;
+    s.layout.sexColumn = o.sexColumn;
+    s.layout.ignoredColumns = splitList(o.ignoreColumns);
+    if (o.missingGiven) s.layout.missing.codes = splitList(o.missing);
+    s.bin = o.bin;
+    s.ambiguous = o.ambiguous == "refuse" ? AmbiguousSizes::Refuse : AmbiguousSizes::SetMissing;
+    auto units = parseUnits(o.units);
+    if (!units) return units.failure();
+    s.units = std::move(units.value());
+    s.digits = o.digits;
+    s.droppedLoci = splitList(o.dropLoci);
+    s.dropIncompleteParents = o.dropIncompleteParents;
+    return s;
 }
 
 }  // namespace
@@ -52,42 +121,8 @@ CLI::App* addImportCommand(CLI::App& app, ImportOptions& o) {
     cmd->add_option("--out", o.out, "Folder for the files written (created when missing)")
         ->type_name("FOLDER")
         ->required();
-    cmd->add_flag("--no-header", o.noHeader,
-                  "The first row is data: loci are named L1, L2, ... in column order and the other columns "
-                  "are named by number (--role-column 2)");
-    cmd->add_option("--id-column", o.idColumn, "Column of the identifiers (default: the first column)")
-        ->type_name("NAME");
-    cmd->add_option("--role-column", o.roleColumn,
-                    "Column telling parent (parent, P) from offspring (offspring, O): writes parents.txt and "
-                    "offspring.txt instead of genotypes.txt")
-        ->type_name("NAME");
-    cmd->add_option("--sex-column", o.sexColumn,
-                    "Column of the parents' sex (M, male, 1 / F, female, 2): also writes males.txt and "
-                    "females.txt; without a role column every row is a parent")
-        ->type_name("NAME");
-    cmd->add_option("--ignore-columns", o.ignoreColumns, "Columns that are no locus, NAME[,NAME...]")
-        ->type_name("NAMES");
-    auto* bin = cmd->add_flag(
-        "--bin", o.bin, "Bin raw sizes of each locus onto a ladder of one repeat unit; writes binning.tsv");
-    cmd->add_option("--unit", o.units,
-                    "Repeat unit of binned loci, LOCUS=U[,LOCUS=U...], U from 2 to 999 (default: the unit of "
-                    "2 to 6 that best explains the sizes)")
-        ->type_name("LOCUS=U,...")
-        ->needs(bin);
-    cmd->add_option("--ambiguous", o.ambiguous,
-                    "A binned size half way between two rungs: missing sets its genotype missing and lists "
-                    "it (default), refuse refuses the table")
-        ->type_name("missing|refuse")
-        ->check(CLI::IsMember({"missing", "refuse"}).description(""))
-        ->needs(bin);
-    cmd->add_option("--missing", o.missing,
-                    "Codes of a missing allele, CODE[,CODE...] (default: 0,-9,NA,?; an empty cell and 0 are "
-                    "always missing)")
-        ->type_name("CODES");
-    cmd->add_option("--digits", o.digits,
-                    "Digits of every allele written, 1 to 4 (default: as the largest size needs)")
-        ->type_name("N")
-        ->check(CLI::Range(1, 4).description(""));
+    addColumnOptions(*cmd, o);
+    addSizeOptions(*cmd, o);
     cmd->add_option("--drop-locus", o.dropLoci, "Leave out these loci, NAME[,NAME...]")->type_name("NAMES");
     cmd->add_flag("--drop-incomplete-parents", o.dropIncompleteParents,
                   "Leave out parents lacking a genotype at some locus (every such row of a table without "
@@ -103,34 +138,23 @@ CLI::App* addImportCommand(CLI::App& app, ImportOptions& o) {
     return cmd;
 }
 
-int runImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
-    ImportSettings s;
-    s.table = o.table;
-    s.outDir = o.out;
-    s.noHeader = o.noHeader;
-    s.layout.idColumn = o.idColumn;
-    s.layout.roleColumn = o.roleColumn;
-    s.layout.sexColumn = o.sexColumn;
-    s.layout.ignoredColumns = splitList(o.ignoreColumns);
-    if (o.missingGiven) s.layout.missing.codes = splitList(o.missing);
-    s.bin = o.bin;
-    s.ambiguous = o.ambiguous == "refuse" ? AmbiguousSizes::Refuse : AmbiguousSizes::SetMissing;
-    if (const std::string m = parseUnits(o.units, s.units); !m.empty()) {
-        err << m << '\n';
-        return ExitUsageError;
-    }
-    s.digits = o.digits;
-    s.droppedLoci = splitList(o.dropLoci);
-    s.dropIncompleteParents = o.dropIncompleteParents;
+namespace {
 
+// The import of the table, its summary on out and its warnings on err.
+Status importFiles(const ImportOptions& o, std::ostream& out, std::ostream& err) {
+    const Result<ImportSettings> s = importSettings(o);
+    if (!s) return s.failure();
     ImportReport report;
-    if (Status st = importTable(s, report); !st) {
-        err << st.message() << '\n';
-        return ExitInputError;
-    }
-    out << importSummary(s, report);
-    for (const std::string& w : importWarnings(s, report)) err << w << '\n';
-    return ExitCompleted;
+    if (Status st = importTable(s.value(), report); !st) return st;
+    out << importSummary(s.value(), report);
+    for (const std::string& w : importWarnings(s.value(), report)) err << w << '\n';
+    return {};
+}
+
+}  // namespace
+
+int runImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
+    return reportEnd(importFiles(o, out, err), out, err);
 }
 
 }  // namespace kivra::cli

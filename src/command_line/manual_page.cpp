@@ -158,20 +158,16 @@ std::string roffEscape(const std::string& text) {
     return out;
 }
 
-void writeManualPage(const CLI::App& program, const ManualPageInfo& info, std::ostream& out) {
+namespace {
+
+std::string upperCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// One synopsis per way of calling each command, then the call for help and the global options.
+void writeSynopsis(const CLI::App& program, const std::vector<const CLI::App*>& commands, std::ostream& out) {
     const std::string name = program.get_name();
-    const std::string upper = [&] {
-        std::string u = name;
-        for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return u;
-    }();
-    std::vector<HelpParagraph> shown = sectionParagraphs(info);
-    const std::vector<const CLI::App*> commands = commandsOf(program);
-
-    out << ".TH " << roffEscape(upper) << " 1 \"\" \"" << roffEscape(info.title) << "\" \"User Commands\"\n";
-    out << ".nh\n.nr HY 0\n";  // no hyphenated option or file names
-    out << ".SH NAME\n" << roffEscape(name) << " \\- " << roffEscape(info.purpose) << '\n';
-
     out << ".SH SYNOPSIS\n";
     for (const CLI::App* command : commands) {
         out << ".SY " << roffEscape(name) << "\n.B " << roffEscape(command->get_name()) << '\n';
@@ -191,14 +187,11 @@ void writeManualPage(const CLI::App& program, const ManualPageInfo& info, std::o
         globals += option->get_name(false, false);
     }
     out << synopsisMarkup(globals) << "\n.YS\n";
+}
 
-    out << ".SH DESCRIPTION\n";
-    // The commands leave out what the description says for all of them.
-    for (HelpParagraph& p : writeHelpText(program.get_footer(), shown, out)) shown.push_back(std::move(p));
-
-    out << ".SH OPTIONS\n";
-    for (const CLI::Option* option : program.get_options()) writeOption(*option, out);
-
+// Each command with its description, its help text (less the paragraphs already shown) and its options.
+void writeCommands(const std::vector<const CLI::App*>& commands, std::vector<HelpParagraph>& shown,
+                   std::ostream& out) {
     out << ".SH COMMANDS\n";
     out << ".PP\nEvery command also takes \\fB\\-h\\fR, \\fB\\-\\-help\\fR: print its help and exit.\n";
     for (const CLI::App* command : commands) {
@@ -213,31 +206,54 @@ void writeManualPage(const CLI::App& program, const ManualPageInfo& info, std::o
                 if (option != group->get_help_ptr()) writeOption(*option, out);
         }
     }
+}
 
+// The sections after the commands: the page's own, its files, its examples and the pages it refers to.
+void writeClosingSections(const ManualPageInfo& info, std::ostream& out) {
     for (const HelpSection& section : info.sections) {
         out << ".SH " << section.title << '\n';
         for (const std::string_view text : section.paragraphs)
             for (const HelpParagraph& paragraph : parseHelpText(text)) writeParagraph(paragraph, out);
     }
-
     if (!info.files.empty()) {
         out << ".SH FILES\n";
         for (const ManualFile& file : info.files)
             out << ".TP\n.I " << roffEscape(file.path) << '\n'
                 << lineSafe(roffEscape(file.description)) << '\n';
     }
-
     if (!info.examples.empty()) {
         out << ".SH EXAMPLES\n";
         for (const std::string& text : info.examples)
             for (const HelpParagraph& paragraph : parseHelpText(text)) writeParagraph(paragraph, out);
     }
-
     if (!info.seeAlso.empty()) {
         out << ".SH SEE ALSO\n";
         for (std::size_t k = 0; k < info.seeAlso.size(); ++k)
             out << pageReference(info.seeAlso[k]) << (k + 1 < info.seeAlso.size() ? ",\n" : "\n");
     }
+}
+
+}  // namespace
+
+void writeManualPage(const CLI::App& program, const ManualPageInfo& info, std::ostream& out) {
+    const std::string name = program.get_name();
+    std::vector<HelpParagraph> shown = sectionParagraphs(info);
+    const std::vector<const CLI::App*> commands = commandsOf(program);
+
+    out << ".TH " << roffEscape(upperCase(name)) << " 1 \"\" \"" << roffEscape(info.title)
+        << "\" \"User Commands\"\n";
+    out << ".nh\n.nr HY 0\n";  // no hyphenated option or file names
+    out << ".SH NAME\n" << roffEscape(name) << " \\- " << roffEscape(info.purpose) << '\n';
+    writeSynopsis(program, commands, out);
+
+    out << ".SH DESCRIPTION\n";
+    // The commands leave out what the description says for all of them.
+    for (HelpParagraph& p : writeHelpText(program.get_footer(), shown, out)) shown.push_back(std::move(p));
+
+    out << ".SH OPTIONS\n";
+    for (const CLI::Option* option : program.get_options()) writeOption(*option, out);
+    writeCommands(commands, shown, out);
+    writeClosingSections(info, out);
 }
 
 }  // namespace kivra::command_line

@@ -62,6 +62,76 @@ void addSexedSimulateOptions(CLI::App& cmd, SexedSimulateOptions& o) {
         ->type_name("FILE");
 }
 
+// The parents of a non-sexed run: collected, pseudo-collected, uncollected.
+void addParentOptions(CLI::App& cmd, SimulateOptions& o) {
+    cmd.add_option("--parents", o.parents, "Collected parents file (parental procedure)")->type_name("FILE");
+    cmd.add_option("--sample", o.sample, "Sample file to generate pseudo-collected parents (pre-parental)")
+        ->type_name("FILE");
+    cmd.add_option("--collected", o.collected,
+                   "Estimated number of pseudo-collected parents, 0 or more (default 0)")
+        ->type_name("N");
+    cmd.add_option("--uncollected", o.uncollected,
+                   "Estimated number of uncollected parents, 0 or more (default 0)")
+        ->type_name("N");
+    cmd.add_option("--uncollected-sample", o.uncollectedSample,
+                   "Sample file to generate uncollected parents (needed when --uncollected is not 0)")
+        ->type_name("FILE");
+}
+
+// The loci file, the project and the figures of the run.
+void addRunOptions(CLI::App& cmd, SimulateOptions& o) {
+    cmd.add_option("--loci", o.loci, "Names of loci file")->type_name("FILE")->required();
+    cmd.add_option("--project", o.project, "Project folder, created in the current folder")
+        ->type_name("NAME")
+        ->required();
+    cmd.add_option("--offspring-count", o.offspringCount,
+                   "Pseudo-offspring generated at each iteration, at least 1")
+        ->type_name("N");
+    cmd.add_option("--iterations", o.iterations,
+                   "Number of iterations: 1 to 999 non-sexed, 1 to 1000 sexed (default 1)")
+        ->type_name("N");
+    cmd.add_option(
+           "--error-model", o.errorModel,
+           "Production error: the probabilities of reading an allele 2 and 1 units below, on, 1 and 2 "
+           "units above the true allele, each 0 to 1, summing to 1")
+        ->type_name("P-2,P-1,P0,P+1,P+2")
+        ->required();
+    cmd.add_option("--tolerance", o.tolerance, "Maximal offset tolerance in repeat units (default 2)")
+        ->type_name("N");
+}
+
+// Which loci the run uses, and how it chooses them.
+void addLociOptions(CLI::App& cmd, SimulateOptions& o) {
+    cmd.add_option("--strategy", o.strategy,
+                   "Loci: choice (default), sequence, all-subsets or minimal-subsets")
+        ->type_name("STRATEGY");
+    cmd.add_option("--use", o.use, "Your choice of loci, NAME[,NAME...] (default: all loci)")
+        ->type_name("NAMES");
+    cmd.add_option("--sequence", o.sequence, "Cumulative sequence: every locus named once, in order")
+        ->type_name("NAMES");
+    cmd.add_option("--start-size", o.startSize,
+                   "Subset strategies: number of loci to start with, at least 1 (default 1)")
+        ->type_name("N");
+    cmd.add_option("--criterion", o.criterion,
+                   "Minimal subsets: correctness criterion, 0 to 1 (default 0.98)")
+        ->type_name("X");
+}
+
+// The result files to leave out or to add.
+void addResultFileOptions(CLI::App& cmd, SimulateOptions& o) {
+    cmd.add_flag("--no-matrices", o.noMatrices, "Do not keep \"Iterations - transmission matrices.xls\"");
+    cmd.add_option("--no-partial", o.noPartial,
+                   "Do not keep the partial results of these classes: by collected parents 2,1,0 "
+                   "(non-sexed), or mcfc,mcfu,mufc,mufu (sexed)")
+        ->type_name("CLASSES");
+    cmd.add_flag("--service-file", o.serviceFile,
+                 "Subset strategies: also write \"Service file.xls\" (one trace per pseudo-offspring, "
+                 "iteration and subset: often many gigabytes)");
+    cmd.add_flag("--no-service-file", o.noServiceFile,
+                 "Choice and sequence: leave out \"Service file.xls\" (one trace per pseudo-offspring and "
+                 "iteration)");
+}
+
 }  // namespace
 
 CLI::App* addSimulateCommand(CLI::App& app, SimulateOptions& o) {
@@ -78,60 +148,10 @@ CLI::App* addSimulateCommand(CLI::App& app, SimulateOptions& o) {
          "--collected-females N) [--uncollected-males N --uncollected-male-sample FILE] "
          "[--uncollected-females N --uncollected-female-sample FILE] --loci FILE --project NAME "
          "--offspring-count N --error-model P-2,P-1,P0,P+1,P+2 [OPTIONS]"});
-    cmd->add_option("--parents", o.parents, "Collected parents file (parental procedure)")->type_name("FILE");
-    cmd->add_option("--sample", o.sample, "Sample file to generate pseudo-collected parents (pre-parental)")
-        ->type_name("FILE");
-    cmd->add_option("--collected", o.collected,
-                    "Estimated number of pseudo-collected parents, 0 or more (default 0)")
-        ->type_name("N");
-    cmd->add_option("--uncollected", o.uncollected,
-                    "Estimated number of uncollected parents, 0 or more (default 0)")
-        ->type_name("N");
-    cmd->add_option("--uncollected-sample", o.uncollectedSample,
-                    "Sample file to generate uncollected parents (needed when --uncollected is not 0)")
-        ->type_name("FILE");
-    cmd->add_option("--loci", o.loci, "Names of loci file")->type_name("FILE")->required();
-    cmd->add_option("--project", o.project, "Project folder, created in the current folder")
-        ->type_name("NAME")
-        ->required();
-    cmd->add_option("--offspring-count", o.offspringCount,
-                    "Pseudo-offspring generated at each iteration, at least 1")
-        ->type_name("N");
-    cmd->add_option("--iterations", o.iterations,
-                    "Number of iterations: 1 to 999 non-sexed, 1 to 1000 sexed (default 1)")
-        ->type_name("N");
-    cmd->add_option(
-           "--error-model", o.errorModel,
-           "Production error: the probabilities of reading an allele 2 and 1 units below, on, 1 and 2 "
-           "units above the true allele, each 0 to 1, summing to 1")
-        ->type_name("P-2,P-1,P0,P+1,P+2")
-        ->required();
-    cmd->add_option("--tolerance", o.tolerance, "Maximal offset tolerance in repeat units (default 2)")
-        ->type_name("N");
-    cmd->add_option("--strategy", o.strategy,
-                    "Loci: choice (default), sequence, all-subsets or minimal-subsets")
-        ->type_name("STRATEGY");
-    cmd->add_option("--use", o.use, "Your choice of loci, NAME[,NAME...] (default: all loci)")
-        ->type_name("NAMES");
-    cmd->add_option("--sequence", o.sequence, "Cumulative sequence: every locus named once, in order")
-        ->type_name("NAMES");
-    cmd->add_option("--start-size", o.startSize,
-                    "Subset strategies: number of loci to start with, at least 1 (default 1)")
-        ->type_name("N");
-    cmd->add_option("--criterion", o.criterion,
-                    "Minimal subsets: correctness criterion, 0 to 1 (default 0.98)")
-        ->type_name("X");
-    cmd->add_flag("--no-matrices", o.noMatrices, "Do not keep \"Iterations - transmission matrices.xls\"");
-    cmd->add_option("--no-partial", o.noPartial,
-                    "Do not keep the partial results of these classes: by collected parents 2,1,0 "
-                    "(non-sexed), or mcfc,mcfu,mufc,mufu (sexed)")
-        ->type_name("CLASSES");
-    cmd->add_flag("--service-file", o.serviceFile,
-                  "Subset strategies: also write \"Service file.xls\" (one trace per pseudo-offspring, "
-                  "iteration and subset: often many gigabytes)");
-    cmd->add_flag("--no-service-file", o.noServiceFile,
-                  "Choice and sequence: leave out \"Service file.xls\" (one trace per pseudo-offspring and "
-                  "iteration)");
+    addParentOptions(*cmd, o);
+    addRunOptions(*cmd, o);
+    addLociOptions(*cmd, o);
+    addResultFileOptions(*cmd, o);
     cmd->add_option("--seed", o.seed,
                     "Seed of the random source, 0 to 4294967295 (default: the clock in seconds, printed)")
         ->type_name("N");

@@ -146,13 +146,9 @@ void AllocationSetupForm::hideFollowOns() {
     followOns_.hideAll(sexed_);
 }
 
-void AllocationSetupForm::confirm() {
-    if (ended()) return;
+Result<RunSettings> AllocationSetupForm::formSettings() const {
     const std::optional<int> tolerance = parseIntegerField(text("maxOffsetTolerance"));
-    if (!tolerance) {
-        platform().message(*this, IntegerFieldMessage);
-        return;
-    }
+    if (!tolerance) return Result<RunSettings>::error(IntegerFieldMessage);
     RunSettings s;
     s.sexed = sexed_;
     if (sexed_) {
@@ -173,13 +169,32 @@ void AllocationSetupForm::confirm() {
     s.paths = paths_;
     if (!confidence.empty()) {
         auto table = std::make_shared<ConfidenceTable>();
-        if (Status st = loadConfidenceTable(confidence, *table, s.confidenceFile); !st) {
-            platform().message(*this, st.message());
-            return;
-        }
+        if (Status st = loadConfidenceTable(confidence, *table, s.confidenceFile); !st) return st.failure();
         s.confidence = std::move(table);
     }
+    return s;
+}
 
+void AllocationSetupForm::showChoiceOfLoci() {
+    followOns_.create(sexed_);
+    ChoiceOfLociForm& choice = *followOns_.choice(sexed_);
+    CumulativeSequenceForm& sequence = *followOns_.sequence(sexed_);
+    choice.fill(*data());
+    sequence.fill(*data(), mode());
+    choice.setSetupForm(this);
+    choice.setSequenceForm(&sequence);
+    sequence.setSetupForm(this);
+    choice.show();
+}
+
+void AllocationSetupForm::confirm() {
+    if (ended()) return;
+    const Result<RunSettings> settings = formSettings();
+    if (!settings) {
+        platform().message(*this, settings.message());
+        return;
+    }
+    const RunSettings& s = settings.value();
     TokenCache setupFiles;  // the checks and the locus names see one reading of each file
     const CheckOutcome check = checkAllocationSetup(s, setupFiles);
     if (check.status == CheckStatus::Stay) {
@@ -198,16 +213,7 @@ void AllocationSetupForm::confirm() {
     }
     warnings_ = allocationSetupWarnings(s, setupFiles);
     confirmed_ = s;
-
-    followOns_.create(sexed_);
-    ChoiceOfLociForm& choice = *followOns_.choice(sexed_);
-    CumulativeSequenceForm& sequence = *followOns_.sequence(sexed_);
-    choice.fill(*data());
-    sequence.fill(*data(), mode());
-    choice.setSetupForm(this);
-    choice.setSequenceForm(&sequence);
-    sequence.setSetupForm(this);
-    choice.show();
+    showChoiceOfLoci();
 }
 
 void AllocationSetupForm::runEngine(const LociChoice& loci) {

@@ -11,6 +11,7 @@
 #include "app/project.h"
 #include "forms/mode_first_form.h"
 #include "model/parentage_data.h"
+#include "model/result.h"
 
 namespace kivra::forms {
 
@@ -78,6 +79,10 @@ class AllocationSetupForm : public ModeFirstForm {
 
   private:
     void confirm();
+    // The settings the form gives, before its files are checked; or the message of what it refused.
+    Result<RunSettings> formSettings() const;
+    // The choice of loci that follows a confirmation, with the cumulative sequence behind it.
+    void showChoiceOfLoci();
     void engineFinished(const AllocationOutcome& outcome);
 
     bool sexed_;

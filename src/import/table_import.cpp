@@ -185,29 +185,27 @@ std::string genotypeRecord(const ImportedIndividual& individual,
     return line + "\n";
 }
 
-}  // namespace
+// The row limit of the table: a long table holds a row per individual and locus.
+RowLimit rowLimitOf(const ImportSettings& s, const TableRow& header) {
+    const std::string individuals = std::to_string(MaxIndividuals);
+    if (!s.noHeader && looksLikeLongTableHeader(header.cells))
+        return RowLimit{static_cast<std::size_t>(MaxIndividuals) * MaxLoci,
+                        "a long table has one row per individual and locus, and a run holds at most " +
+                            individuals + " individuals and " + std::to_string(MaxLoci) + " loci"};
+    return RowLimit{static_cast<std::size_t>(MaxIndividuals),
+                    "a run holds at most " + individuals + " individuals"};
+}
 
-Status importTable(const ImportSettings& s, ImportReport& report) {
-    report = ImportReport{};
-    if (s.digits < 0 || s.digits > MaxImportDigits)
-        return Status::error("--digits must be between 1 and " + std::to_string(MaxImportDigits));
-    DelimitedTable table;
+// The table's cells and the layout of its columns, with what the report tells of them.
+Status readTableAndLayout(const ImportSettings& s, DelimitedTable& table, TableLayout& layout,
+                          ImportReport& report) {
     TableReading reading;
     reading.header = !s.noHeader;
-    reading.rowLimit = [&s](const TableRow& header) {
-        const std::string individuals = std::to_string(MaxIndividuals);
-        if (!s.noHeader && looksLikeLongTableHeader(header.cells))
-            return RowLimit{static_cast<std::size_t>(MaxIndividuals) * MaxLoci,
-                            "a long table has one row per individual and locus, and a run holds at most " +
-                                individuals + " individuals and " + std::to_string(MaxLoci) + " loci"};
-        return RowLimit{static_cast<std::size_t>(MaxIndividuals),
-                        "a run holds at most " + individuals + " individuals"};
-    };
+    reading.rowLimit = [&s](const TableRow& header) { return rowLimitOf(s, header); };
     if (Status st = readDelimitedTable(s.table, reading, table); !st) return st;
     report.delimiter = table.delimiter;
     report.latin1 = table.latin1;
     report.noHeader = s.noHeader;
-    TableLayout layout;
     if (Status st = analyseHeader(table, s.layout, layout); !st) return st;
     report.longTable = layout.longTable;
     if (layout.longTable) {
@@ -216,71 +214,93 @@ Status importTable(const ImportSettings& s, ImportReport& report) {
         for (int c : layout.ignoredColumns)
             report.leftOutColumns.push_back(shownToken(table.header.cells[c]));
     }
-    GenotypeTable t;
-    if (Status st = readGenotypeRows(table, layout, s.layout.missing, t); !st) return st;
-    if (t.individuals.empty()) return Status::error(s.table + ": the table has no row of an individual");
+    return {};
+}
+
+Status checkUnits(const ImportSettings& s, const GenotypeTable& t) {
     for (const auto& [name, unit] : s.units) {
         if (locusIndex(t, name) < 0)
             return Status::error("--unit " + shownToken(name) +
                                  " is not a locus of the table (loci: " + shownNames(t.locusNames) + ")");
         if (unit < 2) return Status::error("--unit " + shownToken(name) + ": a repeat unit is at least 2");
     }
+    return {};
+}
+
+// The genotype table of the rows kept, its loci left out, checked against the capacities of a run and
+// binned when asked.
+Status genotypesToImport(const ImportSettings& s, const DelimitedTable& table, const TableLayout& layout,
+                         GenotypeTable& t, std::vector<BinnedLocus>& binned, ImportReport& report) {
+    if (Status st = readGenotypeRows(table, layout, s.layout.missing, t); !st) return st;
+    if (t.individuals.empty()) return Status::error(s.table + ": the table has no row of an individual");
+    if (Status st = checkUnits(s, t); !st) return st;
     if (Status st = dropLoci(t, s.droppedLoci, report); !st) return st;
     if (Status st = checkCapacities(s, t); !st) return st;
-    std::vector<BinnedLocus> binned;
     if (s.bin) {
         if (Status st = binTable(s.table, s.units, s.ambiguous, t, binned); !st) return st;
     }
-    if (Status st = handleIncompleteParents(s, t, binned, report); !st) return st;
+    return handleIncompleteParents(s, t, binned, report);
+}
 
-    std::vector<std::map<double, int>> written(t.locusNames.size());
-    int largest = 0;
-    for (std::size_t l = 0; l < t.locusNames.size(); ++l) {
-        ImportedLocus locus;
-        locus.name = t.locusNames[l];
-        for (const auto& individual : t.individuals) locus.missing += individual.genotypes[l].missing();
-        if (Status st = sizesOfLocus(s, t, l, binned, written[l]); !st) return st;
-        if (s.bin && !binned[l].binning.sizes.empty()) {
-            locus.binned = true;
-            locus.unit = binned[l].binning.unit;
-            locus.movedSizes = binned[l].binning.movedSizes();
-            locus.rawSizes = static_cast<int>(binned[l].binning.sizes.size());
-            locus.ambiguous = binned[l].ambiguous;
-            locus.binningLine = binningSummary(locus.name, binned[l]);
-        } else {
-            locus.rawSizes = static_cast<int>(written[l].size());
-        }
-        std::set<int> sizes;
-        for (const auto& [raw, size] : written[l]) sizes.insert(size);
-        locus.sizes.assign(sizes.begin(), sizes.end());
-        if (locus.sizes.size() > static_cast<std::size_t>(MaxAllelesPerLocus))
-            return Status::error(
-                s.table + ": locus " + locus.name + " has " + std::to_string(locus.sizes.size()) +
-                " distinct allele sizes, a run holds at most " + std::to_string(MaxAllelesPerLocus) +
-                (s.bin ? "" : " (raw sizes can be binned with --bin)"));
-        const int n = static_cast<int>(locus.sizes.size());
-        if (!locus.binned) {
-            int unit = 0;
-            for (int j = 1; j < n; ++j) {
-                const int d = locus.sizes[j] - locus.sizes[j - 1];
-                if (unit == 0 || d < unit) unit = d;
-            }
-            locus.unit = unit;
-        }
-        locus.inStep = sizesInStep(locus.sizes.data(), n);
-        if (n > 0) largest = std::max(largest, locus.sizes.back());
-        report.loci.push_back(std::move(locus));
+// The smallest distance between neighbouring sizes (0: fewer than two sizes).
+int smallestDistance(const std::vector<int>& sizes) {
+    int unit = 0;
+    for (std::size_t j = 1; j < sizes.size(); ++j) {
+        const int d = sizes[j] - sizes[j - 1];
+        if (unit == 0 || d < unit) unit = d;
     }
+    return unit;
+}
+
+// What the report says of locus l, whose sizes as written are the values of written.
+Result<ImportedLocus> importedLocus(const ImportSettings& s, const GenotypeTable& t, std::size_t l,
+                                    const std::vector<BinnedLocus>& binned,
+                                    const std::map<double, int>& written) {
+    ImportedLocus locus;
+    locus.name = t.locusNames[l];
+    for (const auto& individual : t.individuals) locus.missing += individual.genotypes[l].missing();
+    if (s.bin && !binned[l].binning.sizes.empty()) {
+        locus.binned = true;
+        locus.unit = binned[l].binning.unit;
+        locus.movedSizes = binned[l].binning.movedSizes();
+        locus.rawSizes = static_cast<int>(binned[l].binning.sizes.size());
+        locus.ambiguous = binned[l].ambiguous;
+        locus.binningLine = binningSummary(locus.name, binned[l]);
+    } else {
+        locus.rawSizes = static_cast<int>(written.size());
+    }
+    std::set<int> sizes;
+    for (const auto& [raw, size] : written) sizes.insert(size);
+    locus.sizes.assign(sizes.begin(), sizes.end());
+    if (locus.sizes.size() > static_cast<std::size_t>(MaxAllelesPerLocus))
+        return Result<ImportedLocus>::error(
+            s.table + ": locus " + locus.name + " has " + std::to_string(locus.sizes.size()) +
+            " distinct allele sizes, a run holds at most " + std::to_string(MaxAllelesPerLocus) +
+            (s.bin ? "" : " (raw sizes can be binned with --bin)"));
+    if (!locus.binned) locus.unit = smallestDistance(locus.sizes);
+    locus.inStep = sizesInStep(locus.sizes.data(), static_cast<int>(locus.sizes.size()));
+    return locus;
+}
+
+// The digits of an allele in the files written: as asked, or as many as the largest size needs.
+Result<int> allelesDigits(const ImportSettings& s, int largest) {
     const int needed = std::max(1, digitsOf(largest));
     if (needed > MaxImportDigits)
-        return Status::error(s.table + ": size " + std::to_string(largest) + " has more than " +
-                             std::to_string(MaxImportDigits) + " digits; a genotype holds two alleles in " +
-                             std::to_string(MaxGenotypeTokenDigits) + " digits");
+        return Result<int>::error(s.table + ": size " + std::to_string(largest) + " has more than " +
+                                  std::to_string(MaxImportDigits) +
+                                  " digits; a genotype holds two alleles in " +
+                                  std::to_string(MaxGenotypeTokenDigits) + " digits");
     if (s.digits > 0 && s.digits < needed)
-        return Status::error("--digits " + std::to_string(s.digits) + " is too few: size " +
-                             std::to_string(largest) + " needs " + std::to_string(needed));
-    report.digits = s.digits > 0 ? s.digits : needed;
+        return Result<int>::error("--digits " + std::to_string(s.digits) + " is too few: size " +
+                                  std::to_string(largest) + " needs " + std::to_string(needed));
+    return s.digits > 0 ? s.digits : needed;
+}
 
+// The files of the import: the names of loci, and the genotype records by role and by sex.
+std::vector<OutputFile> importedFiles(const ImportSettings& s, const GenotypeTable& t,
+                                      const TableLayout& layout, const std::vector<BinnedLocus>& binned,
+                                      const std::vector<std::map<double, int>>& written,
+                                      ImportReport& report) {
     std::string loci, parents, offspring, males, females, genotypes;
     for (const auto& name : t.locusNames) loci += name + "\n";
     for (const auto& individual : t.individuals) {
@@ -319,7 +339,36 @@ Status importTable(const ImportSettings& s, ImportReport& report) {
         files.push_back({ImportedFemalesFile, females});
     }
     if (s.bin) files.push_back({BinningReportFile, binningReport(t.locusNames, binned)});
-    return writeOutputFiles(s.outDir, files, report.writtenFiles);
+    return files;
+}
+
+}  // namespace
+
+Status importTable(const ImportSettings& s, ImportReport& report) {
+    report = ImportReport{};
+    if (s.digits < 0 || s.digits > MaxImportDigits)
+        return Status::error("--digits must be between 1 and " + std::to_string(MaxImportDigits));
+    DelimitedTable table;
+    TableLayout layout;
+    if (Status st = readTableAndLayout(s, table, layout, report); !st) return st;
+    GenotypeTable t;
+    std::vector<BinnedLocus> binned;
+    if (Status st = genotypesToImport(s, table, layout, t, binned, report); !st) return st;
+
+    std::vector<std::map<double, int>> written(t.locusNames.size());
+    int largest = 0;
+    for (std::size_t l = 0; l < t.locusNames.size(); ++l) {
+        if (Status st = sizesOfLocus(s, t, l, binned, written[l]); !st) return st;
+        Result<ImportedLocus> locus = importedLocus(s, t, l, binned, written[l]);
+        if (!locus) return locus.failure();
+        if (!locus->sizes.empty()) largest = std::max(largest, locus->sizes.back());
+        report.loci.push_back(std::move(locus.value()));
+    }
+    const Result<int> digits = allelesDigits(s, largest);
+    if (!digits) return digits.failure();
+    report.digits = digits.value();
+    return writeOutputFiles(s.outDir, importedFiles(s, t, layout, binned, written, report),
+                            report.writtenFiles);
 }
 
 }  // namespace kivra

@@ -302,32 +302,26 @@ Status refuseTextColumn(const DelimitedTable& table, const LayoutOptions& option
     return Status::error(where + " holds text, not allele sizes (" + cell + "): " + hint);
 }
 
-}  // namespace
-
-Status analyseHeader(const DelimitedTable& table, const LayoutOptions& options, TableLayout& layout) {
-    layout = TableLayout{};
-    if (table.hasHeader && looksLikeLongTableHeader(table.header.cells))
-        return analyseLongHeader(table, options, layout);
-    const int columns = static_cast<int>(table.header.cells.size());
-    std::vector<bool> taken(columns, false);
-    if (Status st = takeNamedColumns(table, options, layout, taken); !st) return st;
-    if (Status st = takeIdColumn(table, options, 0, layout, taken); !st) return st;
-    if (table.hasHeader)
-        if (Status st = refuseDataAsHeader(table, options, taken); !st) return st;
-
-    std::vector<ColumnKind> kinds(columns);
-    for (int c = 0; c < columns; ++c) kinds[c] = kindOf(table, c, options.missing);
-    // A delimiter at the end of the header opens columns with no name and no value (without a header:
-    // no cell at all, as a locus whose genotypes are all missing still has its zeros).
-    for (int c = columns - 1; c >= 0 && table.header.cells[c].empty() && kinds[c] == ColumnKind::Empty &&
-                              (table.hasHeader || noCellIn(table, c));
-         --c)
-        taken[c] = true;
-    // Without a header the columns pair up by place: a column of text would pair with its neighbour.
+// The refusal of column c that stands alone, neither a column of allele pairs nor one of a pair of
+// allele columns.
+Status notALocus(const DelimitedTable& table, int c, int next, bool pairable) {
+    std::string message = table.path + ": " + columnLabel(table, c) + " is not a locus: ";
     if (!table.hasHeader)
-        for (int c = 0; c < columns; ++c)
-            if (!taken[c] && kinds[c] == ColumnKind::Text) return refuseTextColumn(table, options, c);
+        message +=
+            "it is the last column of sizes and has no second allele column; a table without header "
+            "has two columns per locus, or one column of cells like 152/160";
+    else if (pairable)
+        message += "it and " + columnLabel(table, next) + " do not share a locus name";
+    else
+        message += "it has no second allele column";
+    return Status::error(message + LayoutHint);
+}
 
+// The loci of the columns not taken, in their order: a column of allele pairs, or two neighbouring
+// columns of single alleles.
+Status takeLocusColumns(const DelimitedTable& table, const LayoutOptions& options,
+                        const std::vector<ColumnKind>& kinds, std::vector<bool>& taken, TableLayout& layout) {
+    const int columns = static_cast<int>(kinds.size());
     for (int c = 0; c < columns; ++c) {
         if (taken[c]) continue;
         const std::string generated = "L" + std::to_string(layout.loci.size() + 1);
@@ -355,17 +349,38 @@ Status analyseHeader(const DelimitedTable& table, const LayoutOptions& options, 
             continue;
         }
         if (kinds[c] == ColumnKind::Text) return refuseTextColumn(table, options, c);
-        std::string message = table.path + ": " + columnLabel(table, c) + " is not a locus: ";
-        if (!table.hasHeader)
-            message +=
-                "it is the last column of sizes and has no second allele column; a table without header "
-                "has two columns per locus, or one column of cells like 152/160";
-        else if (pairable)
-            message += "it and " + columnLabel(table, next) + " do not share a locus name";
-        else
-            message += "it has no second allele column";
-        return Status::error(message + LayoutHint);
+        return notALocus(table, c, next, pairable);
     }
+    return {};
+}
+
+}  // namespace
+
+Status analyseHeader(const DelimitedTable& table, const LayoutOptions& options, TableLayout& layout) {
+    layout = TableLayout{};
+    if (table.hasHeader && looksLikeLongTableHeader(table.header.cells))
+        return analyseLongHeader(table, options, layout);
+    const int columns = static_cast<int>(table.header.cells.size());
+    std::vector<bool> taken(columns, false);
+    if (Status st = takeNamedColumns(table, options, layout, taken); !st) return st;
+    if (Status st = takeIdColumn(table, options, 0, layout, taken); !st) return st;
+    if (table.hasHeader)
+        if (Status st = refuseDataAsHeader(table, options, taken); !st) return st;
+
+    std::vector<ColumnKind> kinds(columns);
+    for (int c = 0; c < columns; ++c) kinds[c] = kindOf(table, c, options.missing);
+    // A delimiter at the end of the header opens columns with no name and no value (without a header:
+    // no cell at all, as a locus whose genotypes are all missing still has its zeros).
+    for (int c = columns - 1; c >= 0 && table.header.cells[c].empty() && kinds[c] == ColumnKind::Empty &&
+                              (table.hasHeader || noCellIn(table, c));
+         --c)
+        taken[c] = true;
+    // Without a header the columns pair up by place: a column of text would pair with its neighbour.
+    if (!table.hasHeader)
+        for (int c = 0; c < columns; ++c)
+            if (!taken[c] && kinds[c] == ColumnKind::Text) return refuseTextColumn(table, options, c);
+
+    if (Status st = takeLocusColumns(table, options, kinds, taken, layout); !st) return st;
     if (layout.loci.empty()) return Status::error(table.path + ": the header names no locus");
     return {};
 }

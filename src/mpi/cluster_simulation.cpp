@@ -66,75 +66,117 @@ bool statisticsWanted() {
     return value && std::string(value) == "1";
 }
 
-}  // namespace
-
-int runClusterSimulation(const SimulateOptions& options, const ClusterOptions& cluster,
-                         const std::string& arguments, MPI_Comm comm, std::ostream& out, std::ostream& err) {
-    const std::chrono::milliseconds silenceLimit = std::chrono::seconds(cluster.rankTimeoutSeconds);
+// What a rank knows of the run as it is set up.
+struct RankRun {
+    MPI_Comm comm;
     int rank = 0, ranks = 1;
-    MPI_Comm_rank(comm, &rank);
-    MPI_Comm_size(comm, &ranks);
-    const std::string host = hostName();
-    const int threads = threadsOfRank(comm, threadsFrom(options.threads));
-
-    // Rank 0 checks everything first, so an input error is printed once and before any work.
+    std::string host;
+    int threads = 1;
     SimulationRequest request;
-    int verdict = 0;
-    bool folderMade = false;
-    ProjectLock lock;  // rank 0's, for the length of the run
-    if (rank == 0) {
-        std::error_code ec;
-        folderMade = !std::filesystem::exists(options.project, ec);
-        Result<SimulationRequest> prepared = prepareSimulation(options, ProjectFolder::Create, err);
-        if (prepared)
-            request = std::move(prepared.value());
-        else
-            verdict = reportFailure(prepared.failure(), err);
-        if (verdict == 0) {
-            if (Status st = lock.acquire(options.project, options.project); !st)
-                verdict = reportFailure(st.failure(), err);
-            recordCommand(request, options.commandLine);
-        }
-    }
-    verdict = broadcastNumber(comm, verdict);
-    if (verdict != 0) return verdict;
-
-    std::string startBytes;
-    if (rank == 0) startBytes = encodeStart({arguments, seedOf(request), inputDigests(request)});
-    startBytes = broadcastText(comm, startBytes);
-    const std::string rankZeroHost = broadcastText(comm, host);
-
-    // The other ranks prepare the same run, from the same options, without touching the project folder.
-    std::string failure;
+    bool folderMade = false;  // rank 0's: the run made the project folder
+    ProjectLock lock;         // rank 0's, for the length of the run
     RunStart start;
-    if (Status st = decodeStart(startBytes, start); !st)
+    std::unique_ptr<IterationWorker> worker;
+};
+
+// Rank 0 checks everything first, so an input error is printed once and before any work. The exit code
+// of its refusal, 0 when it passed.
+int checkOnRankZero(const SimulateOptions& options, RankRun& run, std::ostream& err) {
+    std::error_code ec;
+    run.folderMade = !std::filesystem::exists(options.project, ec);
+    Result<SimulationRequest> prepared = prepareSimulation(options, ProjectFolder::Create, err);
+    if (!prepared) return reportFailure(prepared.failure(), err);
+    run.request = std::move(prepared.value());
+    const Status locked = run.lock.acquire(options.project, options.project);
+    recordCommand(run.request, options.commandLine);
+    return locked ? 0 : reportFailure(locked.failure(), err);
+}
+
+// The other ranks prepare the same run, from the same options, without touching the project folder;
+// every rank then makes its worker. Why the rank cannot take part, empty when it can.
+std::string prepareEveryRank(const SimulateOptions& options, const std::string& arguments,
+                             const std::string& startBytes, RankRun& run) {
+    std::string failure;
+    if (Status st = decodeStart(startBytes, run.start); !st)
         failure = st.message();
-    else if (start.arguments != arguments)
+    else if (run.start.arguments != arguments)
         failure = "the rank was started with other options than rank 0";
-    if (rank != 0 && failure.empty()) {
+    if (run.rank != 0 && failure.empty()) {
         std::ostringstream notes;
         Result<SimulationRequest> prepared = prepareSimulation(options, ProjectFolder::Leave, notes);
         if (!prepared) {
             failure = prepared.message();
         } else {
-            request = std::move(prepared.value());
-            failure = compareDigests(inputDigests(request), start.inputs);
+            run.request = std::move(prepared.value());
+            failure = compareDigests(inputDigests(run.request), run.start.inputs);
         }
-        clearProgress(request);
+        clearProgress(run.request);
     }
-    setSeed(request, start.seed);
-    setThreads(request, threads);
-    std::unique_ptr<IterationWorker> worker;
+    setSeed(run.request, run.start.seed);
+    setThreads(run.request, run.threads);
     if (failure.empty()) {
         Status status;
-        worker = makeIterationWorker(request, status);
+        run.worker = makeIterationWorker(run.request, status);
         if (!status) failure = status.message();
     }
+    return failure;
+}
 
-    const std::vector<int> threadsOfRanks = gatherNumbers(comm, threads);
-    const std::vector<std::string> hosts = gatherTexts(comm, host);
+// Rank 0 runs the simulation, taking iterations from the other ranks, and reports its end; the exit code.
+int coordinateOnRankZero(const SimulateOptions& options, RankRun& run, const RankTeam& team,
+                         const std::optional<std::string>& localFailure, std::ostream& out,
+                         std::ostream& err) {
+    printClockSeed(options, run.start.seed, out);
+    RunStatistics statistics;
+    const SimulationOutcome outcome = coordinateRun(
+        run.comm, team, run.worker.get(), localFailure,
+        [&run](IterationExchange& exchange) {
+            run.request.nonSexed.exchange = &exchange;
+            run.request.sexedSettings.exchange = &exchange;
+            return runSimulation(run.request);
+        },
+        statistics);
+    run.lock.release();
+    if (outcome.result == RunResult::Failed) removeFolderOfRefusedRun(options.project, run.folderMade);
+    const int code = reportOutcome(outcome, out, err);
+    if (statisticsWanted()) {
+        printStatistics(statistics, err);
+        printThreads(team.threads, err);
+    }
+    out.flush();
+    err.flush();
+    // A rank that stopped answering never joins the end of the job.
+    if (statistics.silentRank >= 0) MPI_Abort(run.comm, code);
+    return code;
+}
+
+}  // namespace
+
+int runClusterSimulation(const SimulateOptions& options, const ClusterOptions& cluster,
+                         const std::string& arguments, MPI_Comm comm, std::ostream& out, std::ostream& err) {
+    const std::chrono::milliseconds silenceLimit = std::chrono::seconds(cluster.rankTimeoutSeconds);
+    RankRun run;
+    run.comm = comm;
+    MPI_Comm_rank(comm, &run.rank);
+    MPI_Comm_size(comm, &run.ranks);
+    run.host = hostName();
+    run.threads = threadsOfRank(comm, threadsFrom(options.threads));
+    const int rank = run.rank;
+
+    int verdict = rank == 0 ? checkOnRankZero(options, run, err) : 0;
+    verdict = broadcastNumber(comm, verdict);
+    if (verdict != 0) return verdict;
+
+    std::string startBytes;
+    if (rank == 0) startBytes = encodeStart({arguments, seedOf(run.request), inputDigests(run.request)});
+    startBytes = broadcastText(comm, startBytes);
+    const std::string rankZeroHost = broadcastText(comm, run.host);
+    const std::string failure = prepareEveryRank(options, arguments, startBytes, run);
+
+    const std::vector<int> threadsOfRanks = gatherNumbers(comm, run.threads);
+    const std::vector<std::string> hosts = gatherTexts(comm, run.host);
     const std::vector<std::string> failures =
-        gatherTexts(comm, failure.empty() || rank == 0 ? failure : rankFailure(rank, host, failure));
+        gatherTexts(comm, failure.empty() || rank == 0 ? failure : rankFailure(rank, run.host, failure));
     // When rank 0's own worker failed, the other ranks most likely fail the same way: the merge runs
     // and reports it as the run on one machine would.
     std::optional<std::string> localFailure;
@@ -142,49 +184,27 @@ int runClusterSimulation(const SimulateOptions& options, const ClusterOptions& c
         if (!failure.empty()) {
             localFailure = failure;
         } else {
-            for (int r = 1; r < ranks && verdict == 0; ++r) {
+            for (int r = 1; r < run.ranks && verdict == 0; ++r) {
                 if (failures[r].empty()) continue;
-                err << failures[r] << '\n';
-                verdict = ExitInputError;
+                verdict = reportFailure({FailureKind::Input, failures[r]}, err);
             }
         }
     }
     verdict = broadcastNumber(comm, verdict);
     if (verdict != 0) {
         if (rank == 0) {
-            lock.release();
-            removeFolderOfRefusedRun(options.project, folderMade);
+            run.lock.release();
+            removeFolderOfRefusedRun(options.project, run.folderMade);
         }
         return verdict;
     }
 
     int code = 0;
-    if (rank == 0) {
-        printClockSeed(options, start.seed, out);
-        const RankTeam team{threadsOfRanks, hosts, silenceLimit};
-        RunStatistics statistics;
-        const SimulationOutcome outcome = coordinateRun(
-            comm, team, worker.get(), localFailure,
-            [&request](IterationExchange& exchange) {
-                request.nonSexed.exchange = &exchange;
-                request.sexedSettings.exchange = &exchange;
-                return runSimulation(request);
-            },
-            statistics);
-        lock.release();
-        if (outcome.result == RunResult::Failed) removeFolderOfRefusedRun(options.project, folderMade);
-        code = reportOutcome(outcome, out, err);
-        if (statisticsWanted()) {
-            printStatistics(statistics, err);
-            printThreads(threadsOfRanks, err);
-        }
-        out.flush();
-        err.flush();
-        // A rank that stopped answering never joins the end of the job.
-        if (statistics.silentRank >= 0) MPI_Abort(comm, code);
-    } else {
-        serveRun(comm, rank, host, worker.get(), silenceLimit, rankZeroHost);
-    }
+    if (rank == 0)
+        code = coordinateOnRankZero(options, run, RankTeam{threadsOfRanks, hosts, silenceLimit}, localFailure,
+                                    out, err);
+    else
+        serveRun(comm, rank, run.host, run.worker.get(), silenceLimit, rankZeroHost);
     return broadcastNumber(comm, code);
 }
 

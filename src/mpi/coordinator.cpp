@@ -64,38 +64,107 @@ void handle(const Message& m, const RankTeam& team, ResultExchange& exchange, Ru
     }
 }
 
-}  // namespace
+// Rank 0's side of the conversation with the other ranks during a run.
+class RankTalk {
+  public:
+    RankTalk(MPI_Comm comm, int ranks, const RankTeam& team, ResultExchange& exchange,
+             RunStatistics& statistics)
+        : ranks_(ranks),
+          team_(team),
+          channel_(comm),
+          exchange_(exchange),
+          statistics_(statistics),
+          silence_(ranks, team.silenceLimit, SilenceWatch::Clock::now()) {}
 
-SimulationOutcome coordinateRun(MPI_Comm comm, const RankTeam& team, IterationWorker* local,
-                                const std::optional<std::string>& localFailure, const MergeRun& merge,
-                                RunStatistics& statistics) {
-    int ranks = 1;
-    MPI_Comm_size(comm, &ranks);
-    Channel channel(comm);
-    ResultExchange exchange(team.threads);
-    if (localFailure) exchange.fail(*localFailure);
+    // Blocks out, results in, and a sign of life to every rank, until the run is finished.
+    void untilFinished() {
+        const auto heartbeat = heartbeatInterval(team_.silenceLimit);
+        auto lastSign = SilenceWatch::Clock::now();
+        Message message;
+        while (!exchange_.finished()) {
+            if (const auto now = SilenceWatch::Clock::now(); now - lastSign >= heartbeat) {
+                for (int rank = 1; rank < ranks_; ++rank)
+                    if (rank != statistics_.silentRank) channel_.sendNow(rank, Tag::Alive);
+                lastSign = now;
+            }
+            // At most one message per rank before the answers go out, so that busy ranks do not hold up
+            // the blocks of the others.
+            bool busy = false;
+            for (int k = 0; k < ranks_ && channel_.receive(MPI_ANY_SOURCE, message); ++k) {
+                busy = true;
+                silence_.heard(message.source, SilenceWatch::Clock::now());
+                handle(message, team_, exchange_, statistics_);
+            }
+            if (statistics_.silentRank < 0)
+                if (const int silent = silence_.silentRank(SilenceWatch::Clock::now()); silent >= 0)
+                    noAnswer(silent);
+            for (const auto& [rank, block] : exchange_.assignOtherRanks())
+                channel_.sendNow(rank, Tag::Block, encodeBlock(block));
+            if (!busy) exchange_.waitForActivity(IdlePause);
+        }
+    }
 
-    // This thread talks to the other ranks; the merge and rank 0's own worker run beside it.
-    SimulationOutcome outcome;
-    TaskGroup tasks;
-    const std::string& host = hostOf(team, 0);
+    // Every other rank is stopped; what it sent meanwhile is read and dropped, up to its answer. A rank
+    // that stopped answering is not waited for: the job is then aborted.
+    void stopOtherRanks() {
+        if (statistics_.silentRank >= 0) silence_.finished(statistics_.silentRank);
+        for (int rank = 1; rank < ranks_; ++rank)
+            if (rank != statistics_.silentRank) channel_.sendNow(rank, Tag::Stop);
+        Message message;
+        for (int answered = statistics_.silentRank < 0 ? 0 : 1; answered < ranks_ - 1;) {
+            if (!channel_.receive(MPI_ANY_SOURCE, message)) {
+                if (const int silent = silence_.silentRank(SilenceWatch::Clock::now()); silent >= 0) {
+                    if (statistics_.silentRank < 0) noAnswer(silent);
+                    break;
+                }
+                std::this_thread::sleep_for(IdlePause);
+                continue;
+            }
+            silence_.heard(message.source, SilenceWatch::Clock::now());
+            if (message.tag == Tag::Done) {
+                silence_.finished(message.source);
+                ++answered;
+            }
+            if (message.tag == Tag::Results) statistics_.bytesReceived += message.bytes.size();
+        }
+    }
+
+  private:
+    void noAnswer(int rank) {
+        statistics_.silentRank = rank;
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(team_.silenceLimit).count();
+        exchange_.fail(
+            rankFailure(rank, hostOf(team_, rank), "no answer for " + std::to_string(seconds) + " s"));
+    }
+
+    int ranks_;
+    const RankTeam& team_;
+    Channel channel_;
+    ResultExchange& exchange_;
+    RunStatistics& statistics_;
+    SilenceWatch silence_;
+};
+
+// Rank 0's own worker and the merge, on threads of their own; a failure to start either fails the run.
+void startRankZeroTasks(TaskGroup& tasks, IterationWorker* local, const MergeRun& merge,
+                        ResultExchange& exchange, const std::string& host, SimulationOutcome& outcome) {
     if (local) {
         const Status started = tasks.start(
-            [&] {
+            [&exchange, local, &host] {
                 workLocally(*local, exchange, host);
                 return Status{};
             },
-            [&](const Status& failure) {
+            [&exchange, &host](const Status& failure) {
                 if (!failure) exchange.fail(rankFailure(0, host, failure.message()));
             });
         if (!started) exchange.fail(rankFailure(0, host, started.message()));
     }
     const Status merging = tasks.start(
-        [&] {
+        [&outcome, &merge, &exchange] {
             outcome = merge(exchange);
             return Status{};
         },
-        [&](const Status& failure) {
+        [&outcome, &exchange](const Status& failure) {
             if (!failure) outcome = {RunResult::Failed, failure.message()};
             exchange.finish();
         });
@@ -104,60 +173,25 @@ SimulationOutcome coordinateRun(MPI_Comm comm, const RankTeam& team, IterationWo
         exchange.fail(rankFailure(0, host, merging.message()));
         exchange.finish();
     }
+}
 
-    SilenceWatch silence(ranks, team.silenceLimit, SilenceWatch::Clock::now());
-    const auto noAnswer = [&](int rank) {
-        statistics.silentRank = rank;
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(team.silenceLimit).count();
-        exchange.fail(
-            rankFailure(rank, hostOf(team, rank), "no answer for " + std::to_string(seconds) + " s"));
-    };
-    const auto heartbeat = heartbeatInterval(team.silenceLimit);
-    auto lastSign = SilenceWatch::Clock::now();
-    Message message;
-    while (!exchange.finished()) {
-        if (const auto now = SilenceWatch::Clock::now(); now - lastSign >= heartbeat) {
-            for (int rank = 1; rank < ranks; ++rank)
-                if (rank != statistics.silentRank) channel.sendNow(rank, Tag::Alive);
-            lastSign = now;
-        }
-        // At most one message per rank before the answers go out, so that busy ranks do not hold up
-        // the blocks of the others.
-        bool busy = false;
-        for (int k = 0; k < ranks && channel.receive(MPI_ANY_SOURCE, message); ++k) {
-            busy = true;
-            silence.heard(message.source, SilenceWatch::Clock::now());
-            handle(message, team, exchange, statistics);
-        }
-        if (statistics.silentRank < 0)
-            if (const int silent = silence.silentRank(SilenceWatch::Clock::now()); silent >= 0)
-                noAnswer(silent);
-        for (const auto& [rank, block] : exchange.assignOtherRanks())
-            channel.sendNow(rank, Tag::Block, encodeBlock(block));
-        if (!busy) exchange.waitForActivity(IdlePause);
-    }
+}  // namespace
 
-    // Every other rank is stopped; what it sent meanwhile is read and dropped, up to its answer. A rank
-    // that stopped answering is not waited for: the job is then aborted.
-    if (statistics.silentRank >= 0) silence.finished(statistics.silentRank);
-    for (int rank = 1; rank < ranks; ++rank)
-        if (rank != statistics.silentRank) channel.sendNow(rank, Tag::Stop);
-    for (int answered = statistics.silentRank < 0 ? 0 : 1; answered < ranks - 1;) {
-        if (!channel.receive(MPI_ANY_SOURCE, message)) {
-            if (const int silent = silence.silentRank(SilenceWatch::Clock::now()); silent >= 0) {
-                if (statistics.silentRank < 0) noAnswer(silent);
-                break;
-            }
-            std::this_thread::sleep_for(IdlePause);
-            continue;
-        }
-        silence.heard(message.source, SilenceWatch::Clock::now());
-        if (message.tag == Tag::Done) {
-            silence.finished(message.source);
-            ++answered;
-        }
-        if (message.tag == Tag::Results) statistics.bytesReceived += message.bytes.size();
-    }
+SimulationOutcome coordinateRun(MPI_Comm comm, const RankTeam& team, IterationWorker* local,
+                                const std::optional<std::string>& localFailure, const MergeRun& merge,
+                                RunStatistics& statistics) {
+    int ranks = 1;
+    MPI_Comm_size(comm, &ranks);
+    ResultExchange exchange(team.threads);
+    if (localFailure) exchange.fail(*localFailure);
+
+    // This thread talks to the other ranks; the merge and rank 0's own worker run beside it.
+    SimulationOutcome outcome;
+    TaskGroup tasks;
+    startRankZeroTasks(tasks, local, merge, exchange, hostOf(team, 0), outcome);
+    RankTalk talk(comm, ranks, team, exchange, statistics);
+    talk.untilFinished();
+    talk.stopOtherRanks();
     (void)tasks.wait();
     statistics.jobsOfRankZero = exchange.jobsOfRankZero();
     statistics.jobsOfOtherRanks = exchange.jobsOfOtherRanks();

@@ -82,6 +82,47 @@ void work(IterationWorker& worker, WorkQueue& queue, int rank, const std::string
     (void)worker.workBlocks(feed);
 }
 
+
+// The worker on a thread of its own; a failure to start it goes to rank 0.
+void startWorker(TaskGroup& working, IterationWorker* worker, WorkQueue& queue, int rank,
+                 const std::string& host) {
+    Status started;
+    if (worker)
+        started = working.start(
+            [&queue, worker, rank, &host] {
+                work(*worker, queue, rank, host);
+                return Status{};
+            },
+            [&queue, rank, &host](const Status& failure) {
+                if (!failure) queue.post(Tag::Failure, rankFailure(rank, host, failure.message()));
+            });
+    if (!started) queue.post(Tag::Failure, rankFailure(rank, host, started.message()));
+}
+
+// The messages rank 0 has sent: blocks for the queue, until a stop. Whether any came, and whether the stop
+// did.
+bool readRankZero(Channel& channel, WorkQueue& queue, int rank, const std::string& host, bool& stopped,
+                  std::chrono::steady_clock::time_point& lastHeard) {
+    bool busy = false;
+    Message message;
+    while (!stopped && channel.receive(0, message)) {
+        busy = true;
+        lastHeard = std::chrono::steady_clock::now();
+        JobBlock block;
+        if (message.tag == Tag::Stop)
+            stopped = true;
+        else if (message.tag == Tag::Alive)
+            continue;
+        else if (message.tag != Tag::Block)
+            queue.post(Tag::Failure, rankFailure(rank, host, "a message of rank 0 is not understood"));
+        else if (Status st = decodeBlock(message.bytes, block); !st)
+            queue.post(Tag::Failure, rankFailure(rank, host, st.message()));
+        else
+            queue.push(block);
+    }
+    return busy;
+}
+
 }  // namespace
 
 void serveRun(MPI_Comm comm, int rank, const std::string& host, IterationWorker* worker,
@@ -90,20 +131,9 @@ void serveRun(MPI_Comm comm, int rank, const std::string& host, IterationWorker*
     WorkQueue queue;
     // This thread talks to rank 0; the worker runs beside it.
     TaskGroup working;
-    Status started;
-    if (worker)
-        started = working.start(
-            [&] {
-                work(*worker, queue, rank, host);
-                return Status{};
-            },
-            [&](const Status& failure) {
-                if (!failure) queue.post(Tag::Failure, rankFailure(rank, host, failure.message()));
-            });
-    if (!started) queue.post(Tag::Failure, rankFailure(rank, host, started.message()));
+    startWorker(working, worker, queue, rank, host);
 
     bool stopped = false;
-    Message message;
     auto pause = std::chrono::microseconds(0);
     const auto heartbeat = heartbeatInterval(silenceLimit);
     auto lastSign = std::chrono::steady_clock::now(), lastHeard = lastSign;
@@ -120,22 +150,7 @@ void serveRun(MPI_Comm comm, int rank, const std::string& host, IterationWorker*
                       << std::endl;
             MPI_Abort(comm, 1);
         }
-        bool busy = false;
-        while (!stopped && channel.receive(0, message)) {
-            busy = true;
-            lastHeard = std::chrono::steady_clock::now();
-            JobBlock block;
-            if (message.tag == Tag::Stop)
-                stopped = true;
-            else if (message.tag == Tag::Alive)
-                continue;
-            else if (message.tag != Tag::Block)
-                queue.post(Tag::Failure, rankFailure(rank, host, "a message of rank 0 is not understood"));
-            else if (Status st = decodeBlock(message.bytes, block); !st)
-                queue.post(Tag::Failure, rankFailure(rank, host, st.message()));
-            else
-                queue.push(block);
-        }
+        bool busy = readRankZero(channel, queue, rank, host, stopped, lastHeard);
         for (auto& [tag, bytes] : queue.ready(pause)) {
             busy = true;
             channel.send(0, tag, std::move(bytes));

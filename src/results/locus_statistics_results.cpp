@@ -4,6 +4,7 @@
 
 #include "locus_statistics/locus_statistics.h"
 #include "locus_statistics/statistics_tables.h"
+#include "model/status.h"
 #include "results/result_text.h"
 
 namespace kivra::results {
@@ -14,6 +15,63 @@ std::optional<double> numberOrEmpty(const std::string& cell, bool& bad) {
     const auto value = parseNumber(cell);
     if (!value) bad = true;
     return value;
+}
+
+// A locus row waiting for its flags: they depend on the number of loci of its set.
+struct PendingFlags {
+    std::size_t row;
+    std::optional<double> hwP, fNull;
+};
+
+// The rows of the table below its header, grouped into sets; pending receives, per set, its loci to flag.
+Status readLocusRows(const ResultText& file, const std::vector<std::string>& header,
+                     std::map<std::string, std::size_t>& column, LocusStatisticsResults& out,
+                     std::vector<std::vector<PendingFlags>>& pending) {
+    for (std::size_t i = 1; i < file.lines.size(); ++i) {
+        if (file.lines[i].empty()) continue;
+        std::vector<std::string> cells = splitCells(file.lines[i]);
+        if (cells.size() != header.size())
+            return Status::error(malformedMessage(
+                file, i + 1,
+                std::to_string(cells.size()) + " cells for " + std::to_string(header.size()) + " columns"));
+        const std::string& genotypes = cells[column["genotypes"]];
+        if (out.sets.empty() || out.sets.back().genotypes != genotypes) {
+            out.sets.push_back({genotypes, {}});
+            pending.emplace_back();
+        }
+        const bool combined = cells[column["locus"]] == "combined";
+        bool bad = false;
+        LocusRow row{cells[column["locus"]], numberOrEmpty(cells[column["PIC"]], bad),
+                     numberOrEmpty(cells[column["NE_PP"]], bad)};
+        const auto hwP = numberOrEmpty(cells[column["HW_p"]], bad);
+        const auto fNull = numberOrEmpty(cells[column["F_null"]], bad);
+        if (bad) return Status::error(malformedMessage(file, i + 1, "a figure that is not a number"));
+        cells.emplace_back();  // the flags, once the set's number of loci is known
+        out.rows.push_back(std::move(cells));
+        out.flaggedRows.push_back(false);
+        if (combined) continue;
+        out.sets.back().loci.push_back(row);
+        pending.back().push_back({out.rows.size() - 1, hwP, fNull});
+    }
+    return {};
+}
+
+// The flags of every locus row, from its figures and the number of loci of its set.
+void flagLoci(const std::vector<std::vector<PendingFlags>>& pending, LocusStatisticsResults& out) {
+    for (std::size_t s = 0; s < out.sets.size(); ++s) {
+        const int loci = static_cast<int>(out.sets[s].loci.size());
+        for (std::size_t l = 0; l < pending[s].size(); ++l) {
+            LocusStatistics figures;
+            figures.HW_p = pending[s][l].hwP;
+            figures.F_null = pending[s][l].fNull;
+            const LocusFlags flags = locusFlags(figures, loci);
+            LocusRow& row = out.sets[s].loci[l];
+            row.nullAllele = flags.nullAllele;
+            row.hardyWeinberg = flags.hardyWeinberg;
+            out.flaggedRows[pending[s][l].row] = flags.any();
+            out.rows[pending[s][l].row].back() = flagText(flags);
+        }
+    }
 }
 
 }  // namespace
@@ -39,51 +97,9 @@ LocusStatisticsReading readLocusStatistics(const std::string& projectFolder) {
     LocusStatisticsResults& out = reading.results;
     out.columns = header;
     out.columns.push_back("flags");
-    struct Pending {
-        std::size_t row;
-        std::optional<double> hwP, fNull;
-    };
-    std::vector<std::vector<Pending>> pending;  // per set, its loci, flagged once the set's size is known
-    for (std::size_t i = 1; i < file->lines.size(); ++i) {
-        if (file->lines[i].empty()) continue;
-        std::vector<std::string> cells = splitCells(file->lines[i]);
-        if (cells.size() != header.size())
-            return fail(malformedMessage(
-                *file, i + 1,
-                std::to_string(cells.size()) + " cells for " + std::to_string(header.size()) + " columns"));
-        const std::string& genotypes = cells[column["genotypes"]];
-        if (out.sets.empty() || out.sets.back().genotypes != genotypes) {
-            out.sets.push_back({genotypes, {}});
-            pending.emplace_back();
-        }
-        const bool combined = cells[column["locus"]] == "combined";
-        bool bad = false;
-        LocusRow row{cells[column["locus"]], numberOrEmpty(cells[column["PIC"]], bad),
-                     numberOrEmpty(cells[column["NE_PP"]], bad)};
-        const auto hwP = numberOrEmpty(cells[column["HW_p"]], bad);
-        const auto fNull = numberOrEmpty(cells[column["F_null"]], bad);
-        if (bad) return fail(malformedMessage(*file, i + 1, "a figure that is not a number"));
-        cells.emplace_back();  // the flags, once the set's number of loci is known
-        out.rows.push_back(std::move(cells));
-        out.flaggedRows.push_back(false);
-        if (combined) continue;
-        out.sets.back().loci.push_back(row);
-        pending.back().push_back({out.rows.size() - 1, hwP, fNull});
-    }
-    for (std::size_t s = 0; s < out.sets.size(); ++s) {
-        const int loci = static_cast<int>(out.sets[s].loci.size());
-        for (std::size_t l = 0; l < pending[s].size(); ++l) {
-            LocusStatistics figures;
-            figures.HW_p = pending[s][l].hwP;
-            figures.F_null = pending[s][l].fNull;
-            const LocusFlags flags = locusFlags(figures, loci);
-            LocusRow& row = out.sets[s].loci[l];
-            row.nullAllele = flags.nullAllele;
-            row.hardyWeinberg = flags.hardyWeinberg;
-            out.flaggedRows[pending[s][l].row] = flags.any();
-            out.rows[pending[s][l].row].back() = flagText(flags);
-        }
-    }
+    std::vector<std::vector<PendingFlags>> pending;
+    if (Status st = readLocusRows(*file, header, column, out, pending); !st) return fail(st.message());
+    flagLoci(pending, out);
     return reading;
 }
 
