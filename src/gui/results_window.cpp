@@ -154,30 +154,30 @@ ResultsWindow::ResultsWindow(const std::string& projectFolder, Mode mode, QWidge
 }
 
 void ResultsWindow::showAllocation(const std::string& folder) {
-    results::AllocationResultsReading reading = results::readAllocationResults(folder);
-    if (!reading.error.empty()) {
-        message_->setText(qs(reading.error));
+    Result<results::AllocationResults> reading = results::readAllocationResults(folder);
+    if (!reading) {
+        message_->setText(qs(reading.message()));
         return;
     }
-    message_->setText(joined(reading.results.notes));
+    results::AllocationResults& allocation = reading.value();
+    message_->setText(joined(allocation.notes));
 
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel("Show"));
     filter_ = new QComboBox;
-    for (const auto& [filter, label] : results::rowFilters(reading.results))
-        filter_->addItem(
-            QString("%1 (%2)").arg(qs(label)).arg(results::countMatching(reading.results, filter)),
-            static_cast<int>(filter));
+    for (const auto& [filter, label] : results::rowFilters(allocation))
+        filter_->addItem(QString("%1 (%2)").arg(qs(label)).arg(results::countMatching(allocation, filter)),
+                         static_cast<int>(filter));
     row->addWidget(filter_);
     row->addStretch();
     layout->addLayout(row);
 
     views_->addTab(page, "Offspring");
-    views_->addTab(classSharesChart(reading.results), "Allocation classes");
+    views_->addTab(classSharesChart(allocation), "Allocation classes");
 
-    auto* model = new AllocationTableModel(std::move(reading.results), page);
+    auto* model = new AllocationTableModel(std::move(allocation), page);
     auto* proxy = new AllocationFilterModel(page);
     proxy->setSourceModel(model);
     table_ = new QTableView;
@@ -194,32 +194,33 @@ void ResultsWindow::showAllocation(const std::string& folder) {
 }
 
 void ResultsWindow::showSimulation(const std::string& folder, bool sexed) {
-    const results::SimulationResultsReading reading = results::readSimulationResults(folder, sexed);
-    if (!reading.error.empty()) {
-        message_->setText(qs(reading.error));
+    const Result<results::SimulationResults> reading = results::readSimulationResults(folder, sexed);
+    if (!reading) {
+        message_->setText(qs(reading.message()));
         return;
     }
-    message_->setText(joined(reading.results.notes));
-    if (!reading.results.curves.empty())
-        views_->addTab(correctnessCurveChart(reading.results), "Correctness by number of loci");
-    if (!reading.results.classes.empty())
-        views_->addTab(classCorrectnessChart(reading.results), "Correctness per class");
-    if (reading.results.ranking) {
-        ranking_ = new SubsetRankingView(*reading.results.ranking);
+    const results::SimulationResults& simulation = reading.value();
+    message_->setText(joined(simulation.notes));
+    if (!simulation.curves.empty())
+        views_->addTab(correctnessCurveChart(simulation), "Correctness by number of loci");
+    if (!simulation.classes.empty())
+        views_->addTab(classCorrectnessChart(simulation), "Correctness per class");
+    if (simulation.ranking) {
+        ranking_ = new SubsetRankingView(*simulation.ranking);
         views_->addTab(ranking_, "Subset ranking");
     }
 }
 
 // The run's locus statistics, when the folder has them.
 void ResultsWindow::showLocusStatistics(const std::string& folder) {
-    results::LocusStatisticsReading reading = results::readLocusStatistics(folder);
-    if (!reading.present) return;
-    if (!reading.error.empty()) {
-        message_->setText(message_->text().isEmpty() ? qs(reading.error)
-                                                     : message_->text() + '\n' + qs(reading.error));
+    Result<std::optional<results::LocusStatisticsResults>> reading = results::readLocusStatistics(folder);
+    if (!reading) {
+        message_->setText(message_->text().isEmpty() ? qs(reading.message())
+                                                     : message_->text() + '\n' + qs(reading.message()));
         return;
     }
-    views_->addTab(new LocusStatisticsView(std::move(reading.results)), results::LocusStatisticsTitle);
+    if (!reading.value()) return;
+    views_->addTab(new LocusStatisticsView(std::move(*reading.value())), results::LocusStatisticsTitle);
 }
 
 bool ResultsWindow::savePicture(const QString& base) {

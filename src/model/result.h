@@ -47,8 +47,12 @@ class [[nodiscard]] Result {
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
     const Failure& failure() const { return std::get<1>(state_); }
-    FailureKind kind() const { return failure().kind; }
-    const std::string& message() const { return failure().message; }
+    FailureKind kind() const { return ok() ? FailureKind::Input : failure().kind; }
+    // Empty when ok.
+    const std::string& message() const {
+        static const std::string none;
+        return ok() ? none : failure().message;
+    }
 
   private:
     std::variant<T, Failure> state_;

@@ -37,11 +37,12 @@ bool hasErrorCount(const std::string& count) {
     return value && *value > 0;
 }
 
-std::string readRows(const ResultText& file, AllocationResults& out) {
+Status readRows(const ResultText& file, AllocationResults& out) {
     std::size_t i = 0;
     while (i < file.lines.size() && file.lines[i].rfind("OFFSPRING\t", 0) != 0) ++i;
     if (i == file.lines.size())
-        return file.name + " holds no table of offspring (the spreadsheet was not kept in this run).";
+        return Status::error(file.name +
+                             " holds no table of offspring (the spreadsheet was not kept in this run).");
     out.sexed = file.lines[i].rfind("OFFSPRING\tMALE", 0) == 0;
     for (++i; i < file.lines.size() && file.lines[i].empty(); ++i) {
     }
@@ -51,9 +52,9 @@ std::string readRows(const ResultText& file, AllocationResults& out) {
         std::string e1, e2, r1, r2;
         if (cells.size() != 5 || cells[0].empty() || !splitPairCell(cells[3], r1, r2) ||
             !splitPairCell(cells[4], e1, e2))
-            return malformedMessage(
+            return Status::error(malformedMessage(
                 file, i + 1,
-                "not a row of offspring, parents, [indices] and [errors]: \"" + file.lines[i] + "\"");
+                "not a row of offspring, parents, [indices] and [errors]: \"" + file.lines[i] + "\""));
         row.offspring = cells[0];
         row.parent1 = cells[1];
         row.parent2 = cells[2];
@@ -68,11 +69,13 @@ std::string readRows(const ResultText& file, AllocationResults& out) {
     for (const std::string& label : labels) {
         auto found = std::find_if(file.lines.begin() + static_cast<std::ptrdiff_t>(i), file.lines.end(),
                                   [&](const std::string& l) { return l.rfind(label + "\t", 0) == 0; });
-        if (found == file.lines.end()) return file.name + " holds no share of the class \"" + label + "\".";
+        if (found == file.lines.end())
+            return Status::error(file.name + " holds no share of the class \"" + label + "\".");
         const auto value = parseNumber(found->substr(label.size() + 1));
         if (!value)
-            return malformedMessage(file, static_cast<std::size_t>(found - file.lines.begin()) + 1,
-                                    "the share of \"" + label + "\" is not a number");
+            return Status::error(malformedMessage(file,
+                                                  static_cast<std::size_t>(found - file.lines.begin()) + 1,
+                                                  "the share of \"" + label + "\" is not a number"));
         out.classes.push_back({label, *value});
     }
     return {};
@@ -189,22 +192,16 @@ void addPedigreeTable(const std::string& folder, AllocationResults& out) {
 
 }  // namespace
 
-AllocationResultsReading readAllocationResults(const std::string& projectFolder) {
-    AllocationResultsReading reading;
+Result<AllocationResults> readAllocationResults(const std::string& projectFolder) {
     const auto spreadsheet = readResultText(projectFolder + SpreadsheetName);
-    if (!spreadsheet) {
-        reading.error =
-            "No allocation results in " + projectFolder + ": \"Allocation results.xls\" is missing.";
-        return reading;
-    }
-    if (std::string error = readRows(*spreadsheet, reading.results); !error.empty()) {
-        reading.error = std::move(error);
-        reading.results = {};
-        return reading;
-    }
-    addTies(projectFolder, reading.results);
-    addPedigreeTable(projectFolder, reading.results);
-    return reading;
+    if (!spreadsheet)
+        return Result<AllocationResults>::error("No allocation results in " + projectFolder +
+                                                ": \"Allocation results.xls\" is missing.");
+    AllocationResults results;
+    if (Status st = readRows(*spreadsheet, results); !st) return st.failure();
+    addTies(projectFolder, results);
+    addPedigreeTable(projectFolder, results);
+    return results;
 }
 
 const std::vector<std::pair<RowFilter, std::string>>& rowFilters() {

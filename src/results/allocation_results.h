@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "model/status.h"
+
 namespace kivra::results {
 
 // One offspring of an allocation as its result files report it.
@@ -41,15 +43,10 @@ struct AllocationResults {
     std::vector<std::string> notes;  // what is not shown and why
 };
 
-// What a reading gives: the results, or the message telling the user why there are none.
-struct AllocationResultsReading {
-    AllocationResults results;
-    std::string error;
-};
-
 // Reads the allocation results of a project folder: the spreadsheet for rows and class shares, the
 // results text for the equally likely pairs, the pedigree table (when present) for error loci and delta.
-AllocationResultsReading readAllocationResults(const std::string& projectFolder);
+// A failure tells the user why there are no results.
+Result<AllocationResults> readAllocationResults(const std::string& projectFolder);
 
 enum class RowFilter { All, Uncollected, Ties, WithErrors, Confidence95, Confidence80, NoConfidence };
 

@@ -76,31 +76,25 @@ void flagLoci(const std::vector<std::vector<PendingFlags>>& pending, LocusStatis
 
 }  // namespace
 
-LocusStatisticsReading readLocusStatistics(const std::string& projectFolder) {
-    LocusStatisticsReading reading;
+Result<std::optional<LocusStatisticsResults>> readLocusStatistics(const std::string& projectFolder) {
+    using Reading = Result<std::optional<LocusStatisticsResults>>;
     const auto file = readResultText(projectFolder + "/" + LocusStatisticsFileName);
-    if (!file) return reading;
-    reading.present = true;
-    auto fail = [&reading](std::string error) {
-        reading.results = {};
-        reading.error = std::move(error);
-        return reading;
-    };
-    if (file->lines.empty()) return fail(file->name + " is empty.");
+    if (!file) return std::optional<LocusStatisticsResults>();
+    if (file->lines.empty()) return Reading::error(file->name + " is empty.");
     const std::vector<std::string> header = splitCells(file->lines[0]);
     std::map<std::string, std::size_t> column;
     for (std::size_t c = 0; c < header.size(); ++c) column[header[c]] = c;
     for (const char* name : {"genotypes", "locus", "PIC", "NE_PP", "HW_p", "F_null"})
         if (!column.count(name))
-            return fail(malformedMessage(*file, 1, std::string("no column \"") + name + "\""));
+            return Reading::error(malformedMessage(*file, 1, std::string("no column \"") + name + "\""));
 
-    LocusStatisticsResults& out = reading.results;
+    LocusStatisticsResults out;
     out.columns = header;
     out.columns.push_back("flags");
     std::vector<std::vector<PendingFlags>> pending;
-    if (Status st = readLocusRows(*file, header, column, out, pending); !st) return fail(st.message());
+    if (Status st = readLocusRows(*file, header, column, out, pending); !st) return st.failure();
     flagLoci(pending, out);
-    return reading;
+    return std::optional<LocusStatisticsResults>(std::move(out));
 }
 
 const std::vector<std::pair<LocusFigure, std::string>>& locusFigures() {

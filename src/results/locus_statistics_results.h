@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "model/result.h"
+
 namespace kivra::results {
 
 // One locus of one set of individuals as "Locus statistics.tsv" gives it.
@@ -28,16 +30,11 @@ struct LocusStatisticsResults {
     std::vector<LocusSet> sets;
 };
 
-struct LocusStatisticsReading {
-    bool present = false;  // the folder holds the table
-    LocusStatisticsResults results;
-    std::string error;  // the table is there but cannot be read
-};
-
 inline constexpr const char* LocusStatisticsTitle = "Locus statistics";
 
-// Reads "Locus statistics.tsv" of a project folder.
-LocusStatisticsReading readLocusStatistics(const std::string& projectFolder);
+// Reads "Locus statistics.tsv" of a project folder: nothing when the folder does not hold it, a
+// failure when it is there but cannot be read.
+Result<std::optional<LocusStatisticsResults>> readLocusStatistics(const std::string& projectFolder);
 
 // The figures a chart of the loci can show, with their labels: "PIC", "NE_PP".
 enum class LocusFigure { PIC, NE_PP };

@@ -51,7 +51,7 @@ bool isSizeBanner(const std::string& line) {
 }
 
 // Per subset size: the correctness over all decisions of every subset.
-std::string readSubsets(const ResultText& summary, SimulationResults& out) {
+Status readSubsets(const ResultText& summary, SimulationResults& out) {
     std::map<int, std::vector<double>> bySize;
     int size = 0;
     std::optional<std::size_t> allColumn;
@@ -65,7 +65,8 @@ std::string readSubsets(const ResultText& summary, SimulationResults& out) {
         if (line.rfind("Success criteria =", 0) == 0) {
             out.criterion = parseNumber(trimmed(line.substr(line.find('=') + 1)));
             if (!out.criterion)
-                return malformedMessage(summary, i + 1, "the success criterion is not a number");
+                return Status::error(
+                    malformedMessage(summary, i + 1, "the success criterion is not a number"));
             continue;
         }
         const auto cells = splitCells(line);
@@ -73,10 +74,12 @@ std::string readSubsets(const ResultText& summary, SimulationResults& out) {
         if (cells.front() != "Mean" || size == 0) continue;
         const auto value =
             allColumn && *allColumn < cells.size() ? parseNumber(cells[*allColumn]) : std::nullopt;
-        if (!value) return malformedMessage(summary, i + 1, "no correctness over all decisions in this line");
+        if (!value)
+            return Status::error(
+                malformedMessage(summary, i + 1, "no correctness over all decisions in this line"));
         bySize[size].push_back(*value);
     }
-    if (bySize.empty()) return summary.name + " holds no results of a subset of loci.";
+    if (bySize.empty()) return Status::error(summary.name + " holds no results of a subset of loci.");
     if (!out.sizes.empty()) {
         // The tables of the run: the loci of each best subset and the standard errors.
         CorrectnessCurve best{"best subset", {}};
@@ -101,7 +104,7 @@ std::string readSubsets(const ResultText& summary, SimulationResults& out) {
 }
 
 // One point per step of the sequence: the estimated probability that any allocation is correct.
-std::string readSequence(const std::string& folder, SimulationResults& out) {
+Status readSequence(const std::string& folder, SimulationResults& out) {
     const auto file = readResultText(folder + SequenceName);
     if (!file) {
         out.notes.push_back(
@@ -116,7 +119,7 @@ std::string readSequence(const std::string& folder, SimulationResults& out) {
         if (cells.front().rfind("Combin #", 0) == 0) {
             column = columnOf(cells, "any alloc");
             if (!column) column = columnOf(cells, "Any alloc");
-            if (!column) return malformedMessage(*file, i + 1, "no column \"any alloc\"");
+            if (!column) return Status::error(malformedMessage(*file, i + 1, "no column \"any alloc\""));
             continue;
         }
         const auto step = leadingNumber(cells.front());
@@ -126,21 +129,24 @@ std::string readSequence(const std::string& folder, SimulationResults& out) {
             continue;
         }
         const auto value = *column < cells.size() ? parseNumber(cells[*column]) : std::nullopt;
-        if (!value) return malformedMessage(*file, i + 1, "the correctness of this step is not a number");
+        if (!value)
+            return Status::error(
+                malformedMessage(*file, i + 1, "the correctness of this step is not a number"));
         const auto loci = lociOfStep.find(*step);
         curve.points.push_back(
             {loci != lociOfStep.end() && loci->second > 0 ? loci->second : *step, *value, {}, {}});
     }
-    if (curve.points.empty()) return file->name + " holds no proportions per step (the run did not finish).";
+    if (curve.points.empty())
+        return Status::error(file->name + " holds no proportions per step (the run did not finish).");
     out.curves.push_back(std::move(curve));
     return {};
 }
 
 // The table of correct allocation frequencies per iteration and class, with its average and SD rows.
-std::string readClasses(const ResultText& summary, SimulationResults& out) {
+Status readClasses(const ResultText& summary, SimulationResults& out) {
     std::size_t i = 0;
     while (i < summary.lines.size() && summary.lines[i].rfind("Iteration #", 0) != 0) ++i;
-    if (i == summary.lines.size()) return summary.name + " holds no correctness per class.";
+    if (i == summary.lines.size()) return Status::error(summary.name + " holds no correctness per class.");
     std::vector<std::string> labels = filledCells(summary.lines[i]);
     labels.erase(labels.begin());
     std::vector<std::vector<std::optional<double>>> iterations;
@@ -151,8 +157,8 @@ std::string readClasses(const ResultText& summary, SimulationResults& out) {
         const std::string first = cells.front();
         cells.erase(cells.begin());
         if (cells.size() != labels.size())
-            return malformedMessage(summary, i + 1,
-                                    "not a row of " + std::to_string(labels.size()) + " classes");
+            return Status::error(malformedMessage(
+                summary, i + 1, "not a row of " + std::to_string(labels.size()) + " classes"));
         if (first.rfind("Average", 0) == 0) {
             mean = cells;
         } else if (first.rfind("SD", 0) == 0) {
@@ -164,7 +170,7 @@ std::string readClasses(const ResultText& summary, SimulationResults& out) {
         }
     }
     if (mean.empty() || sd.empty())
-        return summary.name + " holds no average and SD of the correctness per class.";
+        return Status::error(summary.name + " holds no average and SD of the correctness per class.");
     for (std::size_t c = 0; c < labels.size(); ++c) {
         const auto m = parseNumber(mean[c]);
         const auto s = parseNumber(sd[c]);
@@ -185,12 +191,12 @@ std::string readClasses(const ResultText& summary, SimulationResults& out) {
 
 // The standard errors of "Summary.tsv": of the correctness of each class of the last loci set, and
 // of each step of a sequence (with its loci).
-std::string applySummaryTable(const std::string& folder, SimulationResults& out) {
-    const TidyTableReading reading =
+Status applySummaryTable(const std::string& folder, SimulationResults& out) {
+    const Result<std::optional<TidyTable>> reading =
         readTidyTable(folder + SummaryTableName, {"size", "loci", "figure", "class", "mean", "se"});
-    if (!reading.error.empty()) return reading.error;
-    if (!reading.table) return {};
-    const TidyTable& t = *reading.table;
+    if (!reading) return reading.failure();
+    if (!reading.value()) return {};
+    const TidyTable& t = *reading.value();
     const std::size_t size = *t.column("size"), loci = *t.column("loci"), figure = *t.column("figure"),
                       group = *t.column("class"), se = *t.column("se");
     std::vector<const std::vector<std::string>*> overall;  // "correct" of "all", per loci set
@@ -233,35 +239,31 @@ std::string pointCaption(const CorrectnessPoint& p) {
     return text;
 }
 
-SimulationResultsReading readSimulationResults(const std::string& folder, bool sexed) {
-    SimulationResultsReading reading;
-    reading.results.sexed = sexed;
+Result<SimulationResults> readSimulationResults(const std::string& folder, bool sexed) {
+    SimulationResults r;
+    r.sexed = sexed;
     const auto summary = readResultText(folder + SummaryName);
-    if (!summary || summary->lines.empty()) {
-        reading.error = "No simulation results in " + folder + ": \"Summary.xls\" is missing.";
-        return reading;
-    }
-    SimulationResults& r = reading.results;
-    std::string error;
+    if (!summary || summary->lines.empty())
+        return Result<SimulationResults>::error("No simulation results in " + folder +
+                                                ": \"Summary.xls\" is missing.");
     if (std::any_of(summary->lines.begin(), summary->lines.end(), isSizeBanner)) {
-        SubsetResultsReading tables = readSubsetResults(folder);
-        if (!tables.error.empty()) return {{}, std::move(tables.error)};
-        r.sizes = std::move(tables.sizes);
-        r.ranking = std::move(tables.ranking);
-        r.notes = std::move(tables.notes);
-        error = readSubsets(*summary, r);
+        Result<SubsetResults> tables = readSubsetResults(folder);
+        if (!tables) return tables.failure();
+        r.sizes = std::move(tables->sizes);
+        r.ranking = std::move(tables->ranking);
+        r.notes = std::move(tables->notes);
+        if (Status st = readSubsets(*summary, r); !st) return st.failure();
         r.strategy = r.criterion ? SimulationStrategy::MinimalSubsets : SimulationStrategy::AllSubsets;
-    } else {
-        r.strategy = summary->lines.front().find(LastCombinationOnly) != std::string::npos
-                         ? SimulationStrategy::CumulativeSequence
-                         : SimulationStrategy::ChosenLoci;
-        error = readClasses(*summary, r);
-        if (error.empty() && r.strategy == SimulationStrategy::CumulativeSequence)
-            error = readSequence(folder, r);
-        if (error.empty()) error = applySummaryTable(folder, r);
+        return r;
     }
-    if (!error.empty()) reading = {{}, std::move(error)};
-    return reading;
+    r.strategy = summary->lines.front().find(LastCombinationOnly) != std::string::npos
+                     ? SimulationStrategy::CumulativeSequence
+                     : SimulationStrategy::ChosenLoci;
+    if (Status st = readClasses(*summary, r); !st) return st.failure();
+    if (r.strategy == SimulationStrategy::CumulativeSequence)
+        if (Status st = readSequence(folder, r); !st) return st.failure();
+    if (Status st = applySummaryTable(folder, r); !st) return st.failure();
+    return r;
 }
 
 }  // namespace kivra::results

@@ -48,15 +48,10 @@ struct SimulationResults {
     std::vector<std::string> notes;         // what is not shown and why
 };
 
-struct SimulationResultsReading {
-    SimulationResults results;
-    std::string error;
-};
-
 // Reads the results of a simulation from its project folder: the summary for the strategy, the
 // subsets and the per-class correctness, the sequence results for a cumulative sequence; the tidy
 // tables, when the run wrote them, for the standard errors, the loci of the best subsets and the
-// ranking.
-SimulationResultsReading readSimulationResults(const std::string& projectFolder, bool sexed);
+// ranking. A failure names the file that is missing or damaged.
+Result<SimulationResults> readSimulationResults(const std::string& projectFolder, bool sexed);
 
 }  // namespace kivra::results

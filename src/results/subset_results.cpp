@@ -18,7 +18,8 @@ std::optional<long long> wholeNumber(const std::string& cell) {
     return static_cast<long long>(*value);
 }
 
-std::string readSizes(const TidyTable& t, std::vector<SubsetSize>& sizes) {
+Result<std::vector<SubsetSize>> readSizes(const TidyTable& t) {
+    std::vector<SubsetSize> sizes;
     const char* const required[] = {
         "size",         "subsets", "best_loci",     "best_correct",       "best_se",
         "mean_correct", "mean_se", "worst_correct", "reaching_criterion", "answer"};
@@ -34,7 +35,8 @@ std::string readSizes(const TidyTable& t, std::vector<SubsetSize>& sizes) {
         const auto mean = parseNumber(cell("mean_correct"));
         const auto worst = parseNumber(cell("worst_correct"));
         if (!size || *size < 1 || *size > 1000 || !subsets || !best || !mean || !worst)
-            return t.name + ", line " + std::to_string(r + 2) + ": not the figures of a size of subsets";
+            return Result<std::vector<SubsetSize>>::error(t.name + ", line " + std::to_string(r + 2) +
+                                                          ": not the figures of a size of subsets");
         s.size = static_cast<int>(*size);
         s.subsets = static_cast<std::uint64_t>(*subsets);
         s.bestLoci = cell("best_loci");
@@ -48,6 +50,34 @@ std::string readSizes(const TidyTable& t, std::vector<SubsetSize>& sizes) {
         s.answer = cell("answer") == "yes";
         sizes.push_back(std::move(s));
     }
+    return sizes;
+}
+
+// "Subset ranking.tsv", read whole; only the best rows of each size are kept for the window, and a note
+// says so. Nothing without the file.
+Status readRanking(const std::string& folder, SubsetResults& out) {
+    const auto file = readResultText(folder + RankingName);
+    if (!file || file->lines.empty()) return {};
+    SubsetRanking ranking;
+    ranking.columns = splitCells(file->lines.front());
+    if (ranking.columns.empty() || ranking.columns.front() != "size")
+        return Status::error(malformedMessage(*file, 1, "no column \"size\" first"));
+    std::map<int, std::size_t> perSize;
+    for (std::size_t i = 1; i < file->lines.size(); ++i) {
+        std::vector<std::string> cells = splitCells(file->lines[i]);
+        const auto size = wholeNumber(cells.front());
+        if (cells.size() != ranking.columns.size() || !size || *size < 1 || *size > 1000)
+            return Status::error(malformedMessage(*file, i + 1, "not a row of the ranking"));
+        ++ranking.rowsInFile;
+        const int k = static_cast<int>(*size);
+        if (perSize[k]++ == 0) ranking.sizes.push_back(k);
+        if (perSize[k] <= RankingRowsPerSize) ranking.rows.push_back(std::move(cells));
+    }
+    if (ranking.rows.size() < ranking.rowsInFile)
+        out.notes.push_back("The ranking shows the best " + std::to_string(RankingRowsPerSize) +
+                            " subsets of each size; \"Subset ranking.tsv\" holds all " +
+                            std::to_string(ranking.rowsInFile) + ".");
+    out.ranking = std::move(ranking);
     return {};
 }
 
@@ -57,49 +87,19 @@ bool rankingRowShown(const std::vector<std::string>& row, int size) {
     return size == 0 || (!row.empty() && row.front() == std::to_string(size));
 }
 
-SubsetResultsReading readSubsetResults(const std::string& folder) {
-    SubsetResultsReading reading;
-    const TidyTableReading summary = readTidyTable(
+Result<SubsetResults> readSubsetResults(const std::string& folder) {
+    SubsetResults out;
+    const Result<std::optional<TidyTable>> summary = readTidyTable(
         folder + SummaryName, {"size", "subsets", "best_loci", "best_correct", "best_se", "mean_correct",
                                "mean_se", "worst_correct", "reaching_criterion", "answer"});
-    if (!summary.error.empty()) {
-        reading.error = summary.error;
-        return reading;
+    if (!summary) return summary.failure();
+    if (summary.value()) {
+        Result<std::vector<SubsetSize>> sizes = readSizes(*summary.value());
+        if (!sizes) return sizes.failure();
+        out.sizes = std::move(sizes.value());
     }
-    if (summary.table)
-        if (std::string e = readSizes(*summary.table, reading.sizes); !e.empty()) {
-            reading.error = e;
-            return reading;
-        }
-
-    // The file is read whole; only the best rows of each size are kept for the window.
-    const auto file = readResultText(folder + RankingName);
-    if (!file || file->lines.empty()) return reading;
-    SubsetRanking ranking;
-    ranking.columns = splitCells(file->lines.front());
-    if (ranking.columns.empty() || ranking.columns.front() != "size") {
-        reading.error = malformedMessage(*file, 1, "no column \"size\" first");
-        return reading;
-    }
-    std::map<int, std::size_t> perSize;
-    for (std::size_t i = 1; i < file->lines.size(); ++i) {
-        std::vector<std::string> cells = splitCells(file->lines[i]);
-        const auto size = wholeNumber(cells.front());
-        if (cells.size() != ranking.columns.size() || !size || *size < 1 || *size > 1000) {
-            reading.error = malformedMessage(*file, i + 1, "not a row of the ranking");
-            return reading;
-        }
-        ++ranking.rowsInFile;
-        const int k = static_cast<int>(*size);
-        if (perSize[k]++ == 0) ranking.sizes.push_back(k);
-        if (perSize[k] <= RankingRowsPerSize) ranking.rows.push_back(std::move(cells));
-    }
-    if (ranking.rows.size() < ranking.rowsInFile)
-        reading.notes.push_back("The ranking shows the best " + std::to_string(RankingRowsPerSize) +
-                                " subsets of each size; \"Subset ranking.tsv\" holds all " +
-                                std::to_string(ranking.rowsInFile) + ".");
-    reading.ranking = std::move(ranking);
-    return reading;
+    if (Status st = readRanking(folder, out); !st) return st.failure();
+    return out;
 }
 
 }  // namespace kivra::results

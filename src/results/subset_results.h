@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/status.h"
+
 namespace kivra::results {
 
 // One size of a subsets run, from "Subset summary.tsv".
@@ -33,16 +35,15 @@ struct SubsetRanking {
 // At most this many subsets of each size are shown; the file holds them all.
 inline constexpr std::size_t RankingRowsPerSize = 2000;
 
-struct SubsetResultsReading {
+struct SubsetResults {
     std::vector<SubsetSize> sizes;         // empty without "Subset summary.tsv"
     std::optional<SubsetRanking> ranking;  // nothing without "Subset ranking.tsv"
     std::vector<std::string> notes;        // what is not shown and why
-    std::string error;                     // a damaged table
 };
 
-// Reads the subset tables of a project folder. Neither file is needed: runs of earlier versions of
-// the program have only "Summary.xls".
-SubsetResultsReading readSubsetResults(const std::string& projectFolder);
+// Reads the subset tables of a project folder; a failure for a damaged table. Neither file is needed:
+// runs of earlier versions of the program have only "Summary.xls".
+Result<SubsetResults> readSubsetResults(const std::string& projectFolder);
 
 // The rows of the ranking of one size (every row for size 0).
 bool rankingRowShown(const std::vector<std::string>& row, int size);

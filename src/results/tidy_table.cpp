@@ -10,36 +10,30 @@ std::optional<std::size_t> TidyTable::column(const std::string& title) const {
     return std::nullopt;
 }
 
-TidyTableReading readTidyTable(const std::string& path, const std::vector<std::string>& required,
-                               std::size_t rowLimit) {
-    TidyTableReading reading;
+Result<std::optional<TidyTable>> readTidyTable(const std::string& path,
+                                               const std::vector<std::string>& required,
+                                               std::size_t rowLimit) {
+    using Reading = Result<std::optional<TidyTable>>;
     const auto file = readResultText(path);
-    if (!file) return reading;
+    if (!file) return std::optional<TidyTable>();
     TidyTable table;
     table.name = file->name;
-    if (file->lines.empty()) {
-        reading.error = malformedMessage(*file, 1, "no header line");
-        return reading;
-    }
+    if (file->lines.empty()) return Reading::error(malformedMessage(*file, 1, "no header line"));
     table.columns = splitCells(file->lines.front());
     for (const std::string& title : required)
-        if (!table.column(title)) {
-            reading.error = malformedMessage(*file, 1, "no column \"" + title + "\"");
-            return reading;
-        }
+        if (!table.column(title))
+            return Reading::error(malformedMessage(*file, 1, "no column \"" + title + "\""));
     for (std::size_t i = 1; i < file->lines.size(); ++i) {
         if (file->lines[i].empty() && i + 1 == file->lines.size()) break;
         std::vector<std::string> cells = splitCells(file->lines[i]);
-        if (cells.size() != table.columns.size()) {
-            reading.error = malformedMessage(*file, i + 1,
-                                             std::to_string(cells.size()) + " cells under " +
-                                                 std::to_string(table.columns.size()) + " column titles");
-            return reading;
-        }
+        if (cells.size() != table.columns.size())
+            return Reading::error(malformedMessage(*file, i + 1,
+                                                   std::to_string(cells.size()) + " cells under " +
+                                                       std::to_string(table.columns.size()) +
+                                                       " column titles"));
         if (rowLimit == 0 || table.rows.size() < rowLimit) table.rows.push_back(std::move(cells));
     }
-    reading.table = std::move(table);
-    return reading;
+    return std::optional<TidyTable>(std::move(table));
 }
 
 }  // namespace kivra::results

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "model/result.h"
+
 namespace kivra::results {
 
 // A tidy table the program wrote (tab-separated, one header line): its column titles and rows.
@@ -16,14 +18,11 @@ struct TidyTable {
     std::optional<std::size_t> column(const std::string& title) const;
 };
 
-struct TidyTableReading {
-    std::optional<TidyTable> table;  // nothing when the file does not exist or cannot be read
-    std::string error;               // a row of another width than the header, or a missing column
-};
-
-// Reads a tidy table whose header has at least the given columns. rowLimit stops keeping rows (the
-// table is checked to its end all the same); 0 keeps all.
-TidyTableReading readTidyTable(const std::string& path, const std::vector<std::string>& required,
-                               std::size_t rowLimit = 0);
+// Reads a tidy table whose header has at least the given columns: nothing when the file does not exist
+// or cannot be read, a failure for a row of another width than the header or a missing column.
+// rowLimit stops keeping rows (the table is checked to its end all the same); 0 keeps all.
+Result<std::optional<TidyTable>> readTidyTable(const std::string& path,
+                                               const std::vector<std::string>& required,
+                                               std::size_t rowLimit = 0);
 
 }  // namespace kivra::results

@@ -54,9 +54,9 @@ TEST(AllocationResults, RowsFiltersAndSharesOfRealRuns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.run);
-        const AllocationResultsReading reading = readAllocationResults(Expected + c.run);
-        ASSERT_EQ(reading.error, "");
-        const AllocationResults& r = reading.results;
+        const kivra::Result<AllocationResults> reading = readAllocationResults(Expected + c.run);
+        ASSERT_EQ(reading.message(), "");
+        const AllocationResults& r = reading.value();
         EXPECT_EQ(r.sexed, c.sexed);
         EXPECT_TRUE(r.hasTies);
         EXPECT_FALSE(r.hasDelta);
@@ -75,7 +75,7 @@ TEST(AllocationResults, RowsFiltersAndSharesOfRealRuns) {
 }
 
 TEST(AllocationResults, CellsOfAnUncollectedATiedAndAnErrorRow) {
-    const AllocationResults r = readAllocationResults(Expected + "nonsexed/expected/nonsexed_single").results;
+    const AllocationResults r = readAllocationResults(Expected + "nonsexed/expected/nonsexed_single").value();
     ASSERT_EQ(r.rows.size(), 8u);
     const auto cells = [&](std::size_t row) {
         std::vector<std::string> out;
@@ -104,7 +104,7 @@ TEST(AllocationResults, PedigreeTableGivesErrorLociAndDelta) {
                  (i == 4 ? "1.25" : "0") + "\n";
     }
     dir.write("Pedigree table.tsv", table);
-    const AllocationResults r = readAllocationResults(folder(dir)).results;
+    const AllocationResults r = readAllocationResults(folder(dir)).value();
     ASSERT_TRUE(r.hasDelta);
     EXPECT_EQ(allocationColumns(r).back(), "Delta");
     EXPECT_EQ(r.rows[7].errors2, "L2");
@@ -116,7 +116,7 @@ TEST(AllocationResults, PedigreeTableGivesErrorLociAndDelta) {
     // The table left by an earlier run is not taken for this run's.
     fs::last_write_time(dir.path() / "Pedigree table.tsv",
                         fs::last_write_time(dir.path() / "Allocation results.xls") - std::chrono::hours(1));
-    const AllocationResults earlier = readAllocationResults(folder(dir)).results;
+    const AllocationResults earlier = readAllocationResults(folder(dir)).value();
     EXPECT_FALSE(earlier.hasDelta);
     EXPECT_EQ(earlier.rows[7].errors2, "1");
     ASSERT_EQ(earlier.notes.size(), 1u);
@@ -150,7 +150,7 @@ TEST(AllocationResults, ThePedigreeTableIsTheLastRunsWhenItsRecordListsIt) {
         dir.write("Run.tsv", c.record);
         fs::last_write_time(dir.path() / "Pedigree table.tsv",
                             fs::last_write_time(dir.path() / "Allocation results.xls") - c.tableAge);
-        const AllocationResults r = readAllocationResults(folder(dir)).results;
+        const AllocationResults r = readAllocationResults(folder(dir)).value();
         EXPECT_EQ(r.hasDelta, c.used);
         if (!c.used) {
             ASSERT_EQ(r.notes.size(), 1u);
@@ -175,7 +175,7 @@ TEST(AllocationResults, ConfidenceLevelsColourAndFilterTheRows) {
         table += "O" + std::to_string(i + 1) + "\tP\tQ\tcollected\tcollected\t\t\texact\t1\t-3.5\t0\t1\t1\t" +
                  levels[i][0] + "\t" + levels[i][1] + "\n";
     dir.write("Pedigree table.tsv", table);
-    const AllocationResults r = readAllocationResults(folder(dir)).results;
+    const AllocationResults r = readAllocationResults(folder(dir)).value();
     ASSERT_TRUE(r.hasConfidence);
     const auto columns = allocationColumns(r);
     EXPECT_EQ(columns[9], "Confidence 1");
@@ -195,7 +195,7 @@ TEST(AllocationResults, ConfidenceLevelsColourAndFilterTheRows) {
     // Without levels in the table, no confidence filter is offered.
     TempDir plain;
     copyRun(plain, "nonsexed/expected/nonsexed_single");
-    EXPECT_EQ(rowFilters(readAllocationResults(folder(plain)).results).size(), rowFilters().size());
+    EXPECT_EQ(rowFilters(readAllocationResults(folder(plain)).value()).size(), rowFilters().size());
 }
 
 TEST(AllocationResults, MissingOrDamagedFilesGiveAMessageNamingTheFile) {
@@ -220,9 +220,9 @@ TEST(AllocationResults, MissingOrDamagedFilesGiveAMessageNamingTheFile) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         if (!c.spreadsheet.empty()) dir.write("Allocation results.xls", c.spreadsheet);
-        const AllocationResultsReading reading = readAllocationResults(folder(dir));
-        EXPECT_NE(reading.error.find(c.error), std::string::npos) << reading.error;
-        EXPECT_TRUE(reading.results.rows.empty());
+        const kivra::Result<AllocationResults> reading = readAllocationResults(folder(dir));
+        EXPECT_FALSE(reading.ok());
+        EXPECT_NE(reading.message().find(c.error), std::string::npos) << reading.message();
     }
 }
 
@@ -233,7 +233,7 @@ TEST(AllocationResults, ResultsTextNotKeptOrOfAnotherRunLeavesTiesOut) {
         copyRun(dir, "nonsexed/expected/nonsexed_single");
         fs::remove(dir.path() / "Max like pairs.txt");
         if (!other.empty()) dir.write("Max like pairs.txt", other);
-        const AllocationResults r = readAllocationResults(folder(dir)).results;
+        const AllocationResults r = readAllocationResults(folder(dir)).value();
         EXPECT_FALSE(r.hasTies);
         EXPECT_EQ(r.rows.size(), 8u);
         EXPECT_EQ(countMatching(r, RowFilter::Ties), 0u);

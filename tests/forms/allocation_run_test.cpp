@@ -132,10 +132,10 @@ TEST_P(AllocationThroughTheForms, GivesTheFilesOfTheCommandLine) {
                                                c.sexed ? Mode::AllocationSexed : Mode::AllocationNonSexed))});
         // The results window can read what the run wrote, the pedigree table included.
         if (fs::exists(f.dir().path() / "run" / "Allocation results.xls")) {
-            const results::AllocationResultsReading reading = results::readAllocationResults(folder);
-            EXPECT_EQ(reading.error, "");
-            EXPECT_EQ(reading.results.notes, std::vector<std::string>{});
-            EXPECT_EQ(reading.results.hasDelta, std::string(c.name) == "NonSexedWithPedigreeTable");
+            const Result<results::AllocationResults> reading = results::readAllocationResults(folder);
+            ASSERT_EQ(reading.message(), "");
+            EXPECT_EQ(reading.value().notes, std::vector<std::string>{});
+            EXPECT_EQ(reading.value().hasDelta, std::string(c.name) == "NonSexedWithPedigreeTable");
         }
         viaForms = folderContents(f.dir().path() / "run");
     }
@@ -238,7 +238,7 @@ TEST(AllocationThroughTheForms, ConfidenceLevelsFromTheSimulationGivenOnTheSetup
     const std::string table = readBytes((f.dir().path() / "run" / "Pedigree table.tsv").string());
     EXPECT_NE(table.find("\tparent1_confidence\tparent2_confidence\n"), std::string::npos);
     EXPECT_NE(table.find("\t95%"), std::string::npos);
-    EXPECT_TRUE(results::readAllocationResults((fs::current_path() / "run").string()).results.hasConfidence);
+    EXPECT_TRUE(results::readAllocationResults((fs::current_path() / "run").string()).value().hasConfidence);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, AllocationThroughTheForms, ::testing::ValuesIn(runCases),

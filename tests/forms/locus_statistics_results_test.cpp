@@ -24,10 +24,10 @@ void writeTable(const test::TempDir& dir) {
 TEST(LocusStatisticsResults, SetsLociAndFlags) {
     test::TempDir dir;
     writeTable(dir);
-    const LocusStatisticsReading reading = readLocusStatistics(dir.path().string());
-    ASSERT_TRUE(reading.present);
-    ASSERT_EQ(reading.error, "");
-    const LocusStatisticsResults& r = reading.results;
+    const auto reading = readLocusStatistics(dir.path().string());
+    ASSERT_EQ(reading.message(), "");
+    ASSERT_TRUE(reading.value().has_value());
+    const LocusStatisticsResults& r = *reading.value();
     EXPECT_EQ(r.columns.front(), "genotypes");
     EXPECT_EQ(r.columns.back(), "flags");
     ASSERT_EQ(r.rows.size(), 6u);  // two loci and "combined", twice
@@ -47,9 +47,9 @@ TEST(LocusStatisticsResults, SetsLociAndFlags) {
 
 TEST(LocusStatisticsResults, MissingTableIsNoError) {
     test::TempDir dir;
-    const LocusStatisticsReading reading = readLocusStatistics(dir.path().string());
-    EXPECT_FALSE(reading.present);
-    EXPECT_EQ(reading.error, "");
+    const auto reading = readLocusStatistics(dir.path().string());
+    ASSERT_TRUE(reading.ok());
+    EXPECT_FALSE(reading.value().has_value());
 }
 
 TEST(LocusStatisticsResults, DamagedTablesAreNamedWithTheLine) {
@@ -64,10 +64,9 @@ TEST(LocusStatisticsResults, DamagedTablesAreNamedWithTheLine) {
     for (const auto& [text, error] : cases) {
         test::TempDir dir;
         dir.write(LocusStatisticsFileName, text);
-        const LocusStatisticsReading reading = readLocusStatistics(dir.path().string());
-        EXPECT_TRUE(reading.present);
-        EXPECT_EQ(reading.error, error) << text;
-        EXPECT_TRUE(reading.results.rows.empty());
+        const auto reading = readLocusStatistics(dir.path().string());
+        EXPECT_FALSE(reading.ok()) << text;
+        EXPECT_EQ(reading.message(), error) << text;
     }
 }
 
@@ -79,10 +78,11 @@ TEST(LocusStatisticsResults, FlagsUseTheNumberOfLociOfTheirSet) {
               "parents\tA\t0.5\t0.2\t0.03\t0\n"
               "parents\tB\t0.5\t0.2\t0.5\t0\n"
               "offspring\tA\t0.5\t0.2\t0.03\t0\n");
-    const LocusStatisticsReading reading = readLocusStatistics(dir.path().string());
-    ASSERT_EQ(reading.error, "");
-    EXPECT_FALSE(reading.results.sets[0].loci[0].hardyWeinberg);
-    EXPECT_TRUE(reading.results.sets[1].loci[0].hardyWeinberg);
+    const auto reading = readLocusStatistics(dir.path().string());
+    ASSERT_EQ(reading.message(), "");
+    ASSERT_TRUE(reading.value().has_value());
+    EXPECT_FALSE(reading.value()->sets[0].loci[0].hardyWeinberg);
+    EXPECT_TRUE(reading.value()->sets[1].loci[0].hardyWeinberg);
 }
 
 }  // namespace

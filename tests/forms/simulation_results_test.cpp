@@ -70,71 +70,74 @@ TEST(SimulationResults, CurvesOfTheSequenceAndTheSubsets) {
         TempDir dir;
         dir.write("Summary.xls", "(results for the last combination of loci only)\r\n" + NonSexedSummary);
         dir.write("Sequence results.xls", NonSexedSequence);
-        const SimulationResultsReading r = readSimulationResults(dir.path().string(), false);
-        ASSERT_EQ(r.error, "");
-        EXPECT_EQ(r.results.strategy, SimulationStrategy::CumulativeSequence);
-        ASSERT_EQ(r.results.curves.size(), 1u);
-        EXPECT_EQ(points(r.results.curves[0]), (std::vector<std::pair<int, double>>{{1, 0.4}, {2, 0.9}}));
+        const kivra::Result<SimulationResults> r = readSimulationResults(dir.path().string(), false);
+        ASSERT_EQ(r.message(), "");
+        EXPECT_EQ(r.value().strategy, SimulationStrategy::CumulativeSequence);
+        ASSERT_EQ(r.value().curves.size(), 1u);
+        EXPECT_EQ(points(r.value().curves[0]), (std::vector<std::pair<int, double>>{{1, 0.4}, {2, 0.9}}));
     }
     {
         TempDir dir;
         dir.write("Summary.xls", NonSexedMinimalSubsets);
-        const SimulationResultsReading r = readSimulationResults(dir.path().string(), false);
-        ASSERT_EQ(r.error, "");
-        EXPECT_EQ(r.results.strategy, SimulationStrategy::MinimalSubsets);
-        EXPECT_EQ(r.results.criterion, 0.9);
-        ASSERT_EQ(r.results.curves.size(), 2u);
-        EXPECT_EQ(r.results.curves[0].name, "best subset");
-        EXPECT_EQ(points(r.results.curves[0]), (std::vector<std::pair<int, double>>{{1, 0.8}, {2, 0.95}}));
-        EXPECT_EQ(r.results.curves[1].name, "mean subset");
-        EXPECT_EQ(points(r.results.curves[1]), (std::vector<std::pair<int, double>>{{1, 0.7}, {2, 0.95}}));
-        EXPECT_TRUE(r.results.classes.empty());
+        const kivra::Result<SimulationResults> r = readSimulationResults(dir.path().string(), false);
+        ASSERT_EQ(r.message(), "");
+        EXPECT_EQ(r.value().strategy, SimulationStrategy::MinimalSubsets);
+        EXPECT_EQ(r.value().criterion, 0.9);
+        ASSERT_EQ(r.value().curves.size(), 2u);
+        EXPECT_EQ(r.value().curves[0].name, "best subset");
+        EXPECT_EQ(points(r.value().curves[0]), (std::vector<std::pair<int, double>>{{1, 0.8}, {2, 0.95}}));
+        EXPECT_EQ(r.value().curves[1].name, "mean subset");
+        EXPECT_EQ(points(r.value().curves[1]), (std::vector<std::pair<int, double>>{{1, 0.7}, {2, 0.95}}));
+        EXPECT_TRUE(r.value().classes.empty());
     }
     {
-        const SimulationResultsReading r = readSimulationResults(SexedRuns + "all_subsets_parental", true);
-        ASSERT_EQ(r.error, "");
-        EXPECT_EQ(r.results.strategy, SimulationStrategy::AllSubsets);
-        EXPECT_FALSE(r.results.criterion);
-        EXPECT_EQ(points(r.results.curves[0]),
+        const kivra::Result<SimulationResults> r =
+            readSimulationResults(SexedRuns + "all_subsets_parental", true);
+        ASSERT_EQ(r.message(), "");
+        EXPECT_EQ(r.value().strategy, SimulationStrategy::AllSubsets);
+        EXPECT_FALSE(r.value().criterion);
+        EXPECT_EQ(points(r.value().curves[0]),
                   (std::vector<std::pair<int, double>>{{1, 0.291667}, {2, 0.416667}}));
-        EXPECT_EQ(points(r.results.curves[1]),
+        EXPECT_EQ(points(r.value().curves[1]),
                   (std::vector<std::pair<int, double>>{{1, (0.291667 + 0.291667) / 2}, {2, 0.416667}}));
     }
 }
 
 TEST(SimulationResults, CurvesAndClassesOfNonSexedRuns) {
     using Points = std::vector<std::pair<int, double>>;
-    const SimulationResultsReading sequence = readSimulationResults(NonSexedRuns + "sequence", false);
-    ASSERT_EQ(sequence.error, "");
-    EXPECT_EQ(sequence.results.strategy, SimulationStrategy::CumulativeSequence);
-    ASSERT_EQ(sequence.results.curves.size(), 1u);
-    EXPECT_EQ(points(sequence.results.curves[0]), (Points{{1, 0.242424}, {2, 0.484848}, {3, 0.590909}}));
-    EXPECT_EQ(sequence.results.classes.size(), 4u);
+    const kivra::Result<SimulationResults> sequence = readSimulationResults(NonSexedRuns + "sequence", false);
+    ASSERT_EQ(sequence.message(), "");
+    EXPECT_EQ(sequence.value().strategy, SimulationStrategy::CumulativeSequence);
+    ASSERT_EQ(sequence.value().curves.size(), 1u);
+    EXPECT_EQ(points(sequence.value().curves[0]), (Points{{1, 0.242424}, {2, 0.484848}, {3, 0.590909}}));
+    EXPECT_EQ(sequence.value().classes.size(), 4u);
 
-    const SimulationResultsReading minimal = readSimulationResults(NonSexedRuns + "minimal_subsets", false);
-    ASSERT_EQ(minimal.error, "");
-    EXPECT_EQ(minimal.results.strategy, SimulationStrategy::MinimalSubsets);
-    EXPECT_EQ(minimal.results.criterion, 0.45);
-    ASSERT_EQ(minimal.results.curves.size(), 2u);
-    EXPECT_EQ(points(minimal.results.curves[0]), (Points{{1, 0.409091}, {2, 0.454545}}));
+    const kivra::Result<SimulationResults> minimal =
+        readSimulationResults(NonSexedRuns + "minimal_subsets", false);
+    ASSERT_EQ(minimal.message(), "");
+    EXPECT_EQ(minimal.value().strategy, SimulationStrategy::MinimalSubsets);
+    EXPECT_EQ(minimal.value().criterion, 0.45);
+    ASSERT_EQ(minimal.value().curves.size(), 2u);
+    EXPECT_EQ(points(minimal.value().curves[0]), (Points{{1, 0.409091}, {2, 0.454545}}));
     // The mean of each size as "Subset summary.tsv" gives it, over the unrounded figures.
     const Points means{{1, (0.409091 + 0.348485 + 0.333333) / 3}, {2, (0.439394 + 0.439394 + 0.454545) / 3}};
-    ASSERT_EQ(minimal.results.curves[1].points.size(), means.size());
+    ASSERT_EQ(minimal.value().curves[1].points.size(), means.size());
     for (std::size_t k = 0; k < means.size(); ++k) {
-        EXPECT_EQ(minimal.results.curves[1].points[k].loci, means[k].first);
-        EXPECT_NEAR(minimal.results.curves[1].points[k].correctness, means[k].second, 1e-6);
+        EXPECT_EQ(minimal.value().curves[1].points[k].loci, means[k].first);
+        EXPECT_NEAR(minimal.value().curves[1].points[k].correctness, means[k].second, 1e-6);
     }
 
-    const SimulationResultsReading all = readSimulationResults(NonSexedRuns + "all_subsets", false);
-    ASSERT_EQ(all.error, "");
-    EXPECT_EQ(all.results.strategy, SimulationStrategy::AllSubsets);
-    EXPECT_EQ(points(all.results.curves[0]), (Points{{2, 0.484848}, {3, 0.560606}}));
+    const kivra::Result<SimulationResults> all = readSimulationResults(NonSexedRuns + "all_subsets", false);
+    ASSERT_EQ(all.message(), "");
+    EXPECT_EQ(all.value().strategy, SimulationStrategy::AllSubsets);
+    EXPECT_EQ(points(all.value().curves[0]), (Points{{2, 0.484848}, {3, 0.560606}}));
 
-    const SimulationResultsReading chosen = readSimulationResults(NonSexedRuns + "choice_parental", false);
-    ASSERT_EQ(chosen.error, "");
-    EXPECT_EQ(chosen.results.strategy, SimulationStrategy::ChosenLoci);
-    ASSERT_EQ(chosen.results.classes.size(), 4u);
-    const ClassCorrectness& g = chosen.results.classes.back();
+    const kivra::Result<SimulationResults> chosen =
+        readSimulationResults(NonSexedRuns + "choice_parental", false);
+    ASSERT_EQ(chosen.message(), "");
+    EXPECT_EQ(chosen.value().strategy, SimulationStrategy::ChosenLoci);
+    ASSERT_EQ(chosen.value().classes.size(), 4u);
+    const ClassCorrectness& g = chosen.value().classes.back();
     EXPECT_EQ(g.label, "GLOBAL");
     EXPECT_DOUBLE_EQ(g.mean, 0.575758);
     EXPECT_DOUBLE_EQ(g.sd, 0.0566918);
@@ -167,30 +170,31 @@ TEST(SimulationResults, ClassCorrectnessWithSpreadAndClassesWithoutOffspring) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         dir.write("Summary.xls", NonSexedSummary);
-        const SimulationResultsReading r = readSimulationResults(
+        const kivra::Result<SimulationResults> r = readSimulationResults(
             c.folder.empty() ? dir.path().string() : SexedRuns + c.folder, !c.folder.empty());
-        ASSERT_EQ(r.error, "");
-        EXPECT_EQ(r.results.strategy, SimulationStrategy::ChosenLoci);
-        EXPECT_TRUE(r.results.curves.empty());
+        ASSERT_EQ(r.message(), "");
+        EXPECT_EQ(r.value().strategy, SimulationStrategy::ChosenLoci);
+        EXPECT_TRUE(r.value().curves.empty());
         std::vector<std::string> labels;
-        for (const auto& k : r.results.classes) labels.push_back(k.label);
+        for (const auto& k : r.value().classes) labels.push_back(k.label);
         EXPECT_EQ(labels, c.labels);
-        ASSERT_FALSE(r.results.classes.empty());
-        const ClassCorrectness& g = r.results.classes.back();
+        ASSERT_FALSE(r.value().classes.empty());
+        const ClassCorrectness& g = r.value().classes.back();
         EXPECT_DOUBLE_EQ(g.mean, c.global.mean);
         EXPECT_DOUBLE_EQ(g.sd, c.global.sd);
         EXPECT_DOUBLE_EQ(g.lowest, c.global.lowest);
         EXPECT_DOUBLE_EQ(g.highest, c.global.highest);
-        EXPECT_EQ(r.results.notes.size(), c.notes);
+        EXPECT_EQ(r.value().notes.size(), c.notes);
     }
 }
 
 // A run that wrote the tidy tables: the loci and standard errors of the best subsets, the ranking,
 // the standard errors of each class and of each step of a sequence.
 TEST(SimulationResults, TheTidyTablesAddStandardErrorsLociAndTheRanking) {
-    const SimulationResultsReading minimal = readSimulationResults(NonSexedRuns + "minimal_subsets", false);
-    ASSERT_EQ(minimal.error, "");
-    const SimulationResults& m = minimal.results;
+    const kivra::Result<SimulationResults> minimal =
+        readSimulationResults(NonSexedRuns + "minimal_subsets", false);
+    ASSERT_EQ(minimal.message(), "");
+    const SimulationResults& m = minimal.value();
     ASSERT_EQ(m.sizes.size(), 2u);
     EXPECT_FALSE(m.sizes[0].answer);
     EXPECT_TRUE(m.sizes[1].answer);
@@ -211,14 +215,14 @@ TEST(SimulationResults, TheTidyTablesAddStandardErrorsLociAndTheRanking) {
     for (const auto& row : m.ranking->rows) ofTwo += rankingRowShown(row, 2) ? 1 : 0;
     EXPECT_EQ(ofTwo, 3u);
 
-    const SimulationResultsReading sequence =
+    const kivra::Result<SimulationResults> sequence =
         readSimulationResults(SexedRuns + "cumulative_preparental", true);
-    ASSERT_EQ(sequence.error, "");
-    const auto& steps = sequence.results.curves.at(0).points;
+    ASSERT_EQ(sequence.message(), "");
+    const auto& steps = sequence.value().curves.at(0).points;
     ASSERT_EQ(steps.size(), 2u);
     EXPECT_EQ(steps[1].names, "L2+L1");
     EXPECT_TRUE(steps[0].se && steps[1].se);
-    for (const ClassCorrectness& c : sequence.results.classes) EXPECT_TRUE(c.se) << c.label;
+    for (const ClassCorrectness& c : sequence.value().classes) EXPECT_TRUE(c.se) << c.label;
 }
 
 TEST(SimulationResults, TheRankingShowsTheBestSubsetsOfEachSizeAndADamagedTableIsNamed) {
@@ -229,27 +233,27 @@ TEST(SimulationResults, TheRankingShowsTheBestSubsetsOfEachSizeAndADamagedTableI
         ranking += "1\tL" + std::to_string(k) + "\t0.5\t1\n";
     ranking += "2\tL1+L2\t0.95\t1\n";
     dir.write("Subset ranking.tsv", ranking);
-    const SimulationResultsReading r = readSimulationResults(dir.path().string(), false);
-    ASSERT_EQ(r.error, "");
-    ASSERT_TRUE(r.results.ranking);
-    EXPECT_EQ(r.results.ranking->rows.size(), RankingRowsPerSize + 1);
-    EXPECT_EQ(r.results.ranking->rowsInFile, RankingRowsPerSize + 6);
-    ASSERT_EQ(r.results.notes.size(), 1u);
-    EXPECT_NE(r.results.notes[0].find("holds all 2006"), std::string::npos) << r.results.notes[0];
+    const kivra::Result<SimulationResults> r = readSimulationResults(dir.path().string(), false);
+    ASSERT_EQ(r.message(), "");
+    ASSERT_TRUE(r.value().ranking);
+    EXPECT_EQ(r.value().ranking->rows.size(), RankingRowsPerSize + 1);
+    EXPECT_EQ(r.value().ranking->rowsInFile, RankingRowsPerSize + 6);
+    ASSERT_EQ(r.value().notes.size(), 1u);
+    EXPECT_NE(r.value().notes[0].find("holds all 2006"), std::string::npos) << r.value().notes[0];
     // Without "Subset summary.tsv" the curves come from the summary, without standard errors.
-    EXPECT_FALSE(r.results.curves.at(0).points.at(0).se);
+    EXPECT_FALSE(r.value().curves.at(0).points.at(0).se);
 
     dir.write("Subset summary.tsv", "size\tsubsets\n1\t3\n");
-    EXPECT_EQ(readSimulationResults(dir.path().string(), false).error,
+    EXPECT_EQ(readSimulationResults(dir.path().string(), false).message(),
               "Subset summary.tsv, line 1: no column \"best_loci\"");
     dir.write("Subset summary.tsv",
               "size\tsubsets\tbest_loci\tbest_correct\tbest_se\tmean_correct\tmean_se\tworst_correct\t"
               "reaching_criterion\tanswer\n1\t3\tL2\t0.8\n");
-    EXPECT_EQ(readSimulationResults(dir.path().string(), false).error,
+    EXPECT_EQ(readSimulationResults(dir.path().string(), false).message(),
               "Subset summary.tsv, line 2: 4 cells under 10 column titles");
     std::filesystem::remove(dir.path() / "Subset summary.tsv");
     dir.write("Subset ranking.tsv", "size\tloci\nx\tL1\n");
-    EXPECT_EQ(readSimulationResults(dir.path().string(), false).error,
+    EXPECT_EQ(readSimulationResults(dir.path().string(), false).message(),
               "Subset ranking.tsv, line 2: not a row of the ranking");
 }
 
@@ -280,14 +284,14 @@ TEST(SimulationResults, MissingOrDamagedFilesGiveAMessage) {
         TempDir dir;
         if (!c.summary.empty()) dir.write("Summary.xls", c.summary);
         if (!c.sequence.empty()) dir.write("Sequence results.xls", c.sequence);
-        const SimulationResultsReading r = readSimulationResults(dir.path().string(), false);
+        const kivra::Result<SimulationResults> r = readSimulationResults(dir.path().string(), false);
         if (c.error.empty()) {
-            EXPECT_EQ(r.error, "");
-            EXPECT_TRUE(r.results.curves.empty());
-            EXPECT_NE(r.results.notes.back().find("\"Sequence results.xls\" is missing"), std::string::npos);
+            EXPECT_EQ(r.message(), "");
+            EXPECT_TRUE(r.value().curves.empty());
+            EXPECT_NE(r.value().notes.back().find("\"Sequence results.xls\" is missing"), std::string::npos);
         } else {
-            EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
-            EXPECT_TRUE(r.results.curves.empty() && r.results.classes.empty());
+            EXPECT_NE(r.message().find(c.error), std::string::npos) << r.message();
+            EXPECT_FALSE(r.ok()) << "a damaged file gives no results";
         }
     }
 }
