@@ -70,11 +70,6 @@ struct LociSetOutcome {
     ConfidenceCalibration calibration{true};  // when the writes calibrate
 };
 
-// Runs the iterations of the current loci set (run.shape.locusUsed): production in draw order,
-// allocation of iterations in parallel, scoring and writing in iteration order. With an exchange in
-// the settings, the iterations' results are taken from it in place of production and allocation.
-Status runLociSet(SexedRun& run, const LociSetWrites& writes, LociSetOutcome& outcome);
-
 // Puts the loci of a set of the run's enumeration in use on the shape, as the run does before running
 // it: a subset also forgets the unit distances of the last one; the chosen loci are in use already.
 void useLociSet(ParentageData& shape, const LociSet& set, LociStrategy strategy);

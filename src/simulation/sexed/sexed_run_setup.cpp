@@ -32,6 +32,23 @@ SexedRun::SexedRun(const SexedSimulationSettings& s)
       files(s.paths),
       tables(s.strategy, s.criterion, s.startSize, s.iterations) {}
 
+void useLociSet(ParentageData& shape, const LociSet& set, LociStrategy strategy) {
+    if (strategy == LociStrategy::YourChoice) return;
+    for (int l = 0; l < shape.locusCount; ++l) shape.locusUsed[l] = set.used[l];
+    if (runsSubsets(strategy)) shape.unitDistances.fill(0);
+}
+
+std::unique_ptr<ParentageData> newRunTable(const ParentageData& shape) {
+    auto d = std::make_unique<ParentageData>();
+    d->locusCount = shape.locusCount;
+    d->locusNames = shape.locusNames;
+    d->locusUsed = shape.locusUsed;
+    d->alleleDigits = shape.alleleDigits;
+    d->alleleLadder = shape.alleleLadder;
+    d->unitDistances = shape.unitDistances;
+    return d;
+}
+
 Status loadPool(SexedRun& run, ParentageData& data, const std::string* maleText,
                 const std::string* femaleText, const std::string* uncollectedMaleText,
                 const std::string* uncollectedFemaleText) {
