@@ -13,9 +13,9 @@ void pairRowLikelihoods(const double* partner1, const double* partner2, std::siz
 // The same likelihoods, kept only where they reach `least`: the partners x in ascending order into
 // hits and their likelihoods into values; returns their number. rest[k] bounds the product of the
 // factors of the loci after k from above (rest[loci - 1] = 1, with a margin for its rounding): a
-// block of partners whose likelihoods so far, times rest, are all below least is left early.
-// Partners are read in blocks of 8: stride is a multiple of 8 and the partner sums are readable
-// (their values unused) up to end rounded up to a multiple of 8.
+// group of 4 partners whose likelihoods so far, times rest, are all below least is left at that
+// locus. Partners are read in groups of 4: stride is a multiple of 8 and the partner sums are
+// readable (their values unused) up to end rounded up to a multiple of 8.
 int pairRowAbove(const double* partner1, const double* partner2, std::size_t stride, const double* own1,
                  const double* own2, const double* rest, int loci, int begin, int end, double least,
                  int* hits, double* values);

@@ -612,6 +612,65 @@ TEST(SearchPairs, RunnerUpEqualsTheFullScanOnRandomData) {
     EXPECT_GT(withoutRunnerUp, 50);
 }
 
+// A simulation's search (no identifier test, the runner-up kept) over up to 200 parents drawn from a
+// few genotypes at 1 to 3 loci, where nearly every pair ties or nearly ties with the best: the five
+// first tied pairs in pair order, the sixth-tie flag and the runner-up are those of the full scan.
+TEST(SearchPairs, ManyIdenticalGenotypesOverFewLociEqualTheFullScan) {
+    std::mt19937 rng(4242);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    int withTooMany = 0, withRunnerUpAtBest = 0;
+    for (int iteration = 0; iteration < 120; ++iteration) {
+        const bool sexed = iteration % 2 == 1;
+        const bool uniform = iteration % 4 >= 2;
+        const int loci = 1 + iteration / 4 % 3;
+        std::vector<std::vector<int>> pool(1 + pick(6), std::vector<int>(loci));
+        for (auto& genotype : pool)
+            for (int& token : genotype) token = (100 + 2 * pick(3)) * 1000 + 100 + 2 * pick(3);
+        auto file = [&](int count, const char* prefix) {
+            std::vector<Record> records;
+            for (int i = 0; i < count; ++i)
+                records.push_back({prefix + std::to_string(i), pool[pick(static_cast<int>(pool.size()))]});
+            return records;
+        };
+        const int count = 20 + pick(sexed ? 100 : 180);
+        const std::vector<Record> parents = file(count, "P"),
+                                  females = sexed ? file(count, "F") : std::vector<Record>{};
+        std::vector<Record> offspring;
+        for (int k = 0; k < 4; ++k) {
+            Record o{"O" + std::to_string(k), pool[pick(static_cast<int>(pool.size()))]};
+            if (k == 3) o.tokens[0] = 106106;  // an allele no parent shows
+            offspring.push_back(o);
+        }
+        const LoadedRun run =
+            load(parents, females, offspring, {},
+                 uniform ? ErrorModel::uniform(AllocationErrorSum) : ErrorModel::noError(), sexed);
+        const ParentageData& d = *run.data;
+        PairSearchScratch scratch;
+        for (int k = 0; k < run.offspringCount(); ++k) {
+            const Individual& o = d.at(run.offspringSlot(k));
+            for (const bool identifierTest : {false, true}) {
+                const PairSearchResult fast =
+                    sexed
+                        ? searchPairsSexed(d, o, run.groups, run.femaleGroups, scratch, identifierTest, true)
+                        : searchPairsNonSexed(d, o, run.groups, scratch, identifierTest, true);
+                const PairSearchResult full =
+                    sexed ? fullScanSexed(d, o, run.groups, run.femaleGroups, identifierTest, true)
+                          : fullScanNonSexed(d, o, run.groups, identifierTest, true);
+                const std::string where = "iteration " + std::to_string(iteration) + " offspring " +
+                                          std::to_string(k) + (identifierTest ? " with" : " without") +
+                                          " the identifier test";
+                ASSERT_EQ(describe(fast), describe(full)) << where;
+                ASSERT_EQ(fast.bestLikelihood, full.bestLikelihood) << where;
+                ASSERT_EQ(fast.runnerUp, full.runnerUp) << where;
+                withTooMany += full.tooManyPairs;
+                withRunnerUpAtBest += full.runnerUp > 0.0 && full.runnerUp == full.bestLikelihood;
+            }
+        }
+    }
+    EXPECT_GT(withTooMany, 200);
+    EXPECT_GT(withRunnerUpAtBest, 200);
+}
+
 TEST(SearchPairs, ConcurrentSearchesMatchSerialOnes) {
     std::mt19937 rng(7);
     for (const bool sexed : {false, true}) {
