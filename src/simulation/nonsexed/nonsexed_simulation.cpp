@@ -1,40 +1,23 @@
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "simulation/nonsexed/nonsexed_engine.h"
-#include "simulation/parallel_worker.h"
+#include "simulation/nonsexed/nonsexed_mode.h"
+#include "simulation/pipeline_worker.h"
+#include "simulation/simulation_pipeline.h"
 #include "simulation/threaded_exchange.h"
 
 namespace kivra {
 
-namespace {
-
-class NonSexedIterationWorker : public IterationWorker {
-  public:
-    explicit NonSexedIterationWorker(const NonSexedSimulationSettings& settings)
-        : settings_(settings), engine_(settings_) {}
-    Status prepare() { return engine_.prepareWorker(); }
-    Status work(std::uint64_t first, std::uint64_t count, std::vector<std::string>& results) override {
-        return engine_.work(first, count, results);
-    }
-
-  private:
-    NonSexedSimulationSettings settings_;  // the engine keeps a reference to it
-    nonsexed::NonSexedEngine engine_;
-};
-
-}  // namespace
-
 std::unique_ptr<IterationWorker> makeNonSexedIterationWorker(const NonSexedSimulationSettings& settings,
                                                              Status& status) {
-    return makeWorkerPerThread<NonSexedIterationWorker>(settings, status);
+    return makeModeWorker<nonsexed::NonSexedMode>(settings, status);
 }
 
 SimulationOutcome runNonSexedSimulation(const NonSexedSimulationSettings& settings) {
-    return runOnThreads(
-        settings, static_cast<int>(settings.locusNames.size()), makeNonSexedIterationWorker,
-        [](const NonSexedSimulationSettings& s) { return nonsexed::NonSexedEngine(s).run(); });
+    return runOnThreads(settings, static_cast<int>(settings.locusNames.size()), makeNonSexedIterationWorker,
+                        [](const NonSexedSimulationSettings& s) {
+                            nonsexed::NonSexedMode mode(s);
+                            return SimulationPipeline(mode.pipeline(), mode.writing(), mode.drawing()).run();
+                        });
 }
 
 }  // namespace kivra

@@ -1,7 +1,8 @@
 #pragma once
 
-// The engine of a non-sexed simulation, in the files nonsexed_engine_*.cpp: the set-up of a run and its
-// files, the pipeline of its iterations (draw, allocate, merge) and the merge of each iteration.
+// The non-sexed mode of the simulation pipeline, in the files nonsexed_mode_*.cpp: the set-up of a run
+// and its files (setup), the drawing and allocation of its iterations (drawing), the merge of each
+// iteration and loci set (merge) and the end of the run (end).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "simulation/nonsexed/nonsexed_iteration.h"
 #include "simulation/nonsexed/nonsexed_result_writers.h"
 #include "simulation/nonsexed/nonsexed_simulation_settings.h"
+#include "simulation/simulation_mode.h"
 #include "simulation/simulation_tables.h"
 
 namespace kivra::nonsexed {
@@ -38,36 +40,44 @@ class RunFile {
     std::string path_;
 };
 
-// Iterations drawn ahead, in run order, waiting to be allocated and merged.
-struct Batch {
-    std::vector<IterationJob> jobs;
-    std::vector<LociSet> sets;
-    std::vector<char> lastOfSize;
-    bool finished = false;    // no loci set follows
-    bool atBoundary = false;  // the next loci set starts a new size
-    Status status;
+// A non-sexed iteration in the pipeline: what the drawing made and what the allocation gave.
+struct NonSexedIteration : ModeIteration {
+    IterationJob job;
+    IterationResult result;
 };
 
-// The drawing stage's place in the run: the loci set being drawn and its next iteration.
-struct DrawingCursor {
-    LociSetEnumeration& sets;
-    LociSet current;
-    bool haveSet = false;
-    bool currentLastOfSize = false;
-    int nextIteration = 0;
-};
-
-class NonSexedEngine {
+class NonSexedMode : public RunWriting, public IterationDrawing {
   public:
-    explicit NonSexedEngine(const NonSexedSimulationSettings& s)
-        : s_(s), tables_(s.strategy, s.criterion, s.startSize, s.iterations) {}
-    SimulationOutcome run();
+    explicit NonSexedMode(const NonSexedSimulationSettings& s);
 
-    // The working side of a run spread over processes.
-    Status prepareWorker();
-    Status work(std::uint64_t first, std::uint64_t count, std::vector<std::string>& results);
+    const PipelineSettings& pipeline() const { return pipeline_; }
+    RunWriting& writing() { return *this; }
+    IterationDrawing& drawing() { return *this; }
+
+    // The writing side.
+    Status prepareRun() override;
+    Status startRun(bool& steppingError) override;
+    void startSet(const IterationPlace& place) override;
+    Status decode(std::string_view payload, std::uint64_t job, const IterationPlace& place,
+                  IterationPtr& iteration) override;
+    void merge(const IterationPlace& place, ModeIteration& iteration) override;
+    bool endSet(const IterationPlace& place, ModeIteration& last) override;
+    void writeCriterionReached(int size) override;
+    void endRun() override;
+    Status commit(RunEnd end) override;
+    SimulationOutcome completed() override;
+
+    // The drawing side.
+    Status prepareWorker() override;
+    void enterSet(const LociSet&) override {}
+    Status draw(const IterationPlace& place, IterationPtr& iteration) override;
+    void replay(const IterationPlace& place) override;
+    bool allocationUsesThreads() const override { return true; }
+    void allocate(ModeIteration& iteration, int threads) const override;
+    std::string encode(std::uint64_t job, ModeIteration& iteration) override;
 
   private:
+    Status checkLoci() const;
     Status derive();
     Status checkPools() const;
     Status loadSetup(const std::array<int, MaxLoci>& used, ParentageData& table);
@@ -78,30 +88,25 @@ class NonSexedEngine {
     LociSet setupLoci() const;
     Status prepareFixedLadder(const LociSet& setup, ParentageData& table);
     std::unique_ptr<ParentageData> lociTable(const LociSet& set) const;
-    Status runChoiceOrSequence();
-    Status runSubsets();
-    Status runIterations(LociSetEnumeration& sets);
-    Status mergeExchanged(LociSetEnumeration& sets);
-    Batch drawBatch(DrawingCursor& cursor, std::size_t capacity, bool stopAtSizes);
-    Status allocateBatch(std::vector<IterationJob>& jobs, std::vector<IterationResult>& results);
-    void mergeIteration(const IterationJob& job, const IterationResult& result, const LociSet& set);
-    void startSet(const IterationJob& job, const LociSet& set);
+    Status startChoiceOrSequence();
+    Status startSubsets();
+    void startSetLoci(const IterationJob& job, const LociSet& set);
     void calibrate(const IterationResult& result);
-    void endSet(const IterationJob& job, const LociSet& set);
     bool describedSet(const LociSet& set) const;
     bool fullSet(const LociSet& set) const;
     void writeConfidence(const LociSet& set);
     std::string setLociNames(const LociSet& set) const;
 
     const NonSexedSimulationSettings& s_;
+    PipelineSettings pipeline_;
     int locusCount_ = 0;
     int digits_ = 0;
     NonSexedRunFacts facts_;
     std::unique_ptr<NonSexedDrawing> drawing_;
     AlleleCatalogue inputCatalogue_;
+    std::unique_ptr<ParentageData> setupTable_;  // a choice or a sequence: the set-up, for the reports
     AlleleTable ladder_{};
     bool stepping_ = false;
-    bool criterionMet_ = false;  // minimal subsets: at the size being run
 
     RunFile global_, partial_[OriginClassCount], summary_, detailed_, service_, matrices_, sequence_,
         steppingFile_, pseudoCollectedFile_, uncollectedFile_, pseudoOffspringFile_, confidenceFile_,
@@ -119,13 +124,6 @@ class NonSexedEngine {
     ConfidenceCalibration calibration_{false};  // over the full set of loci
     bool confidenceWritten_ = false;
     double candidateParents_ = 0;  // parental: the records of the parents file but its separators
-    std::uint64_t setTotal_ = 1;
-    int bannerSize_ = 0;  // subsets: the size whose banners are written
-
-    // The working side: where its drawing stands in the run.
-    std::unique_ptr<LociSetEnumeration> workerSets_;
-    std::optional<DrawingCursor> workerCursor_;
-    std::uint64_t workerJob_ = 0;  // the job the drawing makes next
 };
 
 }  // namespace kivra::nonsexed

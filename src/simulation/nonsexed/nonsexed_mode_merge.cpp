@@ -1,53 +1,49 @@
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "alleles/catalogue.h"
-#include "alleles/unit_distance.h"
-#include "allocation/allocation_engine.h"
-#include "allocation/allocation_passes.h"
-#include "input/records.h"
-#include "model/companion_files.h"
-#include "model/parallel_tasks.h"
-#include "model/result_file.h"
-#include "simulation/allele_ladder.h"
 #include "simulation/confidence_calibration.h"
-#include "simulation/iteration_capacity.h"
 #include "simulation/loci_sets.h"
-#include "simulation/loci_subsets.h"
-#include "simulation/nonsexed/nonsexed_drawing.h"
-#include "simulation/nonsexed/nonsexed_engine.h"
 #include "simulation/nonsexed/nonsexed_figures.h"
 #include "simulation/nonsexed/nonsexed_iteration.h"
-#include "simulation/nonsexed/nonsexed_iteration_payload.h"
+#include "simulation/nonsexed/nonsexed_mode.h"
 #include "simulation/nonsexed/nonsexed_result_writers.h"
 #include "simulation/nonsexed/nonsexed_simulation_settings.h"
 #include "simulation/nonsexed/nonsexed_subset_writers.h"
-#include "simulation/parallel_worker.h"
-#include "simulation/pseudo_offspring.h"
 #include "simulation/simulation_tables.h"
-#include "simulation/threaded_exchange.h"
 
 namespace kivra::nonsexed {
 
 // The set whose iterations the results files describe one by one: the choice, the last step.
-bool NonSexedEngine::describedSet(const LociSet& set) const {
+bool NonSexedMode::describedSet(const LociSet& set) const {
     if (runsSubsets(s_.strategy)) return false;
     return s_.strategy != LociStrategy::CumulativeSequence || set.size == locusCount_;
 }
 
 // The full set of loci, which gives the critical values of the confidence levels.
-bool NonSexedEngine::fullSet(const LociSet& set) const {
+bool NonSexedMode::fullSet(const LociSet& set) const {
     return describedSet(set) || (runsSubsets(s_.strategy) && set.size == locusCount_);
 }
 
-void NonSexedEngine::mergeIteration(const IterationJob& job, const IterationResult& r, const LociSet& set) {
-    if (job.firstOfSet) startSet(job, set);
+// A new size of subsets starts with its banner in the results, matrices and summary files.
+void NonSexedMode::startSet(const IterationPlace& place) {
+    if (!runsSubsets(s_.strategy) || !place.sizeStarts) return;
+    const int size = place.set.size;
+    writeSizeBanner(global_.out(), BannerFile::Results, size);
+    for (int c = 0; c < OriginClassCount; ++c)
+        if (keep_[c]) writeSizeBanner(partial_[c].out(), BannerFile::Results, size);
+    if (s_.keepMatrices) writeSizeBanner(matrices_.out(), BannerFile::Matrices, size);
+    writeSizeBanner(summary_.out(), BannerFile::Summary, size);
+}
+
+void NonSexedMode::merge(const IterationPlace& place, ModeIteration& iteration) {
+    auto& it = static_cast<NonSexedIteration&>(iteration);
+    const IterationJob& job = it.job;
+    const IterationResult& r = it.result;
+    const LociSet& set = place.set;
+    if (job.firstOfSet) startSetLoci(job, set);
     if (job.printMatrices) matrices_.out().text(job.productionMatrices).text(r.allocationMatrices);
     // Subsets make the service file with its first trace: a run without pseudo-offspring has none.
     if (s_.writeServiceFile && !r.traces.empty()) service_.out().text(r.traces);
@@ -73,24 +69,14 @@ void NonSexedEngine::mergeIteration(const IterationJob& job, const IterationResu
         lastPseudoOffspring_ = job.pseudoOffspringText;
     }
     iterated_ = true;
-    if (job.lastOfSet) endSet(job, set);
-    if (s_.progress) s_.progress({set.ordinal + 1, setTotal_, number, s_.iterations});
 }
 
-// The first iteration of a set: its loci, and for subsets the banner of a new size and the loci line
-// of the set; for a sequence the loci of the step.
-void NonSexedEngine::startSet(const IterationJob& job, const LociSet& set) {
+// The first iteration of a set: its loci, and for subsets the loci line of the set; for a sequence the
+// loci of the step.
+void NonSexedMode::startSetLoci(const IterationJob& job, const LociSet& set) {
     iterations_.clear();
     setLoci_ = usedLoci(set.used, job.table->alleleLadder);
     if (runsSubsets(s_.strategy)) {
-        if (set.size != bannerSize_) {
-            bannerSize_ = set.size;
-            writeSizeBanner(global_.out(), BannerFile::Results, set.size);
-            for (int c = 0; c < OriginClassCount; ++c)
-                if (keep_[c]) writeSizeBanner(partial_[c].out(), BannerFile::Results, set.size);
-            if (s_.keepMatrices) writeSizeBanner(matrices_.out(), BannerFile::Matrices, set.size);
-            writeSizeBanner(summary_.out(), BannerFile::Summary, set.size);
-        }
         writeChoiceOfLociLine(global_.out(), setLoci_);
         for (int c = 0; c < OriginClassCount; ++c)
             if (keep_[c]) writeChoiceOfLociLine(partial_[c].out(), setLoci_);
@@ -107,7 +93,7 @@ void NonSexedEngine::startSet(const IterationJob& job, const LociSet& set) {
 }
 
 // The evidence of every named parent of the iteration, with whether the parent was right.
-void NonSexedEngine::calibrate(const IterationResult& r) {
+void NonSexedMode::calibrate(const IterationResult& r) {
     for (std::size_t k = 0; k < r.allocations.size() && k < r.evidence.size(); ++k) {
         const ScoredAllocation& a = r.allocations[k];
         const bool paired = a.candidateCount > 0;
@@ -120,7 +106,10 @@ void NonSexedEngine::calibrate(const IterationResult& r) {
 
 // The last iteration of a set: the figures of the set in the results, summary, sequence, confidence
 // and tidy tables; minimal subsets learn whether the size reached the criterion.
-void NonSexedEngine::endSet(const IterationJob& job, const LociSet& set) {
+bool NonSexedMode::endSet(const IterationPlace& place, ModeIteration& last) {
+    const IterationJob& job = static_cast<NonSexedIteration&>(last).job;
+    const LociSet& set = place.set;
+    bool reached = false;
     const bool subsets = runsSubsets(s_.strategy);
     const bool described = describedSet(set);
     lastOffspringCatalogue_ = job.offspringCatalogue;
@@ -135,9 +124,8 @@ void NonSexedEngine::endSet(const IterationJob& job, const LociSet& set) {
         writeSubsetSummaryRows(summary_.out(), decisions);
         if (s_.keepMatrices)
             reportCatalogue(matrices_.out(), *job.table, job.tableCatalogue, AllocationCatalogueTitle);
-        if (s_.strategy == LociStrategy::MinimalSubsets &&
-            criterionReached(decisions.anyCorrect, s_.criterion))
-            criterionMet_ = true;
+        reached = s_.strategy == LociStrategy::MinimalSubsets &&
+                  criterionReached(decisions.anyCorrect, s_.criterion);
     } else if (described) {
         writeSummary(summary_.out(), facts_, setLoci_, iterations_, decisions);
     }
@@ -146,9 +134,14 @@ void NonSexedEngine::endSet(const IterationJob& job, const LociSet& set) {
     const int lociInSet =
         static_cast<int>(std::count_if(set.used.begin(), set.used.end(), [](int u) { return u != 0; }));
     tables_.add(nonSexedFigures(iterations_, facts_.counts, decisions, lociInSet, setLociNames(set)));
+    return reached;
 }
 
-void NonSexedEngine::writeConfidence(const LociSet& set) {
+void NonSexedMode::writeCriterionReached(int size) {
+    writeSuccessLine(summary_.out(), s_.criterion, size);
+}
+
+void NonSexedMode::writeConfidence(const LociSet& set) {
     ConfidenceTable t;
     for (int l = 0; l < locusCount_; ++l)
         if (set.used[l] == 1) t.loci.push_back(s_.locusNames[l]);

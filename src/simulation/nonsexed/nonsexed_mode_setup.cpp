@@ -1,42 +1,27 @@
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "alleles/catalogue.h"
 #include "alleles/unit_distance.h"
-#include "allocation/allocation_engine.h"
-#include "allocation/allocation_passes.h"
 #include "input/records.h"
-#include "model/companion_files.h"
-#include "model/parallel_tasks.h"
-#include "model/result_file.h"
-#include "model/run_messages.h"
 #include "simulation/allele_ladder.h"
-#include "simulation/confidence_calibration.h"
 #include "simulation/iteration_capacity.h"
 #include "simulation/loci_sets.h"
 #include "simulation/loci_subsets.h"
 #include "simulation/nonsexed/nonsexed_drawing.h"
-#include "simulation/nonsexed/nonsexed_engine.h"
-#include "simulation/nonsexed/nonsexed_figures.h"
 #include "simulation/nonsexed/nonsexed_iteration.h"
-#include "simulation/nonsexed/nonsexed_iteration_payload.h"
+#include "simulation/nonsexed/nonsexed_mode.h"
 #include "simulation/nonsexed/nonsexed_result_writers.h"
 #include "simulation/nonsexed/nonsexed_simulation_settings.h"
 #include "simulation/nonsexed/nonsexed_subset_writers.h"
-#include "simulation/parallel_worker.h"
 #include "simulation/pseudo_offspring.h"
 #include "simulation/simulation_tables.h"
-#include "simulation/threaded_exchange.h"
 
 namespace kivra::nonsexed {
 
-Status NonSexedEngine::loadSetup(const std::array<int, MaxLoci>& used, ParentageData& t) {
+Status NonSexedMode::loadSetup(const std::array<int, MaxLoci>& used, ParentageData& t) {
     t.locusCount = locusCount_;
     for (int l = 0; l < locusCount_; ++l) t.locusNames[l] = s_.locusNames[l];
     t.locusUsed = used;
@@ -55,7 +40,7 @@ Status NonSexedEngine::loadSetup(const std::array<int, MaxLoci>& used, Parentage
     return {};
 }
 
-Status NonSexedEngine::derive() {
+Status NonSexedMode::derive() {
     locusCount_ = static_cast<int>(s_.locusNames.size());
     if (Status st = checkIterationSizes(
             {s_.parental ? 0 : s_.pseudoCollectedEstimate, s_.uncollectedEstimate}, s_.offspringCount);
@@ -108,7 +93,7 @@ Status NonSexedEngine::derive() {
     return checkPools();
 }
 
-Status NonSexedEngine::checkPools() const {
+Status NonSexedMode::checkPools() const {
     const bool subsets = runsSubsets(s_.strategy);
     const int collected = s_.parental ? facts_.collectedCount : std::max(facts_.collectedCount, 2);
     int uncollected = 0;
@@ -123,15 +108,15 @@ Status NonSexedEngine::checkPools() const {
     return checkIterationRecords(static_cast<long long>(collected) + uncollected + s_.offspringCount);
 }
 
-std::vector<UsedLocus> NonSexedEngine::usedLoci(const std::array<int, MaxLoci>& used,
-                                                const AlleleTable& ladder) const {
+std::vector<UsedLocus> NonSexedMode::usedLoci(const std::array<int, MaxLoci>& used,
+                                              const AlleleTable& ladder) const {
     std::vector<UsedLocus> loci;
     for (int l = 0; l < locusCount_; ++l)
         if (used[l] == 1) loci.push_back({s_.locusNames[l], unitDistanceOf(ladder[l])});
     return loci;
 }
 
-void NonSexedEngine::setPaths() {
+void NonSexedMode::setPaths() {
     const NonSexedSimulationPaths& p = s_.paths;
     global_.setPath(p.globalResults);
     partial_[0].setPath(p.partialTwoCollected);
@@ -154,84 +139,11 @@ void NonSexedEngine::setPaths() {
 
 // The tidy tables are part of every run's set of files: the subset tables of another strategy are
 // created only to be dropped, so that those of an earlier run in the folder go.
-void NonSexedEngine::startTables() {
+void NonSexedMode::startTables() {
     tables_.start(&summaryTable_.out(), &subsetRanking_.out(), &subsetSummary_.out());
 }
 
-// Moves the files of the run into place, leaving out (and removing any earlier copy of) the ones the
-// end of the run deletes.
-Status NonSexedEngine::commitFiles() {
-    // A run that gives no critical values removes those of an earlier run.
-    if (!confidenceWritten_) confidenceFile_.out();
-    RunFile* results[] = {&global_,         &partial_[0],   &partial_[1],    &partial_[2],   &summary_,
-                          &detailed_,       &service_,      &matrices_,      &sequence_,     &steppingFile_,
-                          &confidenceFile_, &summaryTable_, &subsetRanking_, &subsetSummary_};
-    std::vector<ResultFile*> files;
-    std::vector<const ResultFile*> dropped;
-    if (!confidenceWritten_) dropped.push_back(confidenceFile_.file());
-    for (RunFile* f : results)
-        if (f->opened()) files.push_back(f->file());
-    if (stepping_) {
-        for (RunFile* f : results)
-            if (f != &steppingFile_ && f->opened()) dropped.push_back(f->file());
-    } else {
-        for (int c = 0; c < OriginClassCount; ++c)
-            if (!keep_[c] && partial_[c].opened()) dropped.push_back(partial_[c].file());
-        if (!s_.keepMatrices && matrices_.opened()) dropped.push_back(matrices_.file());
-        if (!s_.writeServiceFile && service_.opened()) dropped.push_back(service_.file());
-        if (steppingFile_.opened()) dropped.push_back(steppingFile_.file());
-        if (!runsSubsets(s_.strategy))
-            for (RunFile* f : {&subsetRanking_, &subsetSummary_})
-                if (f->opened()) dropped.push_back(f->file());
-        if (iterated_) {
-            // The generated files keep the last iteration's parents and pseudo-offspring.
-            if (!s_.parental) pseudoCollectedFile_.out().text(lastPseudoCollected_);
-            if (s_.uncollectedEstimate != 0) uncollectedFile_.out().text(lastUncollected_);
-            pseudoOffspringFile_.out().text(lastPseudoOffspring_);
-            for (RunFile* f : {&pseudoCollectedFile_, &uncollectedFile_, &pseudoOffspringFile_})
-                if (f->opened()) files.push_back(f->file());
-        }
-    }
-    CompanionResults companions(s_.companions);
-    companions.addTo(files);
-    RunCommit commit;
-    if (s_.strategy == LociStrategy::AllSubsets || s_.strategy == LociStrategy::MinimalSubsets) {
-        // A subsets run starts afresh: the earlier run's files it does not write again go.
-        const NonSexedSimulationPaths& p = s_.paths;
-        for (const std::string* path :
-             {&p.globalResults, &p.partialTwoCollected, &p.partialOneCollected, &p.partialNoCollected,
-              &p.summary, &p.detailedSummary, &p.service, &p.matrices, &p.pseudoCollectedParents,
-              &p.pseudoOffspring, &p.uncollectedParents})
-            if (std::none_of(files.begin(), files.end(),
-                             [path](const ResultFile* f) { return f->path() == *path; }))
-                commit.removed.push_back(*path);
-    }
-    RunRecord record = s_.record;
-    record.add("seed", std::to_string(s_.seed));
-    commit.recordPath = s_.paths.runRecord;
-    commit.record = &record;
-    return commitResultFiles(files, dropped, commit);
-}
-
-SimulationOutcome NonSexedEngine::run() {
-    // The setup chain refuses these; a caller that skips it gets a message, not an endless run.
-    if (s_.iterations < 1) return {RunResult::Failed, "Number of iterations must be at least 1"};
-    if (s_.locusNames.empty() || s_.locusNames.size() > static_cast<std::size_t>(MaxLoci))
-        return {RunResult::Failed, "A simulation needs 1 to 50 loci"};
-    Status status = derive();
-    if (status) {
-        const bool subsets = runsSubsets(s_.strategy);
-        drawing_ = std::make_unique<NonSexedDrawing>(s_, digits_, facts_.counts, facts_.collectedCount);
-        status = subsets ? runSubsets() : runChoiceOrSequence();
-        tables_.finish();
-    }
-    if (status) status = commitFiles();
-    if (!status) return {RunResult::Failed, status.message()};
-    if (stepping_) return {RunResult::SteppingError, SteppingWarningMessage};
-    return {RunResult::Completed, NonSexedSimulationCompletedMessage, tables_.answer()};
-}
-
-LociSet NonSexedEngine::setupLoci() const {
+LociSet NonSexedMode::setupLoci() const {
     const bool sequence = s_.strategy == LociStrategy::CumulativeSequence;
     LociSet setup;
     for (int l = 0; l < locusCount_; ++l)
@@ -241,7 +153,7 @@ LociSet NonSexedEngine::setupLoci() const {
 
 // The drawing's inputs and the ladder every iteration of a choice or a sequence uses, built from the
 // files the run draws from.
-Status NonSexedEngine::prepareFixedLadder(const LociSet& setup, ParentageData& table) {
+Status NonSexedMode::prepareFixedLadder(const LociSet& setup, ParentageData& table) {
     if (Status st = drawing_->prepare(setup); !st) return st;
     if (Status st = loadSetup(setup.used, table); !st) return st;
     if (Status st = countCatalogue(table, 0, table.individualCount, inputCatalogue_); !st) return st;
@@ -252,12 +164,39 @@ Status NonSexedEngine::prepareFixedLadder(const LociSet& setup, ParentageData& t
     return {};
 }
 
-Status NonSexedEngine::runChoiceOrSequence() {
+NonSexedMode::NonSexedMode(const NonSexedSimulationSettings& s)
+    : s_(s),
+      pipeline_(pipelineSettingsOf(s, static_cast<int>(s.locusNames.size()))),
+      tables_(s.strategy, s.criterion, s.startSize, s.iterations) {}
+
+// The setup chain refuses these; a caller that skips it gets a message, not an endless run.
+Status NonSexedMode::checkLoci() const {
+    if (s_.iterations < 1) return Status::error("Number of iterations must be at least 1");
+    if (s_.locusNames.empty() || s_.locusNames.size() > static_cast<std::size_t>(MaxLoci))
+        return Status::error("A simulation needs 1 to 50 loci");
+    return {};
+}
+
+Status NonSexedMode::prepareRun() {
+    if (Status st = checkLoci(); !st) return st;
+    if (Status st = derive(); !st) return st;
+    drawing_ = std::make_unique<NonSexedDrawing>(s_, digits_, facts_.counts, facts_.collectedCount);
+    return {};
+}
+
+Status NonSexedMode::startRun(bool& steppingError) {
+    Status status = runsSubsets(s_.strategy) ? startSubsets() : startChoiceOrSequence();
+    steppingError = stepping_;
+    return status;
+}
+
+Status NonSexedMode::startChoiceOrSequence() {
     const bool sequence = s_.strategy == LociStrategy::CumulativeSequence;
     const LociSet setup = setupLoci();
     // The stepping check runs on the records the ladder is built from.
-    auto table = std::make_unique<ParentageData>();
-    if (Status st = prepareFixedLadder(setup, *table); !st) return st;
+    setupTable_ = std::make_unique<ParentageData>();
+    ParentageData& table = *setupTable_;
+    if (Status st = prepareFixedLadder(setup, table); !st) return st;
 
     setPaths();
     startTables();
@@ -277,29 +216,12 @@ Status NonSexedEngine::runChoiceOrSequence() {
     if (s_.keepMatrices) matrices_.out();
     if (sequence) writeSequenceHeader(sequence_.out(), facts_);
 
-    checkStepping(*table, inputCatalogue_.alleleValues, steppingFile_.out());
-    if (table->steppingError) {
-        stepping_ = true;
-        return {};
-    }
-
-    setTotal_ = lociSetCount(s_.strategy, locusCount_, s_.startSize);
-    LociSetEnumeration sets(s_.strategy, s_.loci, locusCount_, s_.startSize);
-    if (Status st = runIterations(sets); !st) return st;
-    if (sequence) writeSequenceTable(sequence_.out(), sequenceRows_);
-    if (s_.keepMatrices && iterated_) {
-        reportCatalogue(matrices_.out(), *table, inputCatalogue_, InputCatalogueTitle);
-        ParentageData last = ParentageData();
-        last.locusCount = locusCount_;
-        for (int l = 0; l < locusCount_; ++l) last.locusNames[l] = s_.locusNames[l];
-        last.locusUsed = table->locusUsed;
-        matrices_.out().endl(2);
-        reportCatalogue(matrices_.out(), last, lastOffspringCatalogue_, OffspringCatalogueTitle);
-    }
+    checkStepping(table, inputCatalogue_.alleleValues, steppingFile_.out());
+    stepping_ = table.steppingError;
     return {};
 }
 
-Status NonSexedEngine::runSubsets() {
+Status NonSexedMode::startSubsets() {
     setPaths();
     startTables();
     writeSubsetGlobalHeader(global_.out(), facts_);
@@ -313,13 +235,8 @@ Status NonSexedEngine::runSubsets() {
     if (Status st = countCatalogue(*table, 0, table->individualCount, inputCatalogue_); !st) return st;
     sortCatalogue(inputCatalogue_, locusCount_);
     checkStepping(*table, inputCatalogue_.alleleValues, steppingFile_.out());
-    if (table->steppingError) {
-        stepping_ = true;
-        return {};
-    }
-    setTotal_ = lociSetCount(s_.strategy, locusCount_, s_.startSize);
-    LociSetEnumeration subsets(s_.strategy, s_.loci, locusCount_, s_.startSize, &criterionMet_);
-    return runIterations(subsets);
+    stepping_ = table->steppingError;
+    return {};
 }
 
 }  // namespace kivra::nonsexed
