@@ -51,8 +51,13 @@ inline void offerIfUseful(PairSearchResult& r, const ParentageData& data, double
 // different pairs one is not the final first pair, so the final runner-up is at least as likely).
 class FirstScan {
   public:
-    FirstScan(const ParentageData& data, DuplicateTest test, bool trackRunnerUp)
-        : data_(data), test_(test), track_(trackRunnerUp) {}
+    using Pair = ScoredPair;
+
+    // pairs: storage of the pairs met, reused from search to search.
+    FirstScan(const ParentageData& data, DuplicateTest test, bool trackRunnerUp, std::vector<Pair>& pairs)
+        : data_(data), test_(test), track_(trackRunnerUp), pairs_(pairs) {
+        pairs_.clear();
+    }
 
     void offer(double value, int a, int b) {
         if (value > best_) {
@@ -74,16 +79,12 @@ class FirstScan {
     }
 
   private:
-    struct Pair {
-        double value;
-        int a, b;
-    };
     const ParentageData& data_;
     DuplicateTest test_;
     bool track_;
     double best_ = 0.0;
     int bestA_ = -1, bestB_ = -1;
-    std::vector<Pair> pairs_;
+    std::vector<Pair>& pairs_;
 };
 
 }  // namespace kivra::candidates

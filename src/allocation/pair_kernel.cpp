@@ -41,7 +41,7 @@ namespace {
 // Groups of 4 partners from an aligned-down start, each left as soon as none of its 4 can reach least;
 // the partners before begin and from end on are computed but never kept. Generic form.
 int pairRowAboveGeneric(const double* packed1, const double* packed2, std::size_t stride, const double* own1,
-                        const double* own2, const double* rest, int loci, int begin, int end, double least,
+                        const double* own2, const double* enough, int loci, int begin, int end, double least,
                         int* hits, double* values) {
     int found = 0;
     for (int x = begin - begin % 4; x < end; x += 4) {
@@ -54,7 +54,7 @@ int pairRowAboveGeneric(const double* packed1, const double* packed2, std::size_
             for (int w = 0; w < 4; ++w) {
                 const double factor = own1[k] * b2[w] + own2[k] * b1[w];
                 v[w] = factor * v[w];
-                reach = reach || v[w] * rest[k] >= least;
+                reach = reach || v[w] >= enough[k];
             }
             left = k + 1 < loci && least > 0.0 && !reach;
         }
@@ -73,7 +73,7 @@ int pairRowAboveGeneric(const double* packed1, const double* packed2, std::size_
 // The same with the 4 partners of a group in one register.
 __attribute__((target("avx2"))) int pairRowAboveAvx2(const double* packed1, const double* packed2,
                                                      std::size_t stride, const double* own1,
-                                                     const double* own2, const double* rest, int loci,
+                                                     const double* own2, const double* enough, int loci,
                                                      int begin, int end, double least, int* hits,
                                                      double* values) {
     int found = 0;
@@ -91,8 +91,7 @@ __attribute__((target("avx2"))) int pairRowAboveAvx2(const double* packed1, cons
                 _mm256_add_pd(_mm256_mul_pd(a1, _mm256_loadu_pd(b2)), _mm256_mul_pd(a2, _mm256_loadu_pd(b1)));
             v = _mm256_mul_pd(f, v);
             if (k + 1 < loci && prune) {
-                const __m256d r = _mm256_set1_pd(rest[k]);
-                if (!_mm256_movemask_pd(_mm256_cmp_pd(_mm256_mul_pd(v, r), floor, _CMP_GE_OQ))) {
+                if (!_mm256_movemask_pd(_mm256_cmp_pd(v, _mm256_set1_pd(enough[k]), _CMP_GE_OQ))) {
                     left = true;
                     break;
                 }
@@ -118,12 +117,12 @@ __attribute__((target("avx2"))) int pairRowAboveAvx2(const double* packed1, cons
 }  // namespace
 
 int pairRowAbove(const double* packed1, const double* packed2, std::size_t stride, const double* own1,
-                 const double* own2, const double* rest, int loci, int begin, int end, double least,
+                 const double* own2, const double* enough, int loci, int begin, int end, double least,
                  int* hits, double* values) {
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2 ? pairRowAboveAvx2(packed1, packed2, stride, own1, own2, rest, loci, begin, end, least, hits,
-                                   values)
-                : pairRowAboveGeneric(packed1, packed2, stride, own1, own2, rest, loci, begin, end, least,
+    return avx2 ? pairRowAboveAvx2(packed1, packed2, stride, own1, own2, enough, loci, begin, end, least,
+                                   hits, values)
+                : pairRowAboveGeneric(packed1, packed2, stride, own1, own2, enough, loci, begin, end, least,
                                       hits, values);
 }
 

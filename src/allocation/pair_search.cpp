@@ -97,17 +97,10 @@ int topByBound(const std::vector<int>& members, const double* bound, int* top) {
     return n;
 }
 
-// The largest of n values (the packed sums, whose padding is 0).
-double rowLargest(const double* values, std::size_t n) {
-    double m[4] = {0, 0, 0, 0};
-    for (std::size_t x = 0; x + 4 <= n; x += 4)
-        for (int w = 0; w < 4; ++w) m[w] = values[x + w] > m[w] ? values[x + w] : m[w];
-    return std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
-}
-
-// The members' sums per kept locus, one row of `stride` values per locus (a multiple of 8, the rest 0).
+// The members' sums per kept locus, one row of `stride` values per locus (a multiple of 8, the rest 0),
+// and the largest of each row into max1/max2.
 std::size_t pack(const TransmissionSums& s, const std::vector<int>& members, std::vector<double>& packed1,
-                 std::vector<double>& packed2) {
+                 std::vector<double>& packed2, double* max1, double* max2) {
     const std::size_t n = members.size();
     const std::size_t stride = (n + 7) / 8 * 8;
     const std::size_t loci = s.loci.size();
@@ -115,16 +108,23 @@ std::size_t pack(const TransmissionSums& s, const std::vector<int>& members, std
         packed1.resize(std::max<std::size_t>(8, stride * loci));
         packed2.resize(std::max<std::size_t>(8, stride * loci));
     }
+    const int* member = members.data();
     for (std::size_t k = 0; k < loci; ++k) {
         const double* t1 = s.row1(static_cast<int>(k));
         const double* t2 = s.row2(static_cast<int>(k));
         double* p1 = packed1.data() + k * stride;
         double* p2 = packed2.data() + k * stride;
+        double m1 = 0.0, m2 = 0.0;
         for (std::size_t x = 0; x < n; ++x) {
-            p1[x] = t1[members[x]];
-            p2[x] = t2[members[x]];
+            const double v1 = t1[member[x]], v2 = t2[member[x]];
+            p1[x] = v1;
+            p2[x] = v2;
+            m1 = v1 > m1 ? v1 : m1;
+            m2 = v2 > m2 ? v2 : m2;
         }
         for (std::size_t x = n; x < stride; ++x) p1[x] = p2[x] = 0.0;
+        max1[k] = m1;
+        max2[k] = m2;
     }
     return stride;
 }
@@ -329,7 +329,7 @@ PairSearchResult PairSearchPass::Search::run() {
         memberBounds(s_, sets[set].members, sets[set].run, largest(partners, 0), largest(partners, 1),
                      sc_.bound.data());
     }
-    FirstScan first(pass_.data_, test_, track_);
+    FirstScan first(pass_.data_, test_, track_, sc_.firstPairs);
     int top[PrescanSize], topPartners[PrescanSize];
     for (std::size_t g = 0; g < sets.size(); g += step) {
         const int n = topByBound(sets[g].members, sc_.bound.data(), top);
@@ -370,14 +370,10 @@ void PairSearchPass::Search::scanGroup(std::size_t rows, std::size_t partners, d
     const std::vector<int>& partnerList = sameSet ? sc_.alive : sc_.aliveFemales;
     if (sc_.alive.empty() || partnerList.empty()) return;
 
-    const std::size_t stride = pack(s_, partnerList, sc_.packed1, sc_.packed2);
     // The largest sums of the alive partners: the rows' bounds with them are tighter.
     double* max1 = sc_.aliveLargest.data();
     double* max2 = max1 + loci_;
-    for (std::size_t k = 0; k < s_.loci.size(); ++k) {
-        max1[k] = rowLargest(sc_.packed1.data() + k * stride, stride);
-        max2[k] = rowLargest(sc_.packed2.data() + k * stride, stride);
-    }
+    const std::size_t stride = pack(s_, partnerList, sc_.packed1, sc_.packed2, max1, max2);
     const std::size_t count = partnerList.size() + 8;
     if (sc_.hits.size() < count) {
         sc_.hits.resize(count);
@@ -401,18 +397,22 @@ void PairSearchPass::Search::scanRow(int x, const std::vector<int>& partnerList,
     const int a = sc_.alive[x];
     const double* max1 = sc_.aliveLargest.data();
     const double* max2 = max1 + loci_;
-    double* rest = sc_.rest.data();
+    double* enough = sc_.rest.data();
     double after = 1.0 + BoundMargin;  // the bound of the factors of the loci after k
+    // Within one member set the row's own sums are among the packed ones.
+    const bool packedRow = &partnerList == &sc_.alive;
     for (int k = loci - 1; k >= 0; --k) {
-        sc_.own1[k] = s_.row1(k)[a];
-        sc_.own2[k] = s_.row2(k)[a];
-        rest[k] = after;
+        sc_.own1[k] = packedRow ? sc_.packed1[k * stride + x] : s_.row1(k)[a];
+        sc_.own2[k] = packedRow ? sc_.packed2[k * stride + x] : s_.row2(k)[a];
+        enough[k] = after;
         after = (sc_.own1[k] * max2[k] + sc_.own2[k] * max1[k]) * after;
     }
     const double least = std::max(threshold(result_, track_), floor_);
     if (after < least || (candidates::settled(result_) && after <= result_.bestLikelihood)) return;
+    // The margin of the bound also covers the rounding of the quotient.
+    for (int k = 0; k < loci; ++k) enough[k] = least / enough[k];
     const int found =
-        pairRowAbove(sc_.packed1.data(), sc_.packed2.data(), stride, sc_.own1.data(), sc_.own2.data(), rest,
+        pairRowAbove(sc_.packed1.data(), sc_.packed2.data(), stride, sc_.own1.data(), sc_.own2.data(), enough,
                      loci, begin, end, least, sc_.hits.data(), sc_.row.data());
     sc_.pairLociEvaluated += static_cast<long long>(end - begin) * loci;
     for (int h = 0; h < found; ++h)

@@ -44,12 +44,19 @@ struct PairSearchResult {
     double runnerUp = 0.0;
 };
 
+// A pair of parental slots with its likelihood.
+struct ScoredPair {
+    double value;
+    int a, b;
+};
+
 // Scratch buffers of one worker; reused from offspring to offspring.
 struct PairSearchScratch {
     TransmissionSums sums;
     std::vector<double> packed1, packed2, row, bound, own1, own2, rest, aliveLargest;
     std::vector<int> alive, aliveFemales, hits;
-    std::vector<double> maxima;  // per member set and kept locus: the largest first and second sums
+    std::vector<ScoredPair> firstPairs;  // the pairs of the first scan
+    std::vector<double> maxima;          // per member set and kept locus: the largest first and second sums
     long long pairLociEvaluated = 0;
 };
 
