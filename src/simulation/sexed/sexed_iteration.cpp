@@ -10,35 +10,67 @@
 #include "simulation/allele_ladder.h"
 #include "simulation/parent_generation.h"
 #include "simulation/pseudo_offspring.h"
+#include "simulation/sexed/sexed_pool.h"
 #include "simulation/sexed/sexed_producers.h"
 
 namespace kivra {
 
+namespace {
+
+std::string generatedText(const DrawnRecords& drawn, int digits) {
+    std::string text;
+    TextWriter out(text);
+    writeGeneratedIndividuals(drawn, digits, out);
+    return text;
+}
+
+}  // namespace
+
 Status produceIteration(SexedRun& run, const LociSetWrites& writes, SexedIterationWork& w) {
     const SexedSimulationSettings& s = run.settings;
     const SexedRunFacts& facts = run.facts;
-    std::string males, females, uncollectedMales, uncollectedFemales;
+    const SexedSimulationPaths& paths = s.paths;
+    const int digits = run.shape.alleleDigits;
+    // Drawn records go into the table as their values; their texts are made only where the files keep
+    // them (a loci set's last iteration) or where reading them would refuse a record, for its message.
+    const bool texts = w.iteration == s.iterations - 1;
+    const bool um = run.generatesUncollectedMales(), uf = run.generatesUncollectedFemales();
+    DrawnRecords drawn[4];  // MC, FC, MU, FU
+    std::string text[4];
     if (!run.parental) {
-        males = generateParentsText(run.pseudoMales, facts.sizeCM, run.shape, run.random);
-        w.generated.emplace_back(SexedOutputFiles::PseudoCollectedMales, males);
-        females = generateParentsText(run.pseudoFemales, facts.sizeCF, run.shape, run.random);
-        w.generated.emplace_back(SexedOutputFiles::PseudoCollectedFemales, females);
+        drawIndividuals(facts.sizeCM, run.shape, run.pseudoMales.cumulative, run.random, drawn[0]);
+        drawIndividuals(facts.sizeCF, run.shape, run.pseudoFemales.cumulative, run.random, drawn[1]);
     }
-    if (run.generatesUncollectedMales()) {
-        uncollectedMales = generateParentsText(run.uncollectedMales, facts.sizeUM, run.shape, run.random);
-        w.generated.emplace_back(SexedOutputFiles::UncollectedMales, uncollectedMales);
-    }
-    if (run.generatesUncollectedFemales()) {
-        uncollectedFemales = generateParentsText(run.uncollectedFemales, facts.sizeUF, run.shape, run.random);
-        w.generated.emplace_back(SexedOutputFiles::UncollectedFemales, uncollectedFemales);
-    }
+    if (um) drawIndividuals(facts.sizeUM, run.shape, run.uncollectedMales.cumulative, run.random, drawn[2]);
+    if (uf) drawIndividuals(facts.sizeUF, run.shape, run.uncollectedFemales.cumulative, run.random, drawn[3]);
+    const bool generated[4] = {!run.parental, !run.parental, um, uf};
+    if (texts)
+        for (int k = 0; k < 4; ++k)
+            if (generated[k]) text[k] = generatedText(drawn[k], digits);
+
     w.data = newRunTable(run.shape);
     ParentageData& d = *w.data;
-    if (Status st = loadPool(run, d, run.parental ? nullptr : &males, run.parental ? nullptr : &females,
-                             run.generatesUncollectedMales() ? &uncollectedMales : nullptr,
-                             run.generatesUncollectedFemales() ? &uncollectedFemales : nullptr);
+    RecordSource collectedMales = run.collectedMales, collectedFemales = run.collectedFemales;
+    collectedMales.position = 0;
+    collectedFemales.position = 0;
+    const std::string* partPaths[4] = {&paths.pseudoCollectedMales, &paths.pseudoCollectedFemales,
+                                       &paths.uncollectedMales, &paths.uncollectedFemales};
+    SexedPoolPart parts[4];
+    for (int k = 0; k < 4; ++k) parts[k] = {nullptr, &drawn[k], *partPaths[k], &text[k]};
+    if (run.parental) {
+        parts[0] = {&collectedMales, nullptr, {}, nullptr};
+        parts[1] = {&collectedFemales, nullptr, {}, nullptr};
+    }
+    if (Status st = placeSexedPool(d, parts[0], parts[1], um ? &parts[2] : nullptr, uf ? &parts[3] : nullptr);
         !st)
         return st;
+    if (texts) {
+        const SexedOutputFiles::Id ids[4] = {
+            SexedOutputFiles::PseudoCollectedMales, SexedOutputFiles::PseudoCollectedFemales,
+            SexedOutputFiles::UncollectedMales, SexedOutputFiles::UncollectedFemales};
+        for (int k = 0; k < 4; ++k)
+            if (generated[k]) w.generated.emplace_back(ids[k], std::move(text[k]));
+    }
     if (writes.rebuildLadder) {
         AlleleCatalogue pool;
         if (Status st = countCatalogue(d, 0, d.individualCount, pool); !st) return st;
@@ -61,13 +93,21 @@ Status produceIteration(SexedRun& run, const LociSetWrites& writes, SexedIterati
     } else {
         buildLocusModels(d, d.alleleLadder, production);
     }
-    TextBuffer offspring;
-    TextWriter out(offspring);
-    w.classEnd = produceSexedPseudoOffspring(facts.classCounts, d, run.random, out);
-    const std::string text = offspring.str();
-    RecordSource readBack = textRecordSource(s.paths.pseudoOffspring, text, false);
-    if (Status st = readPseudoOffspring(d, readBack, 2 * d.alleleDigits); !st) return st;
-    w.generated.emplace_back(SexedOutputFiles::PseudoOffspring, text);
+    DrawnRecords offspring;
+    offspring.start(d.locusCount, 2);
+    w.classEnd = produceSexedPseudoOffspring(facts.classCounts, d, run.random, offspring);
+    std::string offspringText;
+    auto writeOffspringText = [&] {
+        TextWriter out(offspringText);
+        writeDrawnPseudoOffspring(offspring, d.alleleDigits, out);
+    };
+    if (texts) writeOffspringText();
+    if (!appendDrawnPseudoOffspring(d, offspring)) {
+        if (offspringText.empty()) writeOffspringText();
+        RecordSource readBack = textRecordSource(paths.pseudoOffspring, offspringText, false);
+        if (Status st = readPseudoOffspring(d, readBack, 2 * d.alleleDigits); !st) return st;
+    }
+    if (texts) w.generated.emplace_back(SexedOutputFiles::PseudoOffspring, std::move(offspringText));
     w.poolEnd = d.uncollectedFemaleEnd;
     return assignPositions(d, d.alleleLadder, "allele ladder");
 }

@@ -1,6 +1,27 @@
 #include "simulation/sexed/sexed_pool.h"
 
+#include "model/text_writer.h"
+
 namespace kivra {
+namespace {
+
+Status placePart(ParentageData& data, const SexedPoolPart& part, int& slot) {
+    if (part.source) return appendRecords(data, *part.source, RecordKind::Parental, slot);
+    if (appendGeneratedIndividuals(data, *part.drawn, slot)) {
+        slot += part.drawn->count();
+        return {};
+    }
+    std::string made;
+    std::string& text = part.text ? *part.text : made;
+    if (text.empty()) {
+        TextWriter out(text);
+        writeGeneratedIndividuals(*part.drawn, data.alleleDigits, out);
+    }
+    RecordSource source = textRecordSource(part.path, text, true);
+    return appendRecords(data, source, RecordKind::Parental, slot);
+}
+
+}  // namespace
 
 Status loadSexedPool(ParentageData& data, RecordSource& males, RecordSource& females,
                      RecordSource* uncollectedMales, RecordSource* uncollectedFemales) {
@@ -14,6 +35,24 @@ Status loadSexedPool(ParentageData& data, RecordSource& males, RecordSource& fem
     data.uncollectedEnd = slot;
     if (uncollectedFemales)
         if (Status s = appendRecords(data, *uncollectedFemales, RecordKind::Parental, slot); !s) return s;
+    data.uncollectedFemaleEnd = slot;
+    data.individualCount = slot;
+    data.offspringEnd = slot;
+    return {};
+}
+
+Status placeSexedPool(ParentageData& data, const SexedPoolPart& males, const SexedPoolPart& females,
+                      const SexedPoolPart* uncollectedMales, const SexedPoolPart* uncollectedFemales) {
+    int slot = 0;
+    if (Status s = placePart(data, males, slot); !s) return s;
+    data.parentEnd = slot;
+    if (Status s = placePart(data, females, slot); !s) return s;
+    data.femaleEnd = slot;
+    if (uncollectedMales)
+        if (Status s = placePart(data, *uncollectedMales, slot); !s) return s;
+    data.uncollectedEnd = slot;
+    if (uncollectedFemales)
+        if (Status s = placePart(data, *uncollectedFemales, slot); !s) return s;
     data.uncollectedFemaleEnd = slot;
     data.individualCount = slot;
     data.offspringEnd = slot;

@@ -6,6 +6,7 @@
 #include "input/records.h"
 #include "model/parentage_data.h"
 #include "model/status.h"
+#include "simulation/drawn_genotypes.h"
 #include "simulation/sexed/sexed_simulation_settings.h"
 
 namespace kivra {
@@ -17,6 +18,20 @@ namespace kivra {
 // loci not in use get all-zero cells.
 Status loadSexedPool(ParentageData& data, RecordSource& males, RecordSource& females,
                      RecordSource* uncollectedMales, RecordSource* uncollectedFemales);
+
+// One part of the pool: the records of a source, or generated parents placed as their drawn values.
+// Generated parents that reading their text would refuse are read from the text (made into *text
+// when it is still empty), named `path`, so that the message stays the one of their file.
+struct SexedPoolPart {
+    RecordSource* source = nullptr;
+    const DrawnRecords* drawn = nullptr;
+    std::string path;
+    std::string* text = nullptr;
+};
+
+// loadSexedPool over parts: the same table as reading every part's text would give.
+Status placeSexedPool(ParentageData& data, const SexedPoolPart& males, const SexedPoolPart& females,
+                      const SexedPoolPart* uncollectedMales, const SexedPoolPart* uncollectedFemales);
 
 // Number of records in each part of the loaded pool, in the order MC, FC, MU, FU.
 std::array<int, 4> sexedPoolSizes(const ParentageData& data);

@@ -17,7 +17,7 @@ int drawSlot(const SlotRange& range, RandomSource& random) {
 }  // namespace
 
 void produceSexedClass(SexedClass c, int count, const ParentageData& data, RandomSource& random,
-                       TextWriter& out) {
+                       DrawnRecords& drawn) {
     const SlotRange collectedMales{0, data.parentEnd};
     const SlotRange collectedFemales{data.parentEnd, data.femaleEnd};
     const SlotRange uncollectedMales{data.femaleEnd, data.uncollectedEnd};
@@ -26,24 +26,42 @@ void produceSexedClass(SexedClass c, int count, const ParentageData& data, Rando
     const bool femaleCollected = c == SexedClass::MCxFC || c == SexedClass::MUxFC;
     const SlotRange& maleRange = maleCollected ? collectedMales : uncollectedMales;
     const SlotRange& femaleRange = femaleCollected ? collectedFemales : uncollectedFemales;
-    const int tokenLength = 2 * data.alleleDigits;
     for (int n = 0; n < count; ++n) {
         const int male = drawSlot(maleRange, random);
         const int female = drawSlot(femaleRange, random);
-        writePseudoOffspring(male, female, data, tokenLength, random, out);
+        drawPseudoOffspring(male, female, data, random, drawn);
     }
+}
+
+void produceSexedClass(SexedClass c, int count, const ParentageData& data, RandomSource& random,
+                       TextWriter& out) {
+    DrawnRecords drawn;
+    drawn.start(data.locusCount, 2);
+    produceSexedClass(c, count, data, random, drawn);
+    writeDrawnPseudoOffspring(drawn, data.alleleDigits, out);
+}
+
+std::array<int, SexedClassCount> produceSexedPseudoOffspring(const std::array<int, SexedClassCount>& counts,
+                                                             const ParentageData& data, RandomSource& random,
+                                                             DrawnRecords& drawn) {
+    std::array<int, SexedClassCount> classEnd{};
+    int end = data.uncollectedFemaleEnd;
+    for (int k = 0; k < SexedClassCount; ++k) {
+        produceSexedClass(static_cast<SexedClass>(k), counts[k], data, random, drawn);
+        if (counts[k] > 0) end += counts[k];
+        classEnd[k] = end;
+    }
+    return classEnd;
 }
 
 std::array<int, SexedClassCount> produceSexedPseudoOffspring(const std::array<int, SexedClassCount>& counts,
                                                              const ParentageData& data, RandomSource& random,
                                                              TextWriter& out) {
-    std::array<int, SexedClassCount> classEnd{};
-    int end = data.uncollectedFemaleEnd;
-    for (int k = 0; k < SexedClassCount; ++k) {
-        produceSexedClass(static_cast<SexedClass>(k), counts[k], data, random, out);
-        if (counts[k] > 0) end += counts[k];
-        classEnd[k] = end;
-    }
+    DrawnRecords drawn;
+    drawn.start(data.locusCount, 2);
+    const std::array<int, SexedClassCount> classEnd =
+        produceSexedPseudoOffspring(counts, data, random, drawn);
+    writeDrawnPseudoOffspring(drawn, data.alleleDigits, out);
     return classEnd;
 }
 

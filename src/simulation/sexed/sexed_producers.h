@@ -4,6 +4,7 @@
 
 #include "model/parentage_data.h"
 #include "model/text_writer.h"
+#include "simulation/drawn_genotypes.h"
 #include "simulation/random_source.h"
 #include "simulation/sexed/sexed_simulation_settings.h"
 
@@ -21,5 +22,13 @@ void produceSexedClass(SexedClass c, int count, const ParentageData& data, Rando
 std::array<int, SexedClassCount> produceSexedPseudoOffspring(const std::array<int, SexedClassCount>& counts,
                                                              const ParentageData& data, RandomSource& random,
                                                              TextWriter& out);
+
+// The same draws kept as values, appended to drawn (started with two leading numbers per record: the
+// male's and the female's slot).
+void produceSexedClass(SexedClass c, int count, const ParentageData& data, RandomSource& random,
+                       DrawnRecords& drawn);
+std::array<int, SexedClassCount> produceSexedPseudoOffspring(const std::array<int, SexedClassCount>& counts,
+                                                             const ParentageData& data, RandomSource& random,
+                                                             DrawnRecords& drawn);
 
 }  // namespace kivra

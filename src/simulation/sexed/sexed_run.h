@@ -96,17 +96,8 @@ Status steppingSetUp(SexedRun& run);
 // Fresh table with the run's loci, digit count and ladder.
 std::unique_ptr<ParentageData> newRunTable(const ParentageData& shape);
 
-// Loads the collected males and females of the run (the parental files, or generated text).
-Status loadPool(SexedRun& run, ParentageData& data, const std::string* maleText,
-                const std::string* femaleText, const std::string* uncollectedMaleText,
-                const std::string* uncollectedFemaleText);
-
 // Loads a sample (loci not in use give undefined cells), counts its alleles (sorted with their
 // counts) and turns the counts into cumulative frequencies.
 Status prepareGenerationSample(const ParentageData& shape, RecordSource sample, GenerationSample& out);
-
-// The text of ceil(count) parents generated from a sample.
-std::string generateParentsText(const GenerationSample& sample, double count, const ParentageData& shape,
-                                RandomSource& random);
 
 }  // namespace kivra

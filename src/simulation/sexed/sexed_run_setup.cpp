@@ -49,23 +49,6 @@ std::unique_ptr<ParentageData> newRunTable(const ParentageData& shape) {
     return d;
 }
 
-Status loadPool(SexedRun& run, ParentageData& data, const std::string* maleText,
-                const std::string* femaleText, const std::string* uncollectedMaleText,
-                const std::string* uncollectedFemaleText) {
-    const SexedSimulationPaths& p = run.settings.paths;
-    RecordSource males =
-        maleText ? textRecordSource(p.pseudoCollectedMales, *maleText, true) : run.collectedMales;
-    RecordSource females =
-        femaleText ? textRecordSource(p.pseudoCollectedFemales, *femaleText, true) : run.collectedFemales;
-    males.position = 0;
-    females.position = 0;
-    RecordSource um, uf;
-    if (uncollectedMaleText) um = textRecordSource(p.uncollectedMales, *uncollectedMaleText, true);
-    if (uncollectedFemaleText) uf = textRecordSource(p.uncollectedFemales, *uncollectedFemaleText, true);
-    return loadSexedPool(data, males, females, uncollectedMaleText ? &um : nullptr,
-                         uncollectedFemaleText ? &uf : nullptr);
-}
-
 Status prepareGenerationSample(const ParentageData& shape, RecordSource sample, GenerationSample& out) {
     auto d = newRunTable(shape);
     sample.position = 0;
@@ -75,14 +58,6 @@ Status prepareGenerationSample(const ParentageData& shape, RecordSource sample, 
     if (Status st = countCatalogue(*d, 0, d->individualCount, out.cumulative); !st) return st;
     sortCatalogue(out.cumulative, d->locusCount);
     return cumulativeFrequencies(*d, out.cumulative, sample.path);
-}
-
-std::string generateParentsText(const GenerationSample& sample, double count, const ParentageData& shape,
-                                RandomSource& random) {
-    TextBuffer text;
-    TextWriter out(text);
-    generateIndividuals(count, shape, sample.cumulative, 2 * shape.alleleDigits, random, out);
-    return text.str();
 }
 
 Status loadSetUpPool(SexedRun& run, ParentageData& d) {

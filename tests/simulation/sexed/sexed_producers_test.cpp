@@ -4,9 +4,11 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "allocation/transmission_matrices.h"
 #include "input/tokens.h"
+#include "simulation/drawn_genotypes.h"
 #include "simulation/sexed/sexed_pool.h"
 
 namespace kivra {
@@ -55,6 +57,95 @@ TEST(SexedPool, BoundariesFollowTheFourParts) {
     ASSERT_TRUE(loadSexedPool(noUncollected, males, females, nullptr, nullptr).ok());
     EXPECT_EQ(noUncollected.uncollectedEnd, 3);
     EXPECT_EQ(noUncollected.uncollectedFemaleEnd, 3);
+}
+
+// A table of two loci (the second not in use) with three-digit alleles, nothing loaded yet.
+ParentageData emptyPool() {
+    ParentageData t;
+    t.locusCount = 2;
+    t.locusUsed[0] = 1;
+    t.locusNames[0] = "A";
+    t.locusNames[1] = "B";
+    t.alleleDigits = 3;
+    return t;
+}
+
+DrawnRecords generated(std::vector<int> values) {
+    DrawnRecords d;
+    d.start(2, 0);
+    d.values = std::move(values);
+    return d;
+}
+
+std::string textOf(const DrawnRecords& drawn) {
+    std::string text;
+    TextWriter out(text);
+    writeGeneratedIndividuals(drawn, 3, out);
+    return text;
+}
+
+// Collected males read from their file, generated females and uncollected parents placed as their
+// values: the table is the one reading every part's text gives, boundaries included.
+TEST(SexedPool, GeneratedPartsLandAsTheirTextIsRead) {
+    const std::string males = "m1 100102 000000\r\nm2 104104 000000\r\n";
+    const DrawnRecords females = generated({100, 104, 7, 9, 102, 98, 0, 0, 106, 106, 0, 0});
+    const DrawnRecords um = generated({98, 100, 0, 0});
+    const DrawnRecords uf = generated({});
+    const std::string femaleText = textOf(females), umText = textOf(um), ufText = textOf(uf);
+
+    ParentageData read = emptyPool();
+    RecordSource m = textRecordSource("m.txt", males, true);
+    RecordSource f = textRecordSource("f.txt", femaleText, true);
+    RecordSource u1 = textRecordSource("um.txt", umText, true);
+    RecordSource u2 = textRecordSource("uf.txt", ufText, true);
+    const Status loaded = loadSexedPool(read, m, f, &u1, &u2);
+    ASSERT_TRUE(loaded.ok()) << loaded.message();
+
+    ParentageData placed = emptyPool();
+    RecordSource m2 = textRecordSource("m.txt", males, true);
+    std::string made[3];
+    const SexedPoolPart malesPart{&m2, nullptr, {}, nullptr};
+    const SexedPoolPart femalesPart{nullptr, &females, "f.txt", &made[0]};
+    const SexedPoolPart umPart{nullptr, &um, "um.txt", &made[1]};
+    const SexedPoolPart ufPart{nullptr, &uf, "uf.txt", &made[2]};
+    ASSERT_TRUE(placeSexedPool(placed, malesPart, femalesPart, &umPart, &ufPart).ok());
+    for (const std::string& text : made) EXPECT_EQ(text, "");  // no text made where none is read
+
+    EXPECT_EQ(sexedPoolSizes(placed), sexedPoolSizes(read));
+    EXPECT_EQ(sexedPoolSizes(placed), (std::array<int, 4>{2, 3, 1, 0}));
+    EXPECT_EQ(placed.individualCount, read.individualCount);
+    EXPECT_EQ(placed.offspringEnd, read.offspringEnd);
+    for (int slot = 0; slot < read.individualCount; ++slot) {
+        EXPECT_EQ(placed.at(slot).id, read.at(slot).id) << slot;
+        for (int l = 0; l < 2; ++l) {
+            EXPECT_EQ(placed.cell(slot, l).allele1, read.cell(slot, l).allele1) << slot << " " << l;
+            EXPECT_EQ(placed.cell(slot, l).allele2, read.cell(slot, l).allele2) << slot << " " << l;
+        }
+    }
+}
+
+// A generated record that reading refuses is read from its text, made for it: the message is the one
+// of the file, and the text is what the file would hold.
+TEST(SexedPool, ARefusedGeneratedRecordGivesTheMessageOfItsText) {
+    const DrawnRecords males = generated({100, 102, 0, 0});
+    const DrawnRecords females = generated({100, 102, 0, 0, 100, 12345, 0, 0});  // a token too long
+    const std::string maleText = textOf(males), femaleText = textOf(females);
+
+    ParentageData read = emptyPool();
+    RecordSource m = textRecordSource("pm.txt", maleText, true);
+    RecordSource f = textRecordSource("pf.txt", femaleText, true);
+    const Status expected = loadSexedPool(read, m, f, nullptr, nullptr);
+    ASSERT_FALSE(expected.ok());
+
+    ParentageData placed = emptyPool();
+    std::string made[2];
+    const SexedPoolPart malesPart{nullptr, &males, "pm.txt", &made[0]};
+    const SexedPoolPart femalesPart{nullptr, &females, "pf.txt", &made[1]};
+    const Status status = placeSexedPool(placed, malesPart, femalesPart, nullptr, nullptr);
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.message(), expected.message());
+    EXPECT_EQ(made[0], "");
+    EXPECT_EQ(made[1], femaleText);
 }
 
 TEST(SexedPool, ClassesWhosePoolsAreEmptyAreRefused) {
