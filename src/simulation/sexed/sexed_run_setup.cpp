@@ -7,6 +7,7 @@
 #include "allocation/allocation_engine.h"
 #include "allocation/allocation_passes.h"
 #include "allocation/loci_choice.h"
+#include "model/parallel_tasks.h"
 #include "model/text_writer.h"
 #include "simulation/allele_ladder.h"
 #include "simulation/iteration_capacity.h"
@@ -100,13 +101,15 @@ namespace {
 
 const char* const NoParentMessage = "The estimated numbers of parents give no parent";
 
-RecordSource readInput(const std::string& path, TokenCache& cache) {
-    RecordSource source;
-    // A file that cannot be opened reads as empty; the setup checks have refused it already.
-    if (!path.empty()) (void)openRecordSource(path, true, source, cache);
+// A file that cannot be opened reads as empty (the setup checks have refused it already); running out
+// of memory reading it fails the run.
+Status readInput(const std::string& path, TokenCache& cache, RecordSource& source) {
+    source = RecordSource{};
+    if (!path.empty())
+        if (Status st = openRecordSource(path, true, source, cache); isOutOfMemory(st)) return st;
     source.path = path;
     source.separatorsAllowed = true;
-    return source;
+    return {};
 }
 
 int generatedCount(double estimate) {
@@ -213,17 +216,21 @@ Status prepareSexedRun(SexedRun& run) {
     shape.locusCount = std::min(static_cast<int>(s.locusNames.size()), MaxLoci);
     for (int l = 0; l < shape.locusCount; ++l) shape.locusNames[l] = s.locusNames[l];
     TokenCache& cache = run.inputFiles;
-    if (run.parental) {
-        run.collectedMales = readInput(s.maleParentsFile, cache);
-        run.collectedFemales = readInput(s.femaleParentsFile, cache);
-    } else {
-        run.maleSample = readInput(s.maleSampleFile, cache);
-        run.femaleSample = readInput(s.femaleSampleFile, cache);
-    }
-    if (run.generatesUncollectedMales())
-        run.uncollectedMaleSample = readInput(s.uncollectedMaleSampleFile, cache);
-    if (run.generatesUncollectedFemales())
-        run.uncollectedFemaleSample = readInput(s.uncollectedFemaleSampleFile, cache);
+    const bool um = run.generatesUncollectedMales(), uf = run.generatesUncollectedFemales();
+    if (Status st = run.parental ? readInput(s.maleParentsFile, cache, run.collectedMales)
+                                 : readInput(s.maleSampleFile, cache, run.maleSample);
+        !st)
+        return st;
+    if (Status st = run.parental ? readInput(s.femaleParentsFile, cache, run.collectedFemales)
+                                 : readInput(s.femaleSampleFile, cache, run.femaleSample);
+        !st)
+        return st;
+    if (um)
+        if (Status st = readInput(s.uncollectedMaleSampleFile, cache, run.uncollectedMaleSample); !st)
+            return st;
+    if (uf)
+        if (Status st = readInput(s.uncollectedFemaleSampleFile, cache, run.uncollectedFemaleSample); !st)
+            return st;
     const RecordSource& reference = run.parental ? run.collectedMales : run.maleSample;
     const RecordSource& other = run.parental ? run.collectedFemales : run.femaleSample;
     shape.alleleDigits = runAlleleDigitCount(
