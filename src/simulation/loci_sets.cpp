@@ -63,6 +63,15 @@ std::uint64_t subsetsThroughSize(int locusCount, int startSize, int size) {
     return sets;
 }
 
+LociSetRole lociSetRole(LociStrategy strategy, const LociSet& set, int locusCount) {
+    LociSetRole role;
+    const bool subsets = runsSubsets(strategy);
+    role.describesIterations =
+        !subsets && (strategy != LociStrategy::CumulativeSequence || set.size == locusCount);
+    role.allLoci = role.describesIterations || (subsets && set.size == locusCount);
+    return role;
+}
+
 std::uint64_t lociSetCount(LociStrategy strategy, int locusCount, int startSize) {
     if (strategy == LociStrategy::CumulativeSequence)
         return static_cast<std::uint64_t>(std::max(locusCount, 0));

@@ -55,6 +55,15 @@ inline bool runsSubsets(LociStrategy strategy) {
     return strategy == LociStrategy::AllSubsets || strategy == LociStrategy::MinimalSubsets;
 }
 
+// What a loci set is to the files of its run.
+struct LociSetRole {
+    // The files give its iterations one by one: the chosen loci, the last step of a sequence.
+    bool describesIterations = false;
+    // Every locus of the run, which gives the critical values of the confidence levels.
+    bool allLoci = false;
+};
+LociSetRole lociSetRole(LociStrategy strategy, const LociSet& set, int locusCount);
+
 // The number of loci sets of a run (all of them, whether or not the minimal subsets stop early).
 std::uint64_t lociSetCount(LociStrategy strategy, int locusCount, int startSize);
 // The loci sets of the subset sizes from startSize through size.

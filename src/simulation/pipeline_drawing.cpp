@@ -7,10 +7,11 @@
 namespace kivra {
 
 bool DrawingCursor::advance(IterationPlace& place) {
-    if (!haveSet_ || nextIteration_ == iterations_) {
+    if (!haveSet_ || nextIteration_ == s_.iterations) {
         sizeStarts_ = sets_.sizeBoundaryAhead();
         if (!sets_.next(current_)) return false;
         lastOfSize_ = sets_.lastOfSize();
+        role_ = lociSetRole(s_.strategy, current_, s_.locusCount);
         haveSet_ = true;
         nextIteration_ = 0;
         drawing_.enterSet(current_);
@@ -18,9 +19,10 @@ bool DrawingCursor::advance(IterationPlace& place) {
     place.set = current_;
     place.iteration = nextIteration_;
     place.first = nextIteration_ == 0;
-    place.last = nextIteration_ == iterations_ - 1;
+    place.last = nextIteration_ == s_.iterations - 1;
     place.sizeStarts = sizeStarts_;
     place.lastOfSize = lastOfSize_;
+    place.role = role_;
     ++nextIteration_;
     return true;
 }
@@ -28,7 +30,7 @@ bool DrawingCursor::advance(IterationPlace& place) {
 DrawnBatch DrawingCursor::draw(std::size_t capacity, bool stopAtSizes) {
     DrawnBatch batch;
     while (batch.iterations.size() < capacity) {
-        const bool setDone = !haveSet_ || nextIteration_ == iterations_;
+        const bool setDone = !haveSet_ || nextIteration_ == s_.iterations;
         if (setDone && stopAtSizes && sets_.sizeBoundaryAhead() && !batch.iterations.empty()) break;
         IterationPlace place;
         if (!advance(place)) {
@@ -41,7 +43,7 @@ DrawnBatch DrawingCursor::draw(std::size_t capacity, bool stopAtSizes) {
         batch.iterations.push_back(std::move(iteration));
         batch.places.push_back(place);
     }
-    batch.atBoundary = nextIteration_ == iterations_ && sets_.sizeBoundaryAhead();
+    batch.atBoundary = nextIteration_ == s_.iterations && sets_.sizeBoundaryAhead();
     return batch;
 }
 

@@ -23,8 +23,8 @@ struct DrawnBatch {
 // enumeration of the run.
 class DrawingCursor {
   public:
-    DrawingCursor(LociSetEnumeration& sets, IterationDrawing& drawing, int iterations)
-        : sets_(sets), drawing_(drawing), iterations_(iterations) {}
+    DrawingCursor(LociSetEnumeration& sets, IterationDrawing& drawing, const PipelineSettings& settings)
+        : sets_(sets), drawing_(drawing), s_(settings) {}
 
     // Draws up to capacity iterations. With stopAtSizes, a batch ends before a new size of subsets
     // (the minimal subsets must know whether the sizes before it reached their criterion).
@@ -39,8 +39,9 @@ class DrawingCursor {
 
     LociSetEnumeration& sets_;
     IterationDrawing& drawing_;
-    int iterations_;
+    const PipelineSettings& s_;
     LociSet current_;
+    LociSetRole role_;
     bool haveSet_ = false;
     bool sizeStarts_ = false;
     bool lastOfSize_ = false;

@@ -7,7 +7,7 @@ namespace kivra {
 Status PipelineWorker::prepare() {
     if (Status st = drawing_.prepareWorker(); !st) return st;
     sets_ = std::make_unique<LociSetEnumeration>(s_.strategy, *s_.loci, s_.locusCount, s_.startSize);
-    cursor_.emplace(*sets_, drawing_, s_.iterations);
+    cursor_.emplace(*sets_, drawing_, s_);
     return {};
 }
 

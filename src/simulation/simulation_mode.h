@@ -61,6 +61,7 @@ struct IterationPlace {
     bool last = false;        // the set's last iteration
     bool sizeStarts = false;  // subsets: the set is the first of its size
     bool lastOfSize = false;  // the set is the last of its size (always, but for subsets)
+    LociSetRole role;         // of the set
 };
 
 // The drawing side of a mode: every random draw in run order, and the allocation of what is drawn.

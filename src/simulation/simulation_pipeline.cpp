@@ -46,7 +46,7 @@ void SimulationPipeline::mergeStarted(const IterationPlace& place, ModeIteration
 Status SimulationPipeline::runDrawn(LociSetEnumeration& sets) {
     const int threads = effectiveThreadCount(s_.threads);
     const std::size_t capacity = static_cast<std::size_t>(std::max(2 * threads, 2));
-    DrawingCursor cursor(sets, drawing_, s_.iterations);
+    DrawingCursor cursor(sets, drawing_, s_);
     DrawnBatch batch = cursor.draw(capacity, minimal());
     while (true) {
         if (!batch.status) return batch.status;
@@ -85,6 +85,7 @@ Status SimulationPipeline::runExchanged(LociSetEnumeration& sets) {
         place.sizeStarts = sets.sizeBoundaryAhead();
         if (!sets.next(place.set)) return {};
         place.lastOfSize = sets.lastOfSize();
+        place.role = lociSetRole(s_.strategy, place.set, s_.locusCount);
         if (minimal() && place.sizeStarts)
             s_.exchange->open(jobs.jobsOf(subsetsThroughSize(s_.locusCount, s_.startSize, place.set.size)));
         for (int i = 0; i < s_.iterations; ++i) {

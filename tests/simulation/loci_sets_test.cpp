@@ -91,5 +91,31 @@ TEST(LociSets, JobsNumberTheIterationsOfEachSetInTurn) {
               std::numeric_limits<std::uint64_t>::max());
 }
 
+// The sets whose iterations the files describe one by one, and those over every locus of the run.
+TEST(LociSets, RolesOfTheSetsInTheFiles) {
+    struct Case {
+        LociStrategy strategy;
+        int size;
+        bool describes, allLoci;
+    };
+    const Case cases[] = {
+        {LociStrategy::YourChoice, 0, true, true},
+        {LociStrategy::CumulativeSequence, 2, false, false},
+        {LociStrategy::CumulativeSequence, 3, true, true},
+        {LociStrategy::AllSubsets, 2, false, false},
+        {LociStrategy::AllSubsets, 3, false, true},
+        {LociStrategy::MinimalSubsets, 3, false, true},
+        {LociStrategy::MinimalSubsets, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.strategy)) + " size " + std::to_string(c.size));
+        LociSet set;
+        set.size = c.size;
+        const LociSetRole role = lociSetRole(c.strategy, set, 3);
+        EXPECT_EQ(role.describesIterations, c.describes);
+        EXPECT_EQ(role.allLoci, c.allLoci);
+    }
+}
+
 }  // namespace
 }  // namespace kivra

@@ -92,8 +92,6 @@ class NonSexedMode : public RunWriting, public IterationDrawing {
     Status startSubsets();
     void startSetLoci(const IterationJob& job, const LociSet& set);
     void calibrate(const IterationResult& result);
-    bool describedSet(const LociSet& set) const;
-    bool fullSet(const LociSet& set) const;
     void writeConfidence(const LociSet& set);
     std::string setLociNames(const LociSet& set) const;
 

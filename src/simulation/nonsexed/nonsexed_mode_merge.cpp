@@ -16,17 +16,6 @@
 
 namespace kivra::nonsexed {
 
-// The set whose iterations the results files describe one by one: the choice, the last step.
-bool NonSexedMode::describedSet(const LociSet& set) const {
-    if (runsSubsets(s_.strategy)) return false;
-    return s_.strategy != LociStrategy::CumulativeSequence || set.size == locusCount_;
-}
-
-// The full set of loci, which gives the critical values of the confidence levels.
-bool NonSexedMode::fullSet(const LociSet& set) const {
-    return describedSet(set) || (runsSubsets(s_.strategy) && set.size == locusCount_);
-}
-
 // A new size of subsets starts with its banner in the results, matrices and summary files.
 void NonSexedMode::startSet(const IterationPlace& place) {
     if (!runsSubsets(s_.strategy) || !place.sizeStarts) return;
@@ -50,12 +39,12 @@ void NonSexedMode::merge(const IterationPlace& place, ModeIteration& iteration) 
 
     const IterationValues v = scoreIteration(r, facts_.counts, facts_.p);
     iterations_.push_back(v);
-    if (fullSet(set)) {
+    if (place.role.allLoci) {
         if (job.firstOfSet) calibration_ = ConfidenceCalibration(false);
         calibrate(r);
     }
     const int number = job.iteration + 1;
-    if (describedSet(set)) {
+    if (place.role.describesIterations) {
         writeGlobalResultsIteration(global_.out(), number, v.globalPairs);
         for (int c = 0; c < OriginClassCount; ++c)
             if (keep_[c])
@@ -111,7 +100,7 @@ bool NonSexedMode::endSet(const IterationPlace& place, ModeIteration& last) {
     const LociSet& set = place.set;
     bool reached = false;
     const bool subsets = runsSubsets(s_.strategy);
-    const bool described = describedSet(set);
+    const bool described = place.role.describesIterations;
     lastOffspringCatalogue_ = job.offspringCatalogue;
     const DecisionSummary decisions = summarizeDecisions(iterations_, facts_.counts);
     const PairSummary pairs = summarizePairOutcomes(iterations_);
@@ -130,7 +119,7 @@ bool NonSexedMode::endSet(const IterationPlace& place, ModeIteration& last) {
         writeSummary(summary_.out(), facts_, setLoci_, iterations_, decisions);
     }
     if (s_.strategy == LociStrategy::CumulativeSequence) sequenceRows_.push_back(sequenceRow(decisions));
-    if (fullSet(set)) writeConfidence(set);
+    if (place.role.allLoci) writeConfidence(set);
     const int lociInSet =
         static_cast<int>(std::count_if(set.used.begin(), set.used.end(), [](int u) { return u != 0; }));
     tables_.add(nonSexedFigures(iterations_, facts_.counts, decisions, lociInSet, setLociNames(set)));

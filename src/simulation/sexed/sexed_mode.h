@@ -61,9 +61,7 @@ class SexedMode : public RunWriting, public IterationDrawing {
     Status startCumulative(bool& steppingError);
     Status startSubsets(bool& steppingError);
     void startTables(bool subsets);
-    void endChosenLoci();
-    void endCumulativeStep(int step);
-    bool endSubset(int size);
+    bool endSubset();
     Status commitSteppingError();
     Status commitCompleted();
     Status committed(std::vector<SexedOutputFiles::Id> dropped);

@@ -9,29 +9,19 @@
 
 namespace kivra {
 
-// What the set writes while its iterations are merged: the chosen loci and the last step of a
-// sequence describe their iterations one by one; the full set of loci gives the confidence levels.
+// What the set writes while its iterations are merged: the sets that the files describe iteration by
+// iteration, the confidence in named parents over every locus; the loci of the set in the files.
 void SexedMode::startSet(const IterationPlace& place) {
     const LociSet& set = place.set;
-    const bool full = set.size == mergeShape_.locusCount;
     setWrites_ = LociSetWrites{};
-    switch (shape_) {
-        case Shape::ChosenLoci:
-            setWrites_.iterationLines = setWrites_.detailedBlocks = setWrites_.chosenLociHeaders = true;
-            setWrites_.calibrates = true;
-            break;
-        case Shape::Cumulative:
-            writeSequenceStepLine(run_.files[SexedOutputFiles::Sequence], mergeShape_, s_.loci, set.size);
-            useLociSet(mergeShape_, set, s_.strategy);
-            setWrites_.iterationLines = setWrites_.detailedBlocks = setWrites_.calibrates = full;
-            break;
-        case Shape::Subsets:
-            if (place.sizeStarts) writeSizeBanners(set.size);
-            useLociSet(mergeShape_, set, s_.strategy);
-            writeSubsetLines();
-            setWrites_.calibrates = full;
-            break;
-    }
+    setWrites_.iterationLines = setWrites_.detailedBlocks = place.role.describesIterations;
+    setWrites_.calibrates = place.role.allLoci;
+    setWrites_.chosenLociHeaders = shape_ == Shape::ChosenLoci;
+    if (shape_ == Shape::Cumulative)
+        writeSequenceStepLine(run_.files[SexedOutputFiles::Sequence], mergeShape_, s_.loci, set.size);
+    if (shape_ == Shape::Subsets && place.sizeStarts) writeSizeBanners(set.size);
+    useLociSet(mergeShape_, set, s_.strategy);
+    if (shape_ == Shape::Subsets) writeSubsetLines();
     outcome_ = LociSetOutcome{};
     outcome_.statistics.classCounts = run_.facts.classCounts;
 }
@@ -58,6 +48,8 @@ void SexedMode::merge(const IterationPlace&, ModeIteration& iteration) {
     mergeIteration(static_cast<SexedIteration&>(iteration).work);
 }
 
+// The figures of the set: a row of the sequence table, the rows of a subset, the results of the sets
+// the files describe, the critical values of the confidence levels over every locus, the tidy tables.
 bool SexedMode::endSet(const IterationPlace& place, ModeIteration& last) {
     auto& it = static_cast<SexedIteration&>(last);
     outcome_.statistics.decisions.finish();
@@ -66,40 +58,21 @@ bool SexedMode::endSet(const IterationPlace& place, ModeIteration& last) {
         outcome_.offspringCatalogue = std::move(it.offspring);
         outcome_.tableCatalogue = std::move(it.table);
     }
-    switch (shape_) {
-        case Shape::ChosenLoci:
-            endChosenLoci();
-            return false;
-        case Shape::Cumulative:
-            endCumulativeStep(place.set.size);
-            return false;
-        case Shape::Subsets:
-            return endSubset(place.set.size);
+    if (shape_ == Shape::Cumulative)
+        sequenceRows_.push_back(sequenceRow(outcome_.statistics.decisions, outcome_.estimates));
+    if (shape_ == Shape::Subsets) {
+        writeSubsetsSummaryRows(run_.files[SexedOutputFiles::Summary], outcome_.statistics.decisions,
+                                outcome_.estimates);
+        writeLociSetSummaries();
     }
-    return false;
+    if (place.role.describesIterations) writeRunResults();
+    if (place.role.allLoci) writeConfidence();
+    addFigures(usedLocusCount(), shape_ == Shape::Cumulative ? sequenceLoci(place.set.size) : usedLoci());
+    return shape_ == Shape::Subsets && endSubset();
 }
 
-void SexedMode::endChosenLoci() {
-    writeRunResults();
-    writeConfidence();
-    addFigures(usedLocusCount(), usedLoci());
-}
-
-void SexedMode::endCumulativeStep(int step) {
-    sequenceRows_.push_back(sequenceRow(outcome_.statistics.decisions, outcome_.estimates));
-    if (step == mergeShape_.locusCount) {
-        writeRunResults();
-        writeConfidence();
-    }
-    addFigures(step, sequenceLoci(step));
-}
-
-bool SexedMode::endSubset(int size) {
-    if (setWrites_.calibrates) writeConfidence();
-    writeSubsetsSummaryRows(run_.files[SexedOutputFiles::Summary], outcome_.statistics.decisions,
-                            outcome_.estimates);
-    writeLociSetSummaries();
-    addFigures(size, usedLoci());
+// The allele counts of the subset's last iteration; whether it reaches the minimal subsets' criterion.
+bool SexedMode::endSubset() {
     if (s_.keepTransmission) {
         TextWriter& matrices = run_.files[SexedOutputFiles::Matrices];
         matrices.endl();
