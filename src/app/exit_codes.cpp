@@ -17,18 +17,31 @@ int exitCodeOf(FailureKind kind) {
     return ExitInputError;
 }
 
-int exitCodeOf(RunResult result) {
+FailureKind failureKindOf(RunResult result) {
     switch (result) {
-        case RunResult::Completed:
-            return ExitCompleted;
         case RunResult::SteppingError:
-            return ExitSteppingError;
+            return FailureKind::Stepping;
         case RunResult::InputError:
+            return FailureKind::Input;
         case RunResult::Failed:
+            // Most often a result file that could not be written; memory that ran out and an input the
+            // checks could not see end a run the same way, with the same exit code.
+            return FailureKind::Write;
         case RunResult::Cancelled:  // the command line stops a run by a signal instead
-            return ExitInputError;
+            return FailureKind::Interrupted;
+        case RunResult::Completed:
+            break;
     }
-    return ExitInputError;
+    return FailureKind::Input;
+}
+
+int exitCodeOf(RunResult result) {
+    return result == RunResult::Completed ? ExitCompleted : exitCodeOf(failureKindOf(result));
+}
+
+Status runEnd(RunResult result, std::string message) {
+    if (result == RunResult::Completed) return {};
+    return Failure{failureKindOf(result), std::move(message)};
 }
 
 int exitCodeOf(const Status& end) {

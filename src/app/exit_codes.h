@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "model/status.h"
 
@@ -17,6 +18,10 @@ inline constexpr int ExitSteppingError = 3;
 // instead (app/interruption.h).
 int exitCodeOf(FailureKind kind);
 int exitCodeOf(RunResult result);
+// The kind of failure of a run that did not complete.
+FailureKind failureKindOf(RunResult result);
+// How a run ended as a result: ok when it completed, else the failure of its kind with its message.
+Status runEnd(RunResult result, std::string message);
 // 0 when ok, else the exit code of its failure.
 int exitCodeOf(const Status& end);
 

@@ -19,7 +19,8 @@ Status createProjectFolder(const std::string& projectName) {
     const std::string reason = created                                    ? created.message()
                                : std::filesystem::exists(projectName, ec) ? "a file of that name exists"
                                                                           : "it could not be made";
-    return Status::error("Cannot create the project folder: " + projectName + " (" + reason + ")");
+    return Status::error("Cannot create the project folder: " + projectName + " (" + reason + ")",
+                         FailureKind::Write);
 }
 
 std::string checkProjectName(const std::string& projectName) {

@@ -144,12 +144,16 @@ Status passed(const CheckOutcome& check) {
     return Failure{FailureKind::Input, check.message};
 }
 
-int reportOutcome(const SimulationOutcome& outcome, std::ostream& out, std::ostream& err) {
-    const bool ended = outcome.result == RunResult::Completed || outcome.result == RunResult::SteppingError;
-    (ended ? out : err) << outcome.message << '\n';
-    if (outcome.result == RunResult::Completed && outcome.answer)
+Status simulationEnd(const SimulationOutcome& outcome, std::ostream& out) {
+    if (outcome.result != RunResult::Completed) return runEnd(outcome.result, outcome.message);
+    out << outcome.message << '\n';
+    if (outcome.answer)
         for (const std::string& line : subsetAnswerLines(*outcome.answer)) out << line << '\n';
-    return exitCodeOf(outcome.result);
+    return {};
+}
+
+int reportOutcome(const SimulationOutcome& outcome, std::ostream& out, std::ostream& err) {
+    return reportEnd(simulationEnd(outcome, out), out, err);
 }
 
 }  // namespace kivra

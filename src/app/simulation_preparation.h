@@ -59,8 +59,10 @@ void removeFolderOfRefusedRun(const std::string& project, bool folderMade);
 // A check of a form as an input failure (whose message may be empty) when it did not pass.
 Status passed(const CheckOutcome& check);
 
-// The final message of a run on out (errors on err) and the exit code; a subsets run adds its answer
-// (how many loci, and which).
+// How a run ended: when it completed, its final message on out, and for a subsets run its answer (how
+// many loci, and which); else its failure.
+Status simulationEnd(const SimulationOutcome& outcome, std::ostream& out);
+// The end of a run as the command line reports it (app/exit_codes.h); its exit code.
 int reportOutcome(const SimulationOutcome& outcome, std::ostream& out, std::ostream& err);
 
 }  // namespace kivra

@@ -44,7 +44,7 @@ Status confirmSimulationFirstForm(const std::string& projectName, const std::str
     // The file forms learn the number of loci from the scratch file: without it they cannot check.
     if (Status st = writeLociScratch(lociFile); !st) return st;
     if (!createProjectFolder(projectName))
-        return Status::error("Cannot create the project folder: " + projectName);
+        return Status::error("Cannot create the project folder: " + projectName, FailureKind::Write);
     TokenCache files;
     return readLocusNames(lociFile, data, files);
 }

@@ -11,6 +11,7 @@
 #include "allocation/confidence_levels.h"
 #include "allocation/loci_choice.h"
 #include "app/allocation_setup.h"
+#include "app/exit_codes.h"
 #include "app/option_values.h"
 #include "app/pedigree_table_path.h"
 #include "app/progress_line.h"
@@ -148,43 +149,38 @@ Status confirmAllocation(const AllocateOptions& o, RunSettings& s, ParentageData
     return confirmAllocationSetup(o.project, s.lociFile, data, setupFiles);
 }
 
-// The final message of the run on out (its warnings and failures on err) and its exit code.
-int reportAllocation(const AllocationOutcome& outcome, std::ostream& out, std::ostream& err) {
-    switch (outcome.result) {
-        case RunResult::Completed:
-            for (const std::string& w : outcome.warnings) err << w << '\n';
-            for (const std::string& line : outcome.report) out << line << '\n';
-            out << outcome.message << '\n';
-            break;
-        case RunResult::SteppingError:
-            out << outcome.message << '\n';
-            break;
-        case RunResult::InputError:
-        case RunResult::Failed:
-        case RunResult::Cancelled:  // the command line stops a run by a signal instead
-            err << outcome.message << '\n';
-            break;
-    }
-    return exitCodeOf(outcome.result);
+// How the run ended: when it completed, its warnings on err, its report and final message on out;
+// else its failure.
+Status allocationEnd(const AllocationOutcome& outcome, std::ostream& out, std::ostream& err) {
+    if (outcome.result != RunResult::Completed) return runEnd(outcome.result, outcome.message);
+    for (const std::string& w : outcome.warnings) err << w << '\n';
+    for (const std::string& line : outcome.report) out << line << '\n';
+    out << outcome.message << '\n';
+    return {};
+}
+
+// The checks, then the run in the locked project folder.
+Status allocate(const AllocateOptions& o, std::ostream& out, std::ostream& err) {
+    Result<RunSettings> settings = allocationSettings(o);
+    if (!settings) return settings.failure();
+    RunSettings& s = settings.value();
+    auto data = std::make_unique<ParentageData>();
+    std::error_code ec;
+    const bool folderMade = !std::filesystem::exists(o.project, ec);
+    if (Status st = confirmAllocation(o, s, *data, err); !st) return st;
+    ProjectLock lock;
+    if (Status st = lock.acquire(o.project, o.project); !st) return st;
+    const AllocationOutcome outcome = runAllocation(*data, s);
+    lock.release();
+    // A simulation that does not fit is refused before any result.
+    if (outcome.result == RunResult::InputError) removeFolderOfRefusedRun(o.project, folderMade);
+    return allocationEnd(outcome, out, err);
 }
 
 }  // namespace
 
 int runAllocate(const AllocateOptions& o, std::ostream& out, std::ostream& err) {
-    Result<RunSettings> settings = allocationSettings(o);
-    if (!settings) return reportFailure(settings.failure(), err);
-    RunSettings& s = settings.value();
-    auto data = std::make_unique<ParentageData>();
-    std::error_code ec;
-    const bool folderMade = !std::filesystem::exists(o.project, ec);
-    if (Status st = confirmAllocation(o, s, *data, err); !st) return reportFailure(st.failure(), err);
-    ProjectLock lock;
-    if (Status st = lock.acquire(o.project, o.project); !st) return reportFailure(st.failure(), err);
-    const AllocationOutcome outcome = runAllocation(*data, s);
-    lock.release();
-    // A simulation that does not fit is refused before any result.
-    if (outcome.result == RunResult::InputError) removeFolderOfRefusedRun(o.project, folderMade);
-    return reportAllocation(outcome, out, err);
+    return reportEnd(allocate(o, out, err), out, err);
 }
 
 }  // namespace kivra::cli

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "app/allocation_setup.h"
+#include "app/exit_codes.h"
 #include "app/interruption.h"
 #include "app/project.h"
 #include "command_line/help_formatter.h"
@@ -42,10 +43,9 @@ CommandLine::CommandLine()
 }
 
 int CommandLine::run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    if (const std::string unknown = unknownSubcommandMessage(program_, argc, argv); !unknown.empty()) {
-        err << unknown << "\nRun with --help for more information.\n";
-        return ExitUsageError;
-    }
+    if (const std::string unknown = unknownSubcommandMessage(program_, argc, argv); !unknown.empty())
+        return reportEnd(Failure{FailureKind::Usage, unknown + "\nRun with --help for more information."},
+                         out, err);
     try {
         program_.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -55,8 +55,8 @@ int CommandLine::run(int argc, const char* const* argv, std::ostream& out, std::
     } catch (const CLI::CallForVersion& e) {
         return program_.exit(e, out, err);
     } catch (const CLI::ParseError& e) {
-        program_.exit(e, out, err);
-        return ExitUsageError;
+        program_.exit(e, out, err);  // prints the error
+        return exitCodeOf(FailureKind::Usage);
     }
     installInterruptHandlers();
     allocate_.commandLine = simulate_.commandLine = commandLineText(argc, argv);
@@ -66,10 +66,9 @@ int CommandLine::run(int argc, const char* const* argv, std::ostream& out, std::
         if (importCommand_->parsed()) return runImport(import_, out, err);
         if (lociCommand_->parsed()) return runLoci(loci_, out, err);
     } catch (const std::bad_alloc&) {
-        err << NotEnoughMemoryToRunMessage << '\n';
-        return ExitInputError;
+        return reportEnd(Failure{FailureKind::Memory, NotEnoughMemoryToRunMessage}, out, err);
     }
-    return ExitUsageError;
+    return exitCodeOf(FailureKind::Usage);  // the parse requires a command
 }
 
 }  // namespace kivra::cli

@@ -105,18 +105,17 @@ Status writeLociTables(const std::vector<GenotypeSetStatistics>& sets, const std
     for (auto [file, path] : {std::pair{&table, &tablePath}, std::pair{&frequencies, &frequencyPath}}) {
         errno = 0;
         file->open(path->string());
-        if (!file->isOpen()) return Failure{FailureKind::Write, cannotWriteMessage(path->string(), errno)};
+        if (!file->isOpen()) return writeFailure(path->string(), errno);
     }
     writeLocusStatisticsTable(table.writer(), sets);
     writeAlleleFrequencyTable(frequencies.writer(), sets);
     return commitResultFiles({&table, &frequencies}, {});
 }
 
-}  // namespace
-
-int runLoci(const LociOptions& o, std::ostream& out, std::ostream& err) {
+// The statistics of the genotype sets: the tables written, each set's table on out, warnings on err.
+Status lociStatistics(const LociOptions& o, std::ostream& out, std::ostream& err) {
     const Result<StatisticsSettings> settings = lociSettings(o);
-    if (!settings) return reportFailure(settings.failure(), err);
+    if (!settings) return settings.failure();
     GenotypeSetFiles files;
     files.lociFile = o.loci;
     files.parentsFile = o.parents;
@@ -126,8 +125,7 @@ int runLoci(const LociOptions& o, std::ostream& out, std::ostream& err) {
     files.offspringFile = o.offspring;
     std::vector<GenotypeSetStatistics> sets;
     std::vector<std::string> warnings;
-    if (Status st = computeLocusStatistics(files, settings.value(), sets, &warnings); !st)
-        return reportFailure(st.failure(), err);
+    if (Status st = computeLocusStatistics(files, settings.value(), sets, &warnings); !st) return st;
     for (const std::string& w : warnings) err << w << '\n';
 
     const std::filesystem::path tablePath(o.out);
@@ -135,11 +133,17 @@ int runLoci(const LociOptions& o, std::ostream& out, std::ostream& err) {
     if (Status st = writeLociTables(sets, tablePath, tablePath.parent_path() / AlleleFrequenciesFileName,
                                     table, frequencies);
         !st)
-        return reportFailure(st.failure(), err);
+        return st;
     for (std::size_t k = 0; k < sets.size(); ++k)
         out << (k ? "\n" : "") << terminalTable(sets[k], settings->seed);
     out << "\nWritten: " << table.path() << ", " << frequencies.path() << '\n';
-    return ExitCompleted;
+    return {};
+}
+
+}  // namespace
+
+int runLoci(const LociOptions& o, std::ostream& out, std::ostream& err) {
+    return reportEnd(lociStatistics(o, out, err), out, err);
 }
 
 }  // namespace kivra::cli

@@ -9,20 +9,29 @@
 
 namespace kivra::cli {
 
-int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
+namespace {
+
+// The checks, then the run in the locked project folder; its final message on out.
+Status simulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
     std::error_code ec;
     const bool folderMade = !std::filesystem::exists(o.project, ec);
     const Result<SimulationRequest> prepared = prepareSimulation(o, ProjectFolder::Create, err);
-    if (!prepared) return reportFailure(prepared.failure(), err);
+    if (!prepared) return prepared.failure();
     SimulationRequest request = prepared.value();
     ProjectLock lock;
-    if (Status st = lock.acquire(o.project, o.project); !st) return reportFailure(st.failure(), err);
+    if (Status st = lock.acquire(o.project, o.project); !st) return st;
     recordCommand(request, o.commandLine);
     printClockSeed(o, request.sexed ? request.sexedSettings.seed : request.nonSexed.seed, out);
     const SimulationOutcome outcome = runSimulation(request);
     lock.release();
     if (outcome.result == RunResult::Failed) removeFolderOfRefusedRun(o.project, folderMade);
-    return reportOutcome(outcome, out, err);
+    return simulationEnd(outcome, out);
+}
+
+}  // namespace
+
+int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
+    return reportEnd(simulate(o, out, err), out, err);
 }
 
 }  // namespace kivra::cli

@@ -14,13 +14,14 @@ Status writeOutputFiles(const std::string& dir, const std::vector<OutputFile>& f
     written.clear();
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (!fs::is_directory(dir)) return Status::error("Cannot create folder " + dir);
+    if (!fs::is_directory(dir)) return Status::error("Cannot create folder " + dir, FailureKind::Write);
     std::vector<std::unique_ptr<ResultFile>> results;
     std::vector<ResultFile*> all;
     for (const OutputFile& file : files) {
         results.push_back(std::make_unique<ResultFile>((fs::path(dir) / file.name).string()));
         ResultFile& result = *results.back();
-        if (!result.isOpen()) return Status::error("Cannot create file: " + result.path());
+        if (!result.isOpen())
+            return Status::error("Cannot create file: " + result.path(), FailureKind::Write);
         result.writer().text(file.content);
         all.push_back(&result);
     }

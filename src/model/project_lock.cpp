@@ -22,12 +22,12 @@ Status ProjectLock::acquire(const std::string& folder, const std::string& projec
     // is taken again on the file that has it now.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd < 0) return Status::error(cannotWriteMessage(path, errno));
+        if (fd < 0) return writeFailure(path, errno);
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
             ::close(fd);
             if (error == EWOULDBLOCK) return Status::error(projectInUseMessage(projectName));
-            return Status::error(cannotWriteMessage(path, error));
+            return writeFailure(path, error);
         }
         struct stat locked {
         }, named{};

@@ -63,6 +63,10 @@ std::string cannotWriteMessage(const std::string& path, int errorNumber) {
     return "Cannot write file: " + path + " (" + reason + ")";
 }
 
+Failure writeFailure(const std::string& path, int errorNumber) {
+    return {FailureKind::Write, cannotWriteMessage(path, errorNumber)};
+}
+
 ResultFile::ResultFile() : writer_(stream_) {}
 
 ResultFile::ResultFile(const std::string& path) : writer_(stream_) {
@@ -98,9 +102,9 @@ void ResultFile::close(bool toDisk) {
 
 Status ResultFile::status() const {
     if (!opened()) return {};
-    if (!created_) return Status::error("Cannot create file: " + path_);
-    if (writer_.failed()) return Status::error(cannotWriteMessage(path_, writer_.failureErrno()));
-    if (closeFailed_) return Status::error(cannotWriteMessage(path_, closeErrno_));
+    if (!created_) return Failure{FailureKind::Write, "Cannot create file: " + path_};
+    if (writer_.failed()) return writeFailure(path_, writer_.failureErrno());
+    if (closeFailed_) return writeFailure(path_, closeErrno_);
     return {};
 }
 
@@ -109,7 +113,7 @@ Status ResultFile::moveIntoPlace() {
     if (::rename(temporaryPath().c_str(), path_.c_str()) != 0) {
         const int error = errno;
         discard();
-        return Status::error(cannotWriteMessage(path_, error));
+        return writeFailure(path_, error);
     }
     markMoved();
     return {};
@@ -205,7 +209,7 @@ Status commitTargets(std::vector<CommitTarget>& targets) {
     for (CommitTarget& t : targets) {
         if (const int error = setAside(t); error != 0) {
             rollBack(targets);
-            return Status::error(cannotWriteMessage(t.path, error));
+            return writeFailure(t.path, error);
         }
     }
     for (CommitTarget& t : targets) {
@@ -213,7 +217,7 @@ Status commitTargets(std::vector<CommitTarget>& targets) {
             if (::rename(t.incoming->temporaryPath().c_str(), t.path.c_str()) != 0) {
                 const int error = errno;
                 rollBack(targets);
-                return Status::error(cannotWriteMessage(t.path, error));
+                return writeFailure(t.path, error);
             }
             t.placed = true;
             t.incoming->markMoved();
@@ -221,7 +225,7 @@ Status commitTargets(std::vector<CommitTarget>& targets) {
             if (::unlink(t.path.c_str()) != 0 && errno != ENOENT) {
                 const int error = errno;
                 rollBack(targets);
-                return Status::error(cannotWriteMessage(t.path, error));
+                return writeFailure(t.path, error);
             }
             t.removed = true;
         }
@@ -287,7 +291,7 @@ Status commitResultFiles(const std::vector<ResultFile*>& files, const std::vecto
     commitsRunning.fetch_add(1);
     if (interrupted.load()) {
         commitsRunning.fetch_sub(1);
-        return Status::error("The run was interrupted");
+        return Status::error("The run was interrupted", FailureKind::Interrupted);
     }
     Status result = commitTargets(targets);
     commitsRunning.fetch_sub(1);
@@ -298,13 +302,13 @@ Status commitResultFiles(const std::vector<ResultFile*>& files, const std::vecto
 Status writeWholeFile(const std::string& path, const std::string& bytes) {
     errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return Status::error(cannotWriteMessage(path, errno));
+    if (!out) return writeFailure(path, errno);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
     const int writeErrno = errno;
-    if (!out) return Status::error(cannotWriteMessage(path, writeErrno));
+    if (!out) return writeFailure(path, writeErrno);
     out.close();
-    if (out.fail()) return Status::error(cannotWriteMessage(path, errno));
+    if (out.fail()) return writeFailure(path, errno);
     return {};
 }
 

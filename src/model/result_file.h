@@ -93,6 +93,8 @@ Status commitResultFiles(const std::vector<ResultFile*>& files, const std::vecto
 
 // "Cannot write file: <path> (<reason>)" for a system error number (0: no reason given).
 std::string cannotWriteMessage(const std::string& path, int errorNumber);
+// That message as a write failure.
+Failure writeFailure(const std::string& path, int errorNumber);
 
 // Writes a whole small file directly (no temporary name), checked.
 Status writeWholeFile(const std::string& path, const std::string& bytes);

@@ -35,15 +35,15 @@ int runProgram(int argc, char** argv, int rank) {
     try {
         program.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        const int code = program.exit(e, out, err);
-        return code == 0 ? 0 : ExitUsageError;
+        const int code = program.exit(e, out, err);  // help and version end with 0
+        return code == 0 ? ExitCompleted : exitCodeOf(FailureKind::Usage);
     }
     if (rank == 0) installInterruptHandlers();
     options.commandLine = commandLineText(argc, argv);
 
     MPI_Comm comm;
     MPI_Comm_dup(MPI_COMM_WORLD, &comm);
-    int code = ExitInputError;
+    int code = exitCodeOf(FailureKind::Memory);
     try {
         // Every rank must run with rank 0's options, but for its threads, which suit its machine.
         std::string arguments;
@@ -59,7 +59,7 @@ int runProgram(int argc, char** argv, int rank) {
         std::cerr << (rank == 0 ? std::string(NotEnoughMemoryToRunMessage)
                                 : mpi::rankFailure(rank, mpi::hostName(), NotEnoughMemoryToRunMessage))
                   << std::endl;
-        MPI_Abort(MPI_COMM_WORLD, ExitInputError);
+        MPI_Abort(MPI_COMM_WORLD, exitCodeOf(FailureKind::Memory));
     }
     MPI_Comm_free(&comm);
     return code;
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         // Open MPI would fail in MPI_Init with a page of text from every task.
         if (kivra::mpi::firstTaskOfStep(kivra::mpi::processEnvironment))
             std::cerr << kivra::mpi::SrunWithoutPmixMessage << std::endl;
-        return kivra::ExitInputError;
+        return kivra::exitCodeOf(kivra::FailureKind::Input);
     }
     int provided = MPI_THREAD_SINGLE;
     MPI_Init_thread(&argc, &argv, MPI_THREAD_FUNNELED, &provided);
@@ -81,9 +81,11 @@ int main(int argc, char** argv) {
     int code = 0;
     if (provided < MPI_THREAD_FUNNELED) {
         // The merge and the workers run on threads of their own beside the thread that talks to MPI.
-        if (rank == 0)
-            std::cerr << "kivra-mpi needs an MPI library that allows threads (MPI_THREAD_FUNNELED)\n";
-        code = kivra::ExitInputError;
+        const kivra::Failure refused{
+            kivra::FailureKind::Input,
+            "kivra-mpi needs an MPI library that allows threads (MPI_THREAD_FUNNELED)"};
+        std::ostringstream nowhere;
+        code = kivra::reportFailure(refused, rank == 0 ? std::cerr : nowhere);
     } else {
         code = runProgram(argc, argv, rank);
     }

@@ -3,17 +3,17 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "app/exit_codes.h"
 #include "mpi/cluster_command_line.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: kivra-mpi-manual-page EXAMPLES_FOLDER\n";
-        return 2;
-    }
+    if (argc != 2)
+        return kivra::reportFailure(
+            {kivra::FailureKind::Usage, "usage: kivra-mpi-manual-page EXAMPLES_FOLDER"}, std::cerr);
     CLI::App program(kivra::mpi::clusterProgramDescription(), "kivra-mpi");
     kivra::SimulateOptions options;
     kivra::mpi::ClusterOptions cluster;
     kivra::mpi::addClusterCommandLine(program, options, cluster);
     kivra::command_line::writeManualPage(program, kivra::mpi::kivraMpiManualPage(argv[1]), std::cout);
-    return std::cout.good() ? 0 : 1;
+    return std::cout.good() ? kivra::ExitCompleted : kivra::exitCodeOf(kivra::FailureKind::Write);
 }

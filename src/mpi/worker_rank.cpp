@@ -4,6 +4,7 @@
 #include <iostream>
 #include <mutex>
 
+#include "app/exit_codes.h"
 #include "model/parallel_tasks.h"
 #include "mpi/channel.h"
 #include "mpi/coordinator.h"
@@ -82,7 +83,6 @@ void work(IterationWorker& worker, WorkQueue& queue, int rank, const std::string
     (void)worker.workBlocks(feed);
 }
 
-
 // The worker on a thread of its own; a failure to start it goes to rank 0.
 void startWorker(TaskGroup& working, IterationWorker* worker, WorkQueue& queue, int rank,
                  const std::string& host) {
@@ -148,7 +148,7 @@ void serveRun(MPI_Comm comm, int rank, const std::string& host, IterationWorker*
             const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(silenceLimit).count();
             std::cerr << rankFailure(0, rankZeroHost, "no answer for " + std::to_string(seconds) + " s")
                       << std::endl;
-            MPI_Abort(comm, 1);
+            MPI_Abort(comm, exitCodeOf(FailureKind::Input));
         }
         bool busy = readRankZero(channel, queue, rank, host, stopped, lastHeard);
         for (auto& [tag, bytes] : queue.ready(pause)) {

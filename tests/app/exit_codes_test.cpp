@@ -53,5 +53,45 @@ TEST(ExitCodes, OfEveryFailureAndEveryEndOfARun) {
     EXPECT_EQ(err.str(), "--seed: 'x' is not a whole number\n") << "an empty message prints nothing";
 }
 
+TEST(ExitCodes, TheEndOfACommandIsReportedInOnePlace) {
+    struct Case {
+        Status end;
+        int code;
+        std::string out, err;
+    };
+    const Case cases[] = {
+        {Status(), 0, "", ""},
+        {Status::error("Cannot write file: x (No space left on device)", FailureKind::Write), 1, "",
+         "Cannot write file: x (No space left on device)\n"},
+        {Status::error("Unknown subcommand 'x'", FailureKind::Usage), 2, "", "Unknown subcommand 'x'\n"},
+        // A stepping failure's message is the run's final message: it goes where the final message goes.
+        {Status::error("Allele sizes not in step", FailureKind::Stepping), 3, "Allele sizes not in step\n",
+         ""},
+        {Status::error("", FailureKind::Input), 1, "", ""},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(reportEnd(c.end, out, err), c.code) << c.end.message();
+        EXPECT_EQ(out.str(), c.out);
+        EXPECT_EQ(err.str(), c.err);
+        EXPECT_EQ(exitCodeOf(c.end), c.code);
+    }
+}
+
+TEST(ExitCodes, TheEndOfARunAsAResult) {
+    EXPECT_TRUE(runEnd(RunResult::Completed, "Calculations completed!").ok());
+    const std::pair<RunResult, FailureKind> ends[] = {{RunResult::SteppingError, FailureKind::Stepping},
+                                                      {RunResult::InputError, FailureKind::Input},
+                                                      {RunResult::Failed, FailureKind::Write},
+                                                      {RunResult::Cancelled, FailureKind::Interrupted}};
+    for (const auto& [end, kind] : ends) {
+        const Status failure = runEnd(end, "why");
+        ASSERT_FALSE(failure.ok());
+        EXPECT_EQ(failure.kind(), kind);
+        EXPECT_EQ(failure.message(), "why");
+        EXPECT_EQ(exitCodeOf(failure), exitCodeOf(end)) << "a run's end and its result give one exit code";
+    }
+}
+
 }  // namespace
 }  // namespace kivra

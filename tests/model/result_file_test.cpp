@@ -90,6 +90,7 @@ TEST(ResultFile, AFailedWriteIsReportedAndNothingIsMoved) {
     }
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.message(), "Cannot write file: " + full + " (File too large)");
+    EXPECT_EQ(status.kind(), FailureKind::Write);
     EXPECT_EQ(readBytes(fine), "earlier");
     EXPECT_FALSE(fs::exists(full));
     EXPECT_FALSE(fs::exists(ResultFile::temporaryPathOf(fine)));
@@ -109,6 +110,7 @@ TEST(ResultFile, AFailureAtClosingIsReported) {
     }
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.message(), "Cannot write file: " + path + " (File too large)");
+    EXPECT_EQ(status.kind(), FailureKind::Write);
 }
 
 TEST(ResultFile, AFileThatCannotBeCreatedIsReported) {
@@ -117,7 +119,9 @@ TEST(ResultFile, AFileThatCannotBeCreatedIsReported) {
     ResultFile file(path);
     EXPECT_FALSE(file.isOpen());
     file.writer().text("lost");
-    EXPECT_EQ(commitResultFiles({&file}, {}).message(), "Cannot create file: " + path);
+    const Status status = commitResultFiles({&file}, {});
+    EXPECT_EQ(status.message(), "Cannot create file: " + path);
+    EXPECT_EQ(status.kind(), FailureKind::Write);
 }
 
 TEST(WriteWholeFile, WritesOrSaysWhyNot) {
@@ -125,8 +129,9 @@ TEST(WriteWholeFile, WritesOrSaysWhyNot) {
     const auto path = dir.write("scratch.txt", "much longer earlier content");
     ASSERT_TRUE(writeWholeFile(path, "L1 L2 ").ok());
     EXPECT_EQ(readBytes(path), "L1 L2 ");
-    EXPECT_EQ(writeWholeFile("/dev/full", "L1 L2 ").message(),
-              "Cannot write file: /dev/full (No space left on device)");
+    const Status full = writeWholeFile("/dev/full", "L1 L2 ");
+    EXPECT_EQ(full.message(), "Cannot write file: /dev/full (No space left on device)");
+    EXPECT_EQ(full.kind(), FailureKind::Write);
     EXPECT_EQ(writeWholeFile(dir.file("none/scratch.txt"), "").message(),
               "Cannot write file: " + dir.file("none/scratch.txt") + " (No such file or directory)");
 }
