@@ -18,26 +18,33 @@
 #include "simulation/nonsexed/nonsexed_iteration.h"
 #include "simulation/nonsexed/nonsexed_result_writers.h"
 #include "simulation/nonsexed/nonsexed_simulation_settings.h"
+#include "simulation/run_files.h"
 #include "simulation/simulation_mode.h"
 #include "simulation/simulation_tables.h"
 
 namespace kivra::nonsexed {
 
-// A result file of the run, created (under its temporary name) when first written to: the subset
-// strategies write a file only once it has something to hold.
-class RunFile {
-  public:
-    void setPath(std::string path) { path_ = std::move(path); }
-    TextWriter& out() {
-        if (!file_.opened()) file_.open(path_);
-        return file_.writer();
-    }
-    bool opened() const { return file_.opened(); }
-    ResultFile* file() { return &file_; }
-
-  private:
-    ResultFile file_;
-    std::string path_;
+// The files of a non-sexed run, in the order the run's record lists them.
+struct NonSexedFiles {
+    enum Id {
+        Global,
+        Partial0,  // two collected parents, then one, then none
+        Partial1,
+        Partial2,
+        Summary,
+        Detailed,
+        Service,
+        Matrices,
+        Sequence,
+        SteppingError,
+        Confidence,
+        SummaryTable,
+        SubsetRanking,
+        SubsetSummary,
+        PseudoCollected,
+        Uncollected,
+        PseudoOffspring,
+    };
 };
 
 // A non-sexed iteration in the pipeline: what the drawing made and what the allocation gave.
@@ -82,7 +89,6 @@ class NonSexedMode : public RunWriting, public IterationDrawing {
     Status checkPools() const;
     Status loadSetup(const std::array<int, MaxLoci>& used, ParentageData& table);
     std::vector<UsedLocus> usedLoci(const std::array<int, MaxLoci>& used, const AlleleTable& ladder) const;
-    void setPaths();
     void startTables();
     Status commitFiles();
     LociSet setupLoci() const;
@@ -106,9 +112,7 @@ class NonSexedMode : public RunWriting, public IterationDrawing {
     AlleleTable ladder_{};
     bool stepping_ = false;
 
-    RunFile global_, partial_[OriginClassCount], summary_, detailed_, service_, matrices_, sequence_,
-        steppingFile_, pseudoCollectedFile_, uncollectedFile_, pseudoOffspringFile_, confidenceFile_,
-        summaryTable_, subsetRanking_, subsetSummary_;
+    RunFiles files_;
     SimulationTables tables_;
     bool keep_[OriginClassCount] = {true, true, true};
 

@@ -20,11 +20,11 @@ namespace kivra::nonsexed {
 void NonSexedMode::startSet(const IterationPlace& place) {
     if (!runsSubsets(s_.strategy) || !place.sizeStarts) return;
     const int size = place.set.size;
-    writeSizeBanner(global_.out(), BannerFile::Results, size);
+    writeSizeBanner(files_[NonSexedFiles::Global], BannerFile::Results, size);
     for (int c = 0; c < OriginClassCount; ++c)
-        if (keep_[c]) writeSizeBanner(partial_[c].out(), BannerFile::Results, size);
-    if (s_.keepMatrices) writeSizeBanner(matrices_.out(), BannerFile::Matrices, size);
-    writeSizeBanner(summary_.out(), BannerFile::Summary, size);
+        if (keep_[c]) writeSizeBanner(files_[NonSexedFiles::Partial0 + c], BannerFile::Results, size);
+    if (s_.keepMatrices) writeSizeBanner(files_[NonSexedFiles::Matrices], BannerFile::Matrices, size);
+    writeSizeBanner(files_[NonSexedFiles::Summary], BannerFile::Summary, size);
 }
 
 void NonSexedMode::merge(const IterationPlace& place, ModeIteration& iteration) {
@@ -33,9 +33,10 @@ void NonSexedMode::merge(const IterationPlace& place, ModeIteration& iteration) 
     const IterationResult& r = it.result;
     const LociSet& set = place.set;
     if (job.firstOfSet) startSetLoci(job, set);
-    if (job.printMatrices) matrices_.out().text(job.productionMatrices).text(r.allocationMatrices);
+    if (job.printMatrices)
+        files_[NonSexedFiles::Matrices].text(job.productionMatrices).text(r.allocationMatrices);
     // Subsets make the service file with its first trace: a run without pseudo-offspring has none.
-    if (s_.writeServiceFile && !r.traces.empty()) service_.out().text(r.traces);
+    if (s_.writeServiceFile && !r.traces.empty()) files_[NonSexedFiles::Service].text(r.traces);
 
     const IterationValues v = scoreIteration(r, facts_.counts, facts_.p);
     iterations_.push_back(v);
@@ -45,12 +46,12 @@ void NonSexedMode::merge(const IterationPlace& place, ModeIteration& iteration) 
     }
     const int number = job.iteration + 1;
     if (place.role.describesIterations) {
-        writeGlobalResultsIteration(global_.out(), number, v.globalPairs);
+        writeGlobalResultsIteration(files_[NonSexedFiles::Global], number, v.globalPairs);
         for (int c = 0; c < OriginClassCount; ++c)
             if (keep_[c])
-                writePartialResultsIteration(partial_[c].out(), number, static_cast<OriginClass>(c),
-                                             v.pairs[c]);
-        writeDetailedSummaryIteration(detailed_.out(), number, facts_.counts, v);
+                writePartialResultsIteration(files_[NonSexedFiles::Partial0 + c], number,
+                                             static_cast<OriginClass>(c), v.pairs[c]);
+        writeDetailedSummaryIteration(files_[NonSexedFiles::Detailed], number, facts_.counts, v);
     }
     if (job.lastOfSet) {  // the only iterations whose texts are made
         lastPseudoCollected_ = job.pseudoCollectedText;
@@ -66,18 +67,18 @@ void NonSexedMode::startSetLoci(const IterationJob& job, const LociSet& set) {
     iterations_.clear();
     setLoci_ = usedLoci(set.used, job.table->alleleLadder);
     if (runsSubsets(s_.strategy)) {
-        writeChoiceOfLociLine(global_.out(), setLoci_);
+        writeChoiceOfLociLine(files_[NonSexedFiles::Global], setLoci_);
         for (int c = 0; c < OriginClassCount; ++c)
-            if (keep_[c]) writeChoiceOfLociLine(partial_[c].out(), setLoci_);
-        if (s_.keepMatrices) writeChoiceOfLociLine(matrices_.out(), setLoci_);
-        writeSummaryChoiceOfLoci(summary_.out(), setLoci_);
+            if (keep_[c]) writeChoiceOfLociLine(files_[NonSexedFiles::Partial0 + c], setLoci_);
+        if (s_.keepMatrices) writeChoiceOfLociLine(files_[NonSexedFiles::Matrices], setLoci_);
+        writeSummaryChoiceOfLoci(files_[NonSexedFiles::Summary], setLoci_);
     }
     if (s_.strategy == LociStrategy::CumulativeSequence) {
         std::vector<UsedLocus> ordered;
         for (int position = 1; position <= set.size; ++position)
             for (int l = 0; l < locusCount_; ++l)
                 if (s_.loci.sequenceIndices[l] == position) ordered.push_back({s_.locusNames[l], 0});
-        writeSequenceStep(sequence_.out(), set.size, ordered);
+        writeSequenceStep(files_[NonSexedFiles::Sequence], set.size, ordered);
     }
 }
 
@@ -106,17 +107,20 @@ bool NonSexedMode::endSet(const IterationPlace& place, ModeIteration& last) {
     const PairSummary pairs = summarizePairOutcomes(iterations_);
     if (subsets || described) {
         for (int c = 0; c < OriginClassCount; ++c)
-            if (keep_[c]) writePartialResultsEnd(partial_[c].out(), static_cast<OriginClass>(c), pairs);
-        writeGlobalResultsEnd(global_.out(), pairs);
+            if (keep_[c])
+                writePartialResultsEnd(files_[NonSexedFiles::Partial0 + c], static_cast<OriginClass>(c),
+                                       pairs);
+        writeGlobalResultsEnd(files_[NonSexedFiles::Global], pairs);
     }
     if (subsets) {
-        writeSubsetSummaryRows(summary_.out(), decisions);
+        writeSubsetSummaryRows(files_[NonSexedFiles::Summary], decisions);
         if (s_.keepMatrices)
-            reportCatalogue(matrices_.out(), *job.table, job.tableCatalogue, AllocationCatalogueTitle);
+            reportCatalogue(files_[NonSexedFiles::Matrices], *job.table, job.tableCatalogue,
+                            AllocationCatalogueTitle);
         reached = s_.strategy == LociStrategy::MinimalSubsets &&
                   criterionReached(decisions.anyCorrect, s_.criterion);
     } else if (described) {
-        writeSummary(summary_.out(), facts_, setLoci_, iterations_, decisions);
+        writeSummary(files_[NonSexedFiles::Summary], facts_, setLoci_, iterations_, decisions);
     }
     if (s_.strategy == LociStrategy::CumulativeSequence) sequenceRows_.push_back(sequenceRow(decisions));
     if (place.role.allLoci) writeConfidence(set);
@@ -127,7 +131,7 @@ bool NonSexedMode::endSet(const IterationPlace& place, ModeIteration& last) {
 }
 
 void NonSexedMode::writeCriterionReached(int size) {
-    writeSuccessLine(summary_.out(), s_.criterion, size);
+    writeSuccessLine(files_[NonSexedFiles::Summary], s_.criterion, size);
 }
 
 void NonSexedMode::writeConfidence(const LociSet& set) {
@@ -142,7 +146,7 @@ void NonSexedMode::writeConfidence(const LociSet& set) {
     t.errorLoci = calibration_.errorLoci();
     t.definedLoci = calibration_.definedLoci();
     t.rows = calibration_.rows();
-    confidenceFile_.out().text(confidenceTableText(t));
+    files_[NonSexedFiles::Confidence].text(confidenceTableText(t));
     confidenceWritten_ = true;
 }
 

@@ -116,31 +116,36 @@ std::vector<UsedLocus> NonSexedMode::usedLoci(const std::array<int, MaxLoci>& us
     return loci;
 }
 
-void NonSexedMode::setPaths() {
-    const NonSexedSimulationPaths& p = s_.paths;
-    global_.setPath(p.globalResults);
-    partial_[0].setPath(p.partialTwoCollected);
-    partial_[1].setPath(p.partialOneCollected);
-    partial_[2].setPath(p.partialNoCollected);
-    summary_.setPath(p.summary);
-    detailed_.setPath(p.detailedSummary);
-    service_.setPath(p.service);
-    matrices_.setPath(p.matrices);
-    sequence_.setPath(p.sequenceResults);
-    steppingFile_.setPath(p.steppingError);
-    pseudoCollectedFile_.setPath(p.pseudoCollectedParents);
-    uncollectedFile_.setPath(p.uncollectedParents);
-    pseudoOffspringFile_.setPath(p.pseudoOffspring);
-    confidenceFile_.setPath(p.confidence);
-    summaryTable_.setPath(p.summaryTable);
-    subsetRanking_.setPath(p.subsetRanking);
-    subsetSummary_.setPath(p.subsetSummary);
+namespace {
+
+// The paths of the files of the run, in the order of NonSexedFiles.
+std::vector<std::string> filePaths(const NonSexedSimulationPaths& p) {
+    return {p.globalResults,
+            p.partialTwoCollected,
+            p.partialOneCollected,
+            p.partialNoCollected,
+            p.summary,
+            p.detailedSummary,
+            p.service,
+            p.matrices,
+            p.sequenceResults,
+            p.steppingError,
+            p.confidence,
+            p.summaryTable,
+            p.subsetRanking,
+            p.subsetSummary,
+            p.pseudoCollectedParents,
+            p.uncollectedParents,
+            p.pseudoOffspring};
 }
+
+}  // namespace
 
 // The tidy tables are part of every run's set of files: the subset tables of another strategy are
 // created only to be dropped, so that those of an earlier run in the folder go.
 void NonSexedMode::startTables() {
-    tables_.start(&summaryTable_.out(), &subsetRanking_.out(), &subsetSummary_.out());
+    tables_.start(&files_[NonSexedFiles::SummaryTable], &files_[NonSexedFiles::SubsetRanking],
+                  &files_[NonSexedFiles::SubsetSummary]);
 }
 
 LociSet NonSexedMode::setupLoci() const {
@@ -167,6 +172,7 @@ Status NonSexedMode::prepareFixedLadder(const LociSet& setup, ParentageData& tab
 NonSexedMode::NonSexedMode(const NonSexedSimulationSettings& s)
     : s_(s),
       pipeline_(pipelineSettingsOf(s, static_cast<int>(s.locusNames.size()))),
+      files_(filePaths(s.paths)),
       tables_(s.strategy, s.criterion, s.startSize, s.iterations) {}
 
 // The setup chain refuses these; a caller that skips it gets a message, not an endless run.
@@ -198,34 +204,35 @@ Status NonSexedMode::startChoiceOrSequence() {
     ParentageData& table = *setupTable_;
     if (Status st = prepareFixedLadder(setup, table); !st) return st;
 
-    setPaths();
     startTables();
-    for (int c = 0; c < OriginClassCount; ++c) partial_[c].out();
-    global_.out();
-    detailed_.out();
-    service_.out();
-    matrices_.out();
+    for (int c = 0; c < OriginClassCount; ++c) files_[NonSexedFiles::Partial0 + c];
+    files_[NonSexedFiles::Global];
+    files_[NonSexedFiles::Detailed];
+    files_[NonSexedFiles::Service];
+    files_[NonSexedFiles::Matrices];
     const std::vector<UsedLocus> loci = usedLoci(setup.used, ladder_);
-    writeGlobalResultsHeader(global_.out(), facts_, loci);
+    writeGlobalResultsHeader(files_[NonSexedFiles::Global], facts_, loci);
     for (int c = 0; c < OriginClassCount; ++c)
-        if (keep_[c]) writePartialResultsHeader(partial_[c].out(), facts_, static_cast<OriginClass>(c));
-    writeDetailedSummaryHeader(detailed_.out(), facts_, loci);
-    summary_.out();
+        if (keep_[c])
+            writePartialResultsHeader(files_[NonSexedFiles::Partial0 + c], facts_,
+                                      static_cast<OriginClass>(c));
+    writeDetailedSummaryHeader(files_[NonSexedFiles::Detailed], facts_, loci);
+    files_[NonSexedFiles::Summary];
     if (s_.writeServiceFile)
-        writeServiceHeader(service_.out(), inputCatalogue_.alleleValues, ladder_, locusCount_);
-    if (s_.keepMatrices) matrices_.out();
-    if (sequence) writeSequenceHeader(sequence_.out(), facts_);
+        writeServiceHeader(files_[NonSexedFiles::Service], inputCatalogue_.alleleValues, ladder_,
+                           locusCount_);
+    if (s_.keepMatrices) files_[NonSexedFiles::Matrices];
+    if (sequence) writeSequenceHeader(files_[NonSexedFiles::Sequence], facts_);
 
-    checkStepping(table, inputCatalogue_.alleleValues, steppingFile_.out());
+    checkStepping(table, inputCatalogue_.alleleValues, files_[NonSexedFiles::SteppingError]);
     stepping_ = table.steppingError;
     return {};
 }
 
 Status NonSexedMode::startSubsets() {
-    setPaths();
     startTables();
-    writeSubsetGlobalHeader(global_.out(), facts_);
-    writeSubsetSummaryHeader(summary_.out(), facts_);
+    writeSubsetGlobalHeader(files_[NonSexedFiles::Global], facts_);
+    writeSubsetSummaryHeader(files_[NonSexedFiles::Summary], facts_);
 
     LociSet all;
     for (int l = 0; l < locusCount_; ++l) all.used[l] = 1;
@@ -234,7 +241,7 @@ Status NonSexedMode::startSubsets() {
     if (Status st = loadSetup(all.used, *table); !st) return st;
     if (Status st = countCatalogue(*table, 0, table->individualCount, inputCatalogue_); !st) return st;
     sortCatalogue(inputCatalogue_, locusCount_);
-    checkStepping(*table, inputCatalogue_.alleleValues, steppingFile_.out());
+    checkStepping(*table, inputCatalogue_.alleleValues, files_[NonSexedFiles::SteppingError]);
     stepping_ = table->steppingError;
     return {};
 }
