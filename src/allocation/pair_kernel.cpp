@@ -70,7 +70,8 @@ int pairRowAboveGeneric(const double* packed1, const double* packed2, std::size_
     return found;
 }
 
-// The same with the 4 partners of a group in one register.
+// The same in blocks of 16 partners in four registers, each left as soon as none of its 16 can reach
+// least.
 __attribute__((target("avx2"))) int pairRowAboveAvx2(const double* packed1, const double* packed2,
                                                      std::size_t stride, const double* own1,
                                                      const double* own2, const double* enough, int loci,
@@ -80,30 +81,40 @@ __attribute__((target("avx2"))) int pairRowAboveAvx2(const double* packed1, cons
     const __m256d floor = _mm256_set1_pd(least);
     const __m256d zero = _mm256_setzero_pd();
     const bool prune = least > 0.0;
-    for (int x = begin - begin % 4; x < end; x += 4) {
-        __m256d v = _mm256_set1_pd(1.0);
+    for (int x = begin - begin % 16; x < end; x += 16) {
+        __m256d v[4];
+        for (int r = 0; r < 4; ++r) v[r] = _mm256_set1_pd(1.0);
         bool left = false;
         for (int k = 0; k < loci; ++k) {
             const __m256d a1 = _mm256_set1_pd(own1[k]), a2 = _mm256_set1_pd(own2[k]);
             const double* b1 = packed1 + k * stride + x;
             const double* b2 = packed2 + k * stride + x;
-            const __m256d f =
-                _mm256_add_pd(_mm256_mul_pd(a1, _mm256_loadu_pd(b2)), _mm256_mul_pd(a2, _mm256_loadu_pd(b1)));
-            v = _mm256_mul_pd(f, v);
+            for (int r = 0; r < 4; ++r) {
+                const __m256d f = _mm256_add_pd(_mm256_mul_pd(a1, _mm256_loadu_pd(b2 + 4 * r)),
+                                                _mm256_mul_pd(a2, _mm256_loadu_pd(b1 + 4 * r)));
+                v[r] = _mm256_mul_pd(f, v[r]);
+            }
             if (k + 1 < loci && prune) {
-                if (!_mm256_movemask_pd(_mm256_cmp_pd(v, _mm256_set1_pd(enough[k]), _CMP_GE_OQ))) {
+                const __m256d e = _mm256_set1_pd(enough[k]);
+                const __m256d any = _mm256_or_pd(
+                    _mm256_or_pd(_mm256_cmp_pd(v[0], e, _CMP_GE_OQ), _mm256_cmp_pd(v[1], e, _CMP_GE_OQ)),
+                    _mm256_or_pd(_mm256_cmp_pd(v[2], e, _CMP_GE_OQ), _mm256_cmp_pd(v[3], e, _CMP_GE_OQ)));
+                if (!_mm256_movemask_pd(any)) {
                     left = true;
                     break;
                 }
             }
         }
         if (left) continue;
-        const int keep = _mm256_movemask_pd(
-            _mm256_and_pd(_mm256_cmp_pd(v, floor, _CMP_GE_OQ), _mm256_cmp_pd(v, zero, _CMP_GT_OQ)));
+        int keep = 0;
+        for (int r = 0; r < 4; ++r)
+            keep |= _mm256_movemask_pd(_mm256_and_pd(_mm256_cmp_pd(v[r], floor, _CMP_GE_OQ),
+                                                     _mm256_cmp_pd(v[r], zero, _CMP_GT_OQ)))
+                    << (4 * r);
         if (!keep) continue;
-        alignas(32) double block[4];
-        _mm256_store_pd(block, v);
-        for (int w = 0; w < 4; ++w) {
+        alignas(32) double block[16];
+        for (int r = 0; r < 4; ++r) _mm256_store_pd(block + 4 * r, v[r]);
+        for (int w = 0; w < 16; ++w) {
             const int y = x + w;
             if (!(keep >> w & 1) || y < begin || y >= end) continue;
             hits[found] = y;

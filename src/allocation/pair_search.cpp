@@ -97,12 +97,12 @@ int topByBound(const std::vector<int>& members, const double* bound, int* top) {
     return n;
 }
 
-// The members' sums per kept locus, one row of `stride` values per locus (a multiple of 8, the rest 0),
+// The members' sums per kept locus, one row of `stride` values per locus (a multiple of 16, the rest 0),
 // and the largest of each row into max1/max2.
 std::size_t pack(const TransmissionSums& s, const std::vector<int>& members, std::vector<double>& packed1,
                  std::vector<double>& packed2, double* max1, double* max2) {
     const std::size_t n = members.size();
-    const std::size_t stride = (n + 7) / 8 * 8;
+    const std::size_t stride = (n + 15) / 16 * 16;
     const std::size_t loci = s.loci.size();
     if (packed1.size() < std::max<std::size_t>(8, stride * loci)) {
         packed1.resize(std::max<std::size_t>(8, stride * loci));
