@@ -22,7 +22,12 @@ void RunFiles::replace(int id, std::string text) {
 }
 
 Status RunFiles::commit(const std::vector<int>& dropped, const std::vector<CompanionFile>& companions,
-                        RunCommit commit) {
+                        const RunRecord& record, std::uint32_t seed, const std::string& recordPath) {
+    RunRecord withSeed = record;
+    withSeed.add("seed", std::to_string(seed));
+    RunCommit commit;
+    commit.recordPath = recordPath;
+    commit.record = &withSeed;
     std::vector<ResultFile*> files;
     std::vector<const ResultFile*> droppedFiles;
     for (int id = 0; id < static_cast<int>(paths_.size()); ++id) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "model/companion_files.h"
 #include "model/result_file.h"
+#include "model/run_record.h"
 #include "model/status.h"
 
 namespace kivra {
@@ -27,10 +29,10 @@ class RunFiles {
 
     // Moves every file opened or generated into place, in the order of the paths, except the dropped
     // ones, which end absent from their paths (a file of an earlier run there is removed), with the
-    // companions and what commit adds (the run's record). Nothing is moved when a file failed to be
-    // written.
-    Status commit(const std::vector<int>& dropped, const std::vector<CompanionFile>& companions = {},
-                  RunCommit commit = {});
+    // companions and the run's record (the caller's, with the seed) at recordPath. Nothing is moved
+    // when a file failed to be written.
+    Status commit(const std::vector<int>& dropped, const std::vector<CompanionFile>& companions,
+                  const RunRecord& record, std::uint32_t seed, const std::string& recordPath);
 
   private:
     std::vector<std::string> paths_;

@@ -77,12 +77,7 @@ Status NonSexedMode::commitFiles() {
                        F::Matrices, F::PseudoCollected, F::PseudoOffspring, F::Uncollected})
             if (!files_.opened(id) && !files_.generated(id)) dropped.push_back(id);
     }
-    RunRecord record = s_.record;
-    record.add("seed", std::to_string(s_.seed));
-    RunCommit commit;
-    commit.recordPath = s_.paths.runRecord;
-    commit.record = &record;
-    return files_.commit(dropped, s_.companions, commit);
+    return files_.commit(dropped, s_.companions, s_.record, s_.seed, s_.paths.runRecord);
 }
 
 }  // namespace kivra::nonsexed

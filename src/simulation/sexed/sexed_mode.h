@@ -12,6 +12,7 @@
 #include "simulation/sexed/sexed_run.h"
 #include "simulation/sexed/sexed_statistics.h"
 #include "simulation/simulation_mode.h"
+#include "simulation/simulation_tables.h"
 
 namespace kivra {
 
@@ -86,6 +87,8 @@ class SexedMode : public RunWriting, public IterationDrawing {
     LociSetWrites setWrites_;
     LociSetOutcome outcome_;
     std::vector<SequenceRow> sequenceRows_;
+    SimulationTables tables_;         // the tidy tables of the run
+    bool confidenceWritten_ = false;  // "Confidence.tsv" of the full set of loci
     // The drawing side.
     LociSetWrites drawWrites_;
     bool samplesReady_ = false;

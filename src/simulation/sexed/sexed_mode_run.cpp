@@ -23,7 +23,8 @@ SexedMode::SexedMode(const SexedSimulationSettings& settings)
       pipeline_(
           pipelineSettingsOf(settings, std::min(static_cast<int>(settings.locusNames.size()), MaxLoci))),
       shape_(shapeOf(settings.strategy)),
-      run_(settings) {
+      run_(settings),
+      tables_(settings.strategy, settings.criterion, settings.startSize, settings.iterations) {
     // Every step of a cumulative sequence runs on the ladder of the set-up.
     drawWrites_.rebuildLadder = shape_ != Shape::Cumulative;
 }
@@ -57,9 +58,9 @@ Status SexedMode::startRun(bool& steppingError) {
 }
 
 void SexedMode::startTables(bool subsets) {
-    run_.tables.start(&run_.files[SexedOutputFiles::SummaryTable],
-                      subsets ? &run_.files[SexedOutputFiles::SubsetRanking] : nullptr,
-                      subsets ? &run_.files[SexedOutputFiles::SubsetSummary] : nullptr);
+    tables_.start(&run_.files[SexedOutputFiles::SummaryTable],
+                  subsets ? &run_.files[SexedOutputFiles::SubsetRanking] : nullptr,
+                  subsets ? &run_.files[SexedOutputFiles::SubsetSummary] : nullptr);
 }
 
 Status SexedMode::startChosenLoci(bool& steppingError) {
@@ -130,18 +131,13 @@ Status SexedMode::commit(RunEnd end) {
 }
 
 SimulationOutcome SexedMode::completed() {
-    return {RunResult::Completed, CompletedMessage, run_.tables.answer()};
+    return {RunResult::Completed, CompletedMessage, tables_.answer()};
 }
 
 Status SexedMode::committed(std::vector<SexedOutputFiles::Id> dropped) {
     // A run that gives no critical values removes those of an earlier run.
-    if (!run_.confidenceWritten) dropped.push_back(SexedOutputFiles::Confidence);
-    RunRecord record = s_.record;
-    record.add("seed", std::to_string(s_.seed));
-    RunCommit commit;
-    commit.recordPath = s_.paths.runRecord;
-    commit.record = &record;
-    return run_.files.commit(dropped, s_.companions, commit);
+    if (!confidenceWritten_) dropped.push_back(SexedOutputFiles::Confidence);
+    return run_.files.commit(dropped, s_.companions, s_.record, s_.seed, s_.paths.runRecord);
 }
 
 // Every result file of a run ended by a stepping error goes, except the stepping error file.
@@ -179,7 +175,7 @@ Status SexedMode::commitCompleted() {
         dropped.push_back(SexedOutputFiles::SubsetRanking);
         dropped.push_back(SexedOutputFiles::SubsetSummary);
     }
-    run_.tables.finish();
+    tables_.finish();
     if (subsets) {
         dropped.push_back(SexedOutputFiles::Detailed);
         for (int id = SexedOutputFiles::PseudoCollectedMales; id <= SexedOutputFiles::PseudoOffspring; ++id)

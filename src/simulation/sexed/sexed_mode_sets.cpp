@@ -140,13 +140,13 @@ void SexedMode::writeConfidence() {
     t.definedLoci = outcome_.calibration.definedLoci();
     t.rows = outcome_.calibration.rows();
     run_.files[SexedOutputFiles::Confidence].text(confidenceTableText(t));
-    run_.confidenceWritten = true;
+    confidenceWritten_ = true;
 }
 
 // The figures of the loci set just merged for the tidy tables.
 void SexedMode::addFigures(int size, std::string loci) {
-    run_.tables.add(sexedFigures(outcome_.statistics.decisions, outcome_.estimates,
-                                 outcome_.statistics.classCounts, size, std::move(loci)));
+    tables_.add(sexedFigures(outcome_.statistics.decisions, outcome_.estimates,
+                             outcome_.statistics.classCounts, size, std::move(loci)));
 }
 
 std::string SexedMode::usedLoci() const {

@@ -25,8 +25,9 @@ SexedOutputFiles::SexedOutputFiles(const SexedSimulationPaths& p)
               p.subsetSummary}) {}
 
 Status SexedOutputFiles::commit(const std::vector<Id>& dropped, const std::vector<CompanionFile>& companions,
-                                RunCommit commit) {
-    return files_.commit(std::vector<int>(dropped.begin(), dropped.end()), companions, std::move(commit));
+                                const RunRecord& record, std::uint32_t seed, const std::string& recordPath) {
+    return files_.commit(std::vector<int>(dropped.begin(), dropped.end()), companions, record, seed,
+                         recordPath);
 }
 
 }  // namespace kivra

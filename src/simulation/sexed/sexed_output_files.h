@@ -48,8 +48,8 @@ class SexedOutputFiles {
     bool generated(Id id) const { return files_.generated(id); }
 
     // RunFiles::commit.
-    Status commit(const std::vector<Id>& dropped, const std::vector<CompanionFile>& companions = {},
-                  RunCommit commit = {});
+    Status commit(const std::vector<Id>& dropped, const std::vector<CompanionFile>& companions,
+                  const RunRecord& record, std::uint32_t seed, const std::string& recordPath);
 
   private:
     RunFiles files_;

@@ -13,7 +13,6 @@
 #include "simulation/sexed/sexed_output_files.h"
 #include "simulation/sexed/sexed_run_facts.h"
 #include "simulation/sexed/sexed_statistics.h"
-#include "simulation/simulation_tables.h"
 
 namespace kivra {
 
@@ -23,8 +22,8 @@ struct GenerationSample {
     AlleleCatalogue cumulative;
 };
 
-// What stays the same for the whole sexed simulation run: the settings, the loci, the inputs read
-// once, the random source, the result files and the figures of the current loci set.
+// What stays the same for the whole sexed simulation run: the settings, the loci the drawing is at,
+// the inputs read once, the random source and the result files.
 struct SexedRun {
     const SexedSimulationSettings& settings;
     ParentageData
@@ -33,19 +32,16 @@ struct SexedRun {
     bool cumulative = false;
     RandomSource random;
     SexedOutputFiles files;
-    SimulationTables tables;  // the tidy tables of the run
     SexedRunFacts facts;
     // Inputs: the collected files (parental) and the samples, read once.
     RecordSource collectedMales, collectedFemales;
     RecordSource maleSample, femaleSample, uncollectedMaleSample, uncollectedFemaleSample;
     // Generation frequencies of the samples for the loci in use.
     GenerationSample pseudoMales, pseudoFemales, uncollectedMales, uncollectedFemales;
-    AlleleCatalogue inputCatalogue;  // over the set-up pool, for the report of the input genotypes
-    std::uint64_t lociSet = 1, lociSetCount = 1;  // the loci set being run, from 1
-    std::array<int, 4> poolSizes{};               // MC, FC, MU, FU parents of every iteration
-    std::array<double, 2> candidateParents{};     // parental: collected males, females but separators
-    bool confidenceWritten = false;               // "Confidence.tsv" of the full set of loci
-    TokenCache inputFiles;                        // the bytes the record sources read
+    AlleleCatalogue inputCatalogue;            // over the set-up pool, for the report of the input genotypes
+    std::array<int, 4> poolSizes{};            // MC, FC, MU, FU parents of every iteration
+    std::array<double, 2> candidateParents{};  // parental: collected males, females but separators
+    TokenCache inputFiles;                     // the bytes the record sources read
 
     SexedRun(const SexedSimulationSettings& s);
     bool generatesUncollectedMales() const { return settings.estUncollectedMales != 0; }

@@ -30,8 +30,7 @@ SexedRun::SexedRun(const SexedSimulationSettings& s)
       parental(s.procedure == SexedProcedure::Parental),
       cumulative(s.strategy == LociStrategy::CumulativeSequence),
       random(s.seed),
-      files(s.paths),
-      tables(s.strategy, s.criterion, s.startSize, s.iterations) {}
+      files(s.paths) {}
 
 void useLociSet(ParentageData& shape, const LociSet& set, LociStrategy strategy) {
     if (strategy == LociStrategy::YourChoice) return;
