@@ -36,16 +36,16 @@ Status validateAllocationContents(const RunSettings& s, TokenCache& files) {
 
 }  // namespace
 
-CheckOutcome checkAllocationSetup(const RunSettings& s, TokenCache& files) {
-    const CheckOutcome table =
-        s.sexed ? checkSexedSetupFiles({s.maleParentsFile, s.femaleParentsFile, s.offspringFile, s.lociFile,
-                                        s.maxOffsetTolerance},
-                                       files)
-                : checkNonSexedSetupFiles({s.parentsFile, s.offspringFile, s.lociFile, s.maxOffsetTolerance},
-                                          files);
-    if (!table.passed()) return table;
-    if (Status st = validateAllocationContents(s, files); !st) return CheckOutcome::close(st.message());
-    return CheckOutcome::pass();
+Status checkAllocationSetup(const RunSettings& s, TokenCache& files) {
+    const Status table = s.sexed
+                             ? checkSexedSetupFiles({s.maleParentsFile, s.femaleParentsFile, s.offspringFile,
+                                                     s.lociFile, s.maxOffsetTolerance},
+                                                    files)
+                             : checkNonSexedSetupFiles(
+                                   {s.parentsFile, s.offspringFile, s.lociFile, s.maxOffsetTolerance}, files);
+    if (!table.ok()) return table;
+    if (Status st = validateAllocationContents(s, files); !st) return inputRefusal(st.message());
+    return Status();
 }
 
 std::vector<std::string> allocationSetupWarnings(const RunSettings& s, TokenCache& files) {

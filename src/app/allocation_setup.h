@@ -15,7 +15,7 @@ namespace kivra {
 // Every check of an allocation setup confirmation, in order: the form's check table, then the
 // contents that the program cannot store or read (capacities, genotype tokens, incomplete records,
 // allele sizes per locus). Reads the files through the cache, writes nothing.
-CheckOutcome checkAllocationSetup(const RunSettings& settings, TokenCache& files);
+Status checkAllocationSetup(const RunSettings& settings, TokenCache& files);
 
 // After the checks passed: what the run goes on with but the user should hear about (an identifier
 // repeated in a parental file, no offspring, offspring genotypes of another digit count).

@@ -9,6 +9,7 @@ int exitCodeOf(FailureKind kind) {
         case FailureKind::Stepping:
             return ExitSteppingError;
         case FailureKind::Input:
+        case FailureKind::Field:
         case FailureKind::Write:
         case FailureKind::Memory:
         case FailureKind::Interrupted:

@@ -13,7 +13,7 @@ inline constexpr int ExitInputError = 1;
 inline constexpr int ExitUsageError = 2;
 inline constexpr int ExitSteppingError = 3;
 
-// The exit code of a failure (an input, a write, memory, an interruption reported as a result: 1;
+// The exit code of a failure (an input, a field, a write, memory, an interruption reported as a result: 1;
 // usage: 2; stepping: 3) and of the end of a run. A signal ends the program with 128 + its number
 // instead (app/interruption.h).
 int exitCodeOf(FailureKind kind);

@@ -202,28 +202,24 @@ Result<SexedSimulationSettings> prepareSexedSimulation(const SimulateOptions& o,
     const SexedSimulateOptions& x = o.sexed;
     const SexedFirstForm first{v.parental,           v.collectedMales, v.uncollectedMales, v.collectedFemales,
                                v.uncollectedFemales, o.loci,           v.iterations};
-    if (Status st = passed(checkSexedFirstForm(first)); !st) return st.failure();
+    if (Status st = checkSexedFirstForm(first); !st) return st.failure();
     auto names = std::make_unique<ParentageData>();
     TokenCache lociFile;
     if (Status st = readLocusNames(o.loci, *names, lociFile); !st) return st.failure();
     const int locusCount = names->locusCount;
     const std::string males = x.males.value_or(""), females = x.females.value_or("");
-    if (Status st = passed(v.parental ? checkSexedParentalForm(males, females, locusCount)
-                                      : checkSexedPreParentalForm(x.maleSample.value_or(""),
-                                                                  x.femaleSample.value_or(""), locusCount));
+    if (Status st = v.parental ? checkSexedParentalForm(males, females, locusCount)
+                               : checkSexedPreParentalForm(x.maleSample.value_or(""),
+                                                           x.femaleSample.value_or(""), locusCount);
         !st)
         return st.failure();
     if (v.uncollectedMales != 0)
-        if (Status st = passed(checkUncollectedMalesForm(x.uncollectedMaleSample.value_or(""), locusCount));
-            !st)
+        if (Status st = checkUncollectedMalesForm(x.uncollectedMaleSample.value_or(""), locusCount); !st)
             return st.failure();
     if (v.uncollectedFemales != 0)
-        if (Status st =
-                passed(checkUncollectedFemalesForm(x.uncollectedFemaleSample.value_or(""), locusCount));
-            !st)
+        if (Status st = checkUncollectedFemalesForm(x.uncollectedFemaleSample.value_or(""), locusCount); !st)
             return st.failure();
-    if (Status st = passed(checkSexedParentTotals(first, males, females, locusCount)); !st)
-        return st.failure();
+    if (Status st = checkSexedParentTotals(first, males, females, locusCount); !st) return st.failure();
     if (Status st =
             checkProductionAndStrategy(v.offspringCount, v.errorModel, v.criterion, v.startSize, true);
         !st)

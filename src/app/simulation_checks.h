@@ -66,32 +66,31 @@ struct SexedFirstForm {
 // Name of the loci file, iterations (1 to 999), the loci file readable and within the capacities
 // (1 to 50 names of at most 14 bytes), the estimates in use not negative and within the records a run
 // holds (MaxIndividuals).
-CheckOutcome checkNonSexedFirstForm(const NonSexedFirstForm& form);
+Status checkNonSexedFirstForm(const NonSexedFirstForm& form);
 // Iterations (1 to 1000) first, then as the non-sexed form.
-CheckOutcome checkSexedFirstForm(const SexedFirstForm& form);
+Status checkSexedFirstForm(const SexedFirstForm& form);
 
 // File forms: the check table of the form (name missing, file not readable, odd digits, zeros), then
 // the records as the loader reads them (identifiers, genotype tokens, incomplete records). A parents
 // file of the parental forms must hold a parent (noParentInFileMessage).
-CheckOutcome checkNonSexedParentalForm(const std::string& parentsFile, int locusCount);
-CheckOutcome checkNonSexedPreParentalForm(const std::string& sampleFile, int locusCount);
-CheckOutcome checkNonSexedUncollectedForm(const std::string& sampleFile, int locusCount);
-CheckOutcome checkSexedParentalForm(const std::string& malesFile, const std::string& femalesFile,
-                                    int locusCount);
-CheckOutcome checkSexedPreParentalForm(const std::string& maleSampleFile, const std::string& femaleSampleFile,
-                                       int locusCount);
-CheckOutcome checkUncollectedMalesForm(const std::string& sampleFile, int locusCount);
-CheckOutcome checkUncollectedFemalesForm(const std::string& sampleFile, int locusCount);
+Status checkNonSexedParentalForm(const std::string& parentsFile, int locusCount);
+Status checkNonSexedPreParentalForm(const std::string& sampleFile, int locusCount);
+Status checkNonSexedUncollectedForm(const std::string& sampleFile, int locusCount);
+Status checkSexedParentalForm(const std::string& malesFile, const std::string& femalesFile, int locusCount);
+Status checkSexedPreParentalForm(const std::string& maleSampleFile, const std::string& femaleSampleFile,
+                                 int locusCount);
+Status checkUncollectedMalesForm(const std::string& sampleFile, int locusCount);
+Status checkUncollectedFemalesForm(const std::string& sampleFile, int locusCount);
 
 // Once the parents are known (the desktop: on confirming the form that leads to the pseudo-offspring
 // form): the sizes must give at least one parent to draw from. Non-sexed: T = nC + nU, where nC is the
 // number of records of the collected parents file (parental) or nPC (pre-parental). Sexed: the
 // collected (records of the parents files, or the estimates) plus uncollected males, and the same for
 // the females. The parents files are read only in the parental procedure. Stays.
-CheckOutcome checkNonSexedParentTotals(const NonSexedFirstForm& form, const std::string& parentsFile,
-                                       int locusCount);
-CheckOutcome checkSexedParentTotals(const SexedFirstForm& form, const std::string& malesFile,
-                                    const std::string& femalesFile, int locusCount);
+Status checkNonSexedParentTotals(const NonSexedFirstForm& form, const std::string& parentsFile,
+                                 int locusCount);
+Status checkSexedParentTotals(const SexedFirstForm& form, const std::string& malesFile,
+                              const std::string& femalesFile, int locusCount);
 
 // The five probabilities of the error model, left to right as on the form.
 struct ErrorModelEntry {
@@ -100,8 +99,7 @@ struct ErrorModelEntry {
 
 // Pseudo-offspring form: 1 to MaxIndividuals pseudo-offspring, then the error model (the sexed form has its
 // own sum message).
-CheckOutcome checkPseudoOffspringForm(int pseudoOffspringCount, const ErrorModelEntry& errorModel,
-                                      bool sexed);
+Status checkPseudoOffspringForm(int pseudoOffspringCount, const ErrorModelEntry& errorModel, bool sexed);
 
 // Number of records of a genotype file as the loader reads them (a token starting with "*" is a
 // record of its own); 0 when the file cannot be read or is not well formed.

@@ -100,7 +100,7 @@ std::string recordCapacityMessage(const char* option, const std::string& text, d
 Status checkProductionAndStrategy(int offspringCount, const double (&errorModel)[5], double criterion,
                                   int startSize, bool sexed) {
     const ErrorModelEntry entry{errorModel[0], errorModel[1], errorModel[2], errorModel[3], errorModel[4]};
-    if (Status st = passed(checkPseudoOffspringForm(offspringCount, entry, sexed)); !st) return st;
+    if (Status st = checkPseudoOffspringForm(offspringCount, entry, sexed); !st) return st;
     // The command line always has a strategy (choice by default).
     return checkStrategyForm(true, criterion, startSize);
 }
@@ -137,11 +137,6 @@ void removeFolderOfRefusedRun(const std::string& project, bool folderMade) {
     if (!folderMade) return;
     std::error_code ec;
     if (std::filesystem::is_empty(project, ec)) std::filesystem::remove(project, ec);
-}
-
-Status passed(const CheckOutcome& check) {
-    if (check.passed()) return {};
-    return Failure{FailureKind::Input, check.message};
 }
 
 Status simulationEnd(const SimulationOutcome& outcome, std::ostream& out) {

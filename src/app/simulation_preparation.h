@@ -56,9 +56,6 @@ Result<LociChoice> prepareRun(const SimulateOptions& o, LociStrategy strategy, c
 // missing before the checks) and nothing is in it.
 void removeFolderOfRefusedRun(const std::string& project, bool folderMade);
 
-// A check of a form as an input failure (whose message may be empty) when it did not pass.
-Status passed(const CheckOutcome& check);
-
 // How a run ended: when it completed, its final message on out, and for a subsets run its answer (how
 // many loci, and which); else its failure.
 Status simulationEnd(const SimulationOutcome& outcome, std::ostream& out);

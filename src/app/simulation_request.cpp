@@ -163,22 +163,21 @@ Result<SimulationRequest> prepareSimulation(const SimulateOptions& o, ProjectFol
 
     // The chain of forms, in order.
     const NonSexedFirstForm first{v.parental, v.collected, v.uncollected, o.loci, v.iterations};
-    if (Status st = passed(checkNonSexedFirstForm(first)); !st) return st.failure();
+    if (Status st = checkNonSexedFirstForm(first); !st) return st.failure();
     auto names = std::make_unique<ParentageData>();
     TokenCache lociFile;
     if (Status st = readLocusNames(o.loci, *names, lociFile); !st) return st.failure();
     const int locusCount = names->locusCount;
     const std::string parents = o.parents.value_or("");
     const std::string sample = o.sample.value_or("");
-    if (Status st = passed(v.parental ? checkNonSexedParentalForm(parents, locusCount)
-                                      : checkNonSexedPreParentalForm(sample, locusCount));
+    if (Status st = v.parental ? checkNonSexedParentalForm(parents, locusCount)
+                               : checkNonSexedPreParentalForm(sample, locusCount);
         !st)
         return st.failure();
     if (v.uncollected != 0)
-        if (Status st = passed(checkNonSexedUncollectedForm(o.uncollectedSample.value_or(""), locusCount));
-            !st)
+        if (Status st = checkNonSexedUncollectedForm(o.uncollectedSample.value_or(""), locusCount); !st)
             return st.failure();
-    if (Status st = passed(checkNonSexedParentTotals(first, parents, locusCount)); !st) return st.failure();
+    if (Status st = checkNonSexedParentTotals(first, parents, locusCount); !st) return st.failure();
     if (Status st =
             checkProductionAndStrategy(v.offspringCount, v.errorModel, v.criterion, v.startSize, false);
         !st)

@@ -138,8 +138,7 @@ Result<RunSettings> allocationSettings(const AllocateOptions& o) {
 // The warnings about the input go to err.
 Status confirmAllocation(const AllocateOptions& o, RunSettings& s, ParentageData& data, std::ostream& err) {
     TokenCache setupFiles;  // the checks and the locus names see one reading of each file
-    if (const CheckOutcome check = checkAllocationSetup(s, setupFiles); !check.passed())
-        return inputFailure(check.message);
+    if (Status check = checkAllocationSetup(s, setupFiles); !check) return check;
     auto names = std::make_unique<ParentageData>();
     if (Status st = readLocusNames(s.lociFile, *names, setupFiles); !st) return st;
     if (const std::string m = lociChoiceFromNames(o.use, o.sequence, o.loci, *names, s.loci); !m.empty())

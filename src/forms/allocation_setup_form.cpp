@@ -196,14 +196,8 @@ void AllocationSetupForm::confirm() {
     }
     const RunSettings& s = settings.value();
     TokenCache setupFiles;  // the checks and the locus names see one reading of each file
-    const CheckOutcome check = checkAllocationSetup(s, setupFiles);
-    if (check.status == CheckStatus::Stay) {
-        platform().message(*this, check.message);
-        return;
-    }
-    if (check.status == CheckStatus::Close) {
-        if (!check.message.empty()) platform().message(*this, check.message);
-        end();
+    if (const Status check = checkAllocationSetup(s, setupFiles); !check) {
+        if (showRefusal(check)) end();
         return;
     }
     if (Status st = confirmAllocationSetup(projectName(), s.lociFile, *mutableData(), setupFiles); !st) {

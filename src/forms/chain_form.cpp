@@ -71,10 +71,8 @@ void ChainForm::onCommand(std::string_view id) {
 }
 
 void ChainForm::confirm() {
-    const CheckOutcome outcome = check_ ? check_() : CheckOutcome::pass();
-    if (!outcome.passed()) {
-        if (!outcome.message.empty()) platform().message(*this, outcome.message);
-        if (outcome.status == CheckStatus::Close) hide();
+    if (const Status outcome = check_ ? check_() : Status(); !outcome) {
+        if (showRefusal(outcome)) hide();
         return;
     }
     confirmed_ = fields();

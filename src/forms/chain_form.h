@@ -16,7 +16,7 @@ namespace kivra::forms {
 // and hides the form.
 class ChainForm : public Form {
   public:
-    using Check = std::function<CheckOutcome()>;
+    using Check = std::function<Status()>;
 
     ChainForm(Platform& platform, std::string name, std::string title, std::string help);
 

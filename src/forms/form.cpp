@@ -74,6 +74,11 @@ Field makeField(FieldKind kind, std::string id, std::string label, const Place& 
     return f;
 }
 
+bool Form::showRefusal(const Status& refusal) {
+    if (!refusal.message().empty()) platform().message(*this, refusal.message());
+    return refusal.kind() != FailureKind::Field;
+}
+
 Form::Form(Platform& platform, std::string name, std::string title)
     : platform_(platform), name_(std::move(name)), title_(std::move(title)) {}
 

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/status.h"
+
 namespace kivra::forms {
 
 class Platform;
@@ -150,6 +152,9 @@ class Form {
 
   protected:
     Platform& platform() const { return platform_; }
+    // The desktop's answer to a check that refused: its message (none when it is empty). Whether the
+    // form closes: a field to correct keeps it open, anything else (an input refused) closes it.
+    bool showRefusal(const Status& refusal);
     Field& mutableField(std::string_view id);
     Field& addField(Field field);
     void addGroup(Group group);

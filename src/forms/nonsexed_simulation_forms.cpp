@@ -137,7 +137,7 @@ void NonSexedSimulationSetupForm::updateEstimateFields() {
 
 void NonSexedSimulationSetupForm::confirm() {
     if (ended()) return;
-    CheckOutcome failure;
+    Status failure;
     NonSexedFirstForm f;
     f.parental = checked("parental");
     f.lociFile = text("lociFile");
@@ -148,17 +148,15 @@ void NonSexedSimulationSetupForm::confirm() {
                                                       ? parseDecimalField(text("pseudoCollected")).value_or(0)
                                                       : readDecimal(*this, "pseudoCollected", failure);
     if (!iterations || !uncollected || !pseudoCollected) {
-        platform().message(*this, failure.message);
+        platform().message(*this, failure.message());
         return;
     }
     f.iterations = *iterations;
     f.uncollected = *uncollected;
     f.pseudoCollected = *pseudoCollected;
 
-    const CheckOutcome check = checkNonSexedFirstForm(f);
-    if (!check.passed()) {
-        platform().message(*this, check.message);
-        if (check.status == CheckStatus::Close) end();
+    if (const Status check = checkNonSexedFirstForm(f); !check) {
+        if (showRefusal(check)) end();
         return;
     }
     if (Status st = confirmSimulationFirstForm(projectName(), f.lociFile, *mutableData()); !st) {

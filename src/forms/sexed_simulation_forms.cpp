@@ -182,7 +182,7 @@ void SexedSimulationSetupForm::updateEstimateFields() {
 
 void SexedSimulationSetupForm::confirm() {
     if (ended()) return;
-    CheckOutcome failure;
+    Status failure;
     SexedFirstForm f;
     f.parental = checked("parental");
     f.lociFile = text("lociFile");
@@ -202,15 +202,13 @@ void SexedSimulationSetupForm::confirm() {
         if (numbers) *values[k] = *value;
     }
     if (!numbers) {
-        platform().message(*this, failure.message);
+        platform().message(*this, failure.message());
         return;
     }
     f.iterations = *iterations;
 
-    const CheckOutcome check = checkSexedFirstForm(f);
-    if (!check.passed()) {
-        platform().message(*this, check.message);
-        if (check.status == CheckStatus::Close) end();
+    if (const Status check = checkSexedFirstForm(f); !check) {
+        if (showRefusal(check)) end();
         return;
     }
     if (Status st = confirmSimulationFirstForm(projectName(), f.lociFile, *mutableData()); !st) {

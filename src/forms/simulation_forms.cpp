@@ -12,15 +12,15 @@
 
 namespace kivra::forms {
 
-std::optional<int> readInteger(const Form& form, std::string_view id, CheckOutcome& failure) {
+std::optional<int> readInteger(const Form& form, std::string_view id, Status& failure) {
     const std::optional<int> value = parseIntegerField(form.text(id));
-    if (!value) failure = CheckOutcome::stay(IntegerFieldMessage);
+    if (!value) failure = fieldRefusal(IntegerFieldMessage);
     return value;
 }
 
-std::optional<double> readDecimal(const Form& form, std::string_view id, CheckOutcome& failure) {
+std::optional<double> readDecimal(const Form& form, std::string_view id, Status& failure) {
     const std::optional<double> value = parseDecimalField(form.text(id));
-    if (!value) failure = CheckOutcome::stay(DecimalFieldMessage);
+    if (!value) failure = fieldRefusal(DecimalFieldMessage);
     return value;
 }
 
@@ -42,7 +42,7 @@ void addErrorModelGroup(ChainForm& form, const std::string& group, int row) {
     }
 }
 
-std::optional<ErrorModelEntry> readErrorModel(const Form& form, CheckOutcome& failure) {
+std::optional<ErrorModelEntry> readErrorModel(const Form& form, Status& failure) {
     double p[5] = {};
     for (int k = 0; k < 5; ++k) {
         const std::optional<double> value = readDecimal(form, ErrorModelIds[k], failure);
@@ -67,8 +67,8 @@ void linkFileForms(const std::vector<FileStep>& steps, ChainForm& pseudoOffsprin
         form.setNext(last ? &pseudoOffspring : steps[k + 1].form);
         if (last)
             form.setCheck([check = steps[k].check, totals] {
-                const CheckOutcome outcome = check();
-                return outcome.passed() ? totals() : outcome;
+                const Status outcome = check();
+                return outcome.ok() ? totals() : outcome;
             });
         else
             form.setCheck(steps[k].check);
@@ -76,8 +76,8 @@ void linkFileForms(const std::vector<FileStep>& steps, ChainForm& pseudoOffsprin
     pseudoOffspring.setBack(steps.back().form);
 }
 
-CheckOutcome checkPseudoOffspringFields(const Form& form, bool sexed) {
-    CheckOutcome failure;
+Status checkPseudoOffspringFields(const Form& form, bool sexed) {
+    Status failure;
     const std::optional<int> count = readInteger(form, "pseudoOffspringCount", failure);
     if (!count) return failure;
     const std::optional<ErrorModelEntry> model = readErrorModel(form, failure);
@@ -153,14 +153,14 @@ void StrategyForm::onTicked(std::string_view id) {
     if (!serviceFileChosen_) mutableField("serviceFile").checked = !subsets;
 }
 
-CheckOutcome StrategyForm::checkFields() const {
+Status StrategyForm::checkFields() const {
     // The criterion and start size are checked whatever the strategy, hidden or not.
     const std::optional<double> criterion = parseDecimalField(text("criterion"));
     const std::optional<int> startSize = parseIntegerField(text("startSize"));
     const Status status =
         checkStrategyForm(strategy().has_value(), criterion.value_or(std::nan("")), startSize.value_or(0));
-    if (!status) return CheckOutcome::stay(status.message());
-    return CheckOutcome::pass();
+    if (!status) return fieldRefusal(status.message());
+    return Status();
 }
 
 void StrategyForm::goOn() {

@@ -18,8 +18,8 @@ namespace kivra::forms {
 inline constexpr const char* DecimalFieldMessage = "Please enter a number.";
 
 // Reads an integer or decimal box of a form: nothing, with the message to show, when it holds none.
-std::optional<int> readInteger(const Form& form, std::string_view id, CheckOutcome& failure);
-std::optional<double> readDecimal(const Form& form, std::string_view id, CheckOutcome& failure);
+std::optional<int> readInteger(const Form& form, std::string_view id, Status& failure);
+std::optional<double> readDecimal(const Form& form, std::string_view id, Status& failure);
 // The same over the values a chain form kept at its last confirmation (0 when they hold none).
 int confirmedInteger(const ChainForm& form, std::string_view id);
 double confirmedDecimal(const ChainForm& form, std::string_view id);
@@ -28,7 +28,7 @@ double confirmedDecimal(const ChainForm& form, std::string_view id);
 // middle one and the example values under them, in rows row .. row + 2 of a group.
 void addErrorModelGroup(ChainForm& form, const std::string& group, int row);
 inline constexpr const char* ErrorModelIds[5] = {"pMinus2", "pMinus1", "pFocal", "pPlus1", "pPlus2"};
-std::optional<ErrorModelEntry> readErrorModel(const Form& form, CheckOutcome& failure);
+std::optional<ErrorModelEntry> readErrorModel(const Form& form, Status& failure);
 ErrorModelEntry confirmedErrorModel(const ChainForm& form);
 
 // Links the file forms of a chain, in order, to the pseudo-offspring form: Back on the first hides it
@@ -42,7 +42,7 @@ void linkFileForms(const std::vector<FileStep>& steps, ChainForm& pseudoOffsprin
                    const ChainForm::Check& totals);
 
 // The pseudo-offspring form's check: its boxes, then checkPseudoOffspringForm.
-CheckOutcome checkPseudoOffspringFields(const Form& form, bool sexed);
+Status checkPseudoOffspringFields(const Form& form, bool sexed);
 
 // The "Simulations run with :" form of a simulation mode: four strategies as radio choices, the
 // correctness criterion (shown for minimal subsets) and the number of loci to start with (shown for
@@ -64,7 +64,7 @@ class StrategyForm : public ChainForm {
     void onTicked(std::string_view id) override;
 
   private:
-    CheckOutcome checkFields() const;
+    Status checkFields() const;
     void goOn();
 
     Form* choice_ = nullptr;

@@ -19,11 +19,11 @@ const char* const LociMissing = "Names of loci file name is missing!";
 
 // The first file among paths that cannot be used: one that cannot be opened keeps the form open for
 // another name; one that reading gave up on (too large, no memory) closes it.
-std::optional<CheckOutcome> firstUnusable(const std::vector<std::string>& paths, TokenCache& files) {
+std::optional<Status> firstUnusable(const std::vector<std::string>& paths, TokenCache& files) {
     for (const auto& p : paths) {
         const FileTokens& read = files.file(p);
-        if (!read.openable()) return CheckOutcome::stay(cannotOpenMessage(p));
-        if (!read.read()) return CheckOutcome::close(read.status().message());
+        if (!read.openable()) return fieldRefusal(cannotOpenMessage(p));
+        if (!read.read()) return inputRefusal(read.status().message());
     }
     return std::nullopt;
 }
@@ -36,7 +36,7 @@ struct Remembered {
         set = true;
         message = std::move(m);
     }
-    CheckOutcome outcome() const { return set ? CheckOutcome::close(message) : CheckOutcome::pass(); }
+    Status outcome() const { return set ? inputRefusal(message) : Status(); }
 };
 
 // A genotype file under check: its name and tokens, the loci its records hold, and whether group
@@ -70,9 +70,8 @@ void checkParental(const CheckedFile& file, Remembered& code, const char* oddMes
 }
 
 // Offspring file: odd digits at once; pass B BothOrNone as a remembered code.
-std::optional<CheckOutcome> checkOffspring(const CheckedFile& file, Remembered& code) {
-    if (!file.digitsPass())
-        return CheckOutcome::close(file.explain(OffspringOddDigits, GenotypeFault::OddDigits));
+std::optional<Status> checkOffspring(const CheckedFile& file, Remembered& code) {
+    if (!file.digitsPass()) return inputRefusal(file.explain(OffspringOddDigits, GenotypeFault::OddDigits));
     if (!file.zerosPass(ZeroRule::BothOrNone))
         code.remember(file.explain(OffspringZeros, GenotypeFault::HalfDefined));
     return std::nullopt;
@@ -80,12 +79,12 @@ std::optional<CheckOutcome> checkOffspring(const CheckedFile& file, Remembered& 
 
 }  // namespace
 
-CheckOutcome checkNonSexedSetupFiles(const NonSexedSetupFields& f, TokenCache& files) {
-    if (f.parentsFile.empty()) return CheckOutcome::stay("Parent file name is missing!");
-    if (f.offspringFile.empty()) return CheckOutcome::stay(OffspringMissing);
-    if (f.lociFile.empty()) return CheckOutcome::stay(LociMissing);
+Status checkNonSexedSetupFiles(const NonSexedSetupFields& f, TokenCache& files) {
+    if (f.parentsFile.empty()) return fieldRefusal("Parent file name is missing!");
+    if (f.offspringFile.empty()) return fieldRefusal(OffspringMissing);
+    if (f.lociFile.empty()) return fieldRefusal(LociMissing);
     if (auto unusable = firstUnusable({f.parentsFile, f.offspringFile, f.lociFile}, files)) return *unusable;
-    if (f.maxOffsetTolerance < 0) return CheckOutcome::stay(PositiveNumberMessage);
+    if (f.maxOffsetTolerance < 0) return fieldRefusal(PositiveNumberMessage);
 
     const TokenList& names = files.file(f.lociFile).list();
     const int loci = static_cast<int>(names.size());
@@ -99,15 +98,15 @@ CheckOutcome checkNonSexedSetupFiles(const NonSexedSetupFields& f, TokenCache& f
     return code.outcome();
 }
 
-CheckOutcome checkSexedSetupFiles(const SexedSetupFields& f, TokenCache& files) {
-    if (f.maleParentsFile.empty()) return CheckOutcome::stay("Male parent file name is missing!");
-    if (f.femaleParentsFile.empty()) return CheckOutcome::stay("Female parent file name is missing!");
-    if (f.offspringFile.empty()) return CheckOutcome::stay(OffspringMissing);
-    if (f.lociFile.empty()) return CheckOutcome::stay(LociMissing);
+Status checkSexedSetupFiles(const SexedSetupFields& f, TokenCache& files) {
+    if (f.maleParentsFile.empty()) return fieldRefusal("Male parent file name is missing!");
+    if (f.femaleParentsFile.empty()) return fieldRefusal("Female parent file name is missing!");
+    if (f.offspringFile.empty()) return fieldRefusal(OffspringMissing);
+    if (f.lociFile.empty()) return fieldRefusal(LociMissing);
     if (auto unusable =
             firstUnusable({f.maleParentsFile, f.femaleParentsFile, f.offspringFile, f.lociFile}, files))
         return *unusable;
-    if (f.maxOffsetTolerance < 0) return CheckOutcome::stay(PositiveNumberMessage);
+    if (f.maxOffsetTolerance < 0) return fieldRefusal(PositiveNumberMessage);
 
     const TokenList& males = files.file(f.maleParentsFile).list();
     const TokenList& females = files.file(f.femaleParentsFile).list();
@@ -129,34 +128,34 @@ CheckOutcome checkSexedSetupFiles(const SexedSetupFields& f, TokenCache& files) 
     return code.outcome();
 }
 
-CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file, int loci, TokenCache& files) {
+Status checkSampleFileForm(SampleFileForm form, const std::string& file, int loci, TokenCache& files) {
     const bool parental = form == SampleFileForm::ParentalNonSexed;
     if (file.empty())
-        return CheckOutcome::stay(parental ? "Parent file name is missing!" : "File name is missing!");
+        return fieldRefusal(parental ? "Parent file name is missing!" : "File name is missing!");
     if (auto unusable = firstUnusable({file}, files)) return *unusable;
     const CheckedFile sample{file, files.file(file).list(), nullptr, loci, false};
     if (!sample.digitsPass())
-        return CheckOutcome::close(sample.explain(
-            "Some parental loci are represented with an odd number of digits!", GenotypeFault::OddDigits));
+        return inputRefusal(sample.explain("Some parental loci are represented with an odd number of digits!",
+                                           GenotypeFault::OddDigits));
     const ZeroRule rule = parental ? ZeroRule::NoUndefinedAllele : ZeroRule::BothOrNone;
     if (!sample.zerosPass(rule))
-        return CheckOutcome::close(sample.explain(
+        return inputRefusal(sample.explain(
             parental
                 ? "Parental loci should not contain undefined alleles i.e. represented by a string of 0s!"
                 : "Loci should contain totally defined alleles(no string of 0s) or totally undefined alleles "
                   "(two strings of 0s)!",
             faultOf(rule)));
-    return CheckOutcome::pass();
+    return Status();
 }
 
-CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, const std::string& femaleFile,
-                              int loci, TokenCache& files) {
+Status checkTwoFileForm(TwoFileForm form, const std::string& maleFile, const std::string& femaleFile,
+                        int loci, TokenCache& files) {
     const bool parental = form == TwoFileForm::ParentalSexed;
     if (parental) {
-        if (maleFile.empty()) return CheckOutcome::stay("Male parent file name is missing!");
-        if (femaleFile.empty()) return CheckOutcome::stay("Female parent file name is missing!");
+        if (maleFile.empty()) return fieldRefusal("Male parent file name is missing!");
+        if (femaleFile.empty()) return fieldRefusal("Female parent file name is missing!");
     } else if (maleFile.empty() || femaleFile.empty()) {
-        return CheckOutcome::stay("sample file name is missing!");
+        return fieldRefusal("sample file name is missing!");
     }
     if (auto unusable = firstUnusable({maleFile, femaleFile}, files)) return *unusable;
 
@@ -176,7 +175,7 @@ CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, con
             faultOf(rule)));
     const CheckedFile females{femaleFile, files.file(femaleFile).list(), nullptr, loci, false};
     if (!females.digitsPass())
-        return CheckOutcome::close(
+        return inputRefusal(
             females.explain("Some female parent loci are represented with an odd number of digits!",
                             GenotypeFault::OddDigits));
     if (!females.zerosPass(rule))
@@ -190,8 +189,8 @@ CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, con
     return code.outcome();
 }
 
-CheckOutcome checkGenotypeFile(const std::string& path, GenotypeFileRole role, const TokenList& names,
-                               TokenCache& files) {
+Status checkGenotypeFile(const std::string& path, GenotypeFileRole role, const TokenList& names,
+                         TokenCache& files) {
     if (auto unusable = firstUnusable({path}, files)) return *unusable;
     struct Rules {
         bool separators;
@@ -202,10 +201,11 @@ CheckOutcome checkGenotypeFile(const std::string& path, GenotypeFileRole role, c
     const Rules rules = [role]() -> Rules {
         switch (role) {
             case GenotypeFileRole::MaleParents:
-                return {true, ZeroRule::NoUndefinedAllele,
-                        "Some male parental loci are represented with an odd number of digits!",
-                        "Male parental loci should not contain undefined alleles i.e. represented by a string "
-                        "of 0s!"};
+                return {
+                    true, ZeroRule::NoUndefinedAllele,
+                    "Some male parental loci are represented with an odd number of digits!",
+                    "Male parental loci should not contain undefined alleles i.e. represented by a string "
+                    "of 0s!"};
             case GenotypeFileRole::FemaleParents:
                 return {true, ZeroRule::NoUndefinedAllele,
                         "Some female parental loci are represented with an odd number of digits!",
@@ -227,40 +227,39 @@ CheckOutcome checkGenotypeFile(const std::string& path, GenotypeFileRole role, c
     }();
     const CheckedFile file{path, files.file(path).list(), &names, static_cast<int>(names.size()),
                            rules.separators};
-    if (!file.digitsPass()) return CheckOutcome::close(file.explain(rules.odd, GenotypeFault::OddDigits));
-    if (!file.zerosPass(rules.rule)) return CheckOutcome::close(file.explain(rules.zeros, faultOf(rules.rule)));
-    return CheckOutcome::pass();
+    if (!file.digitsPass()) return inputRefusal(file.explain(rules.odd, GenotypeFault::OddDigits));
+    if (!file.zerosPass(rules.rule)) return inputRefusal(file.explain(rules.zeros, faultOf(rules.rule)));
+    return Status();
 }
 
-CheckOutcome checkNonSexedSetupFiles(const NonSexedSetupFields& fields) {
+Status checkNonSexedSetupFiles(const NonSexedSetupFields& fields) {
     TokenCache files;
     return checkNonSexedSetupFiles(fields, files);
 }
 
-CheckOutcome checkSexedSetupFiles(const SexedSetupFields& fields) {
+Status checkSexedSetupFiles(const SexedSetupFields& fields) {
     TokenCache files;
     return checkSexedSetupFiles(fields, files);
 }
 
-CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file, int locusCount) {
+Status checkSampleFileForm(SampleFileForm form, const std::string& file, int locusCount) {
     TokenCache files;
     return checkSampleFileForm(form, file, locusCount, files);
 }
 
-CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file,
-                                 const std::string& scratchPath) {
+Status checkSampleFileForm(SampleFileForm form, const std::string& file, const std::string& scratchPath) {
     TokenCache files;
     return checkSampleFileForm(form, file, countTokens(scratchPath, files), files);
 }
 
-CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, const std::string& femaleFile,
-                              int locusCount) {
+Status checkTwoFileForm(TwoFileForm form, const std::string& maleFile, const std::string& femaleFile,
+                        int locusCount) {
     TokenCache files;
     return checkTwoFileForm(form, maleFile, femaleFile, locusCount, files);
 }
 
-CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, const std::string& femaleFile,
-                              const std::string& scratchPath) {
+Status checkTwoFileForm(TwoFileForm form, const std::string& maleFile, const std::string& femaleFile,
+                        const std::string& scratchPath) {
     TokenCache files;
     return checkTwoFileForm(form, maleFile, femaleFile, countTokens(scratchPath, files), files);
 }

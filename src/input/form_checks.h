@@ -3,25 +3,18 @@
 #include <string>
 
 #include "input/tokens.h"
+#include "model/status.h"
 
 namespace kivra {
 
-// Outcome of the checks a form runs on confirmation.
-enum class CheckStatus {
-    Passed,
-    Stay,   // message shown, the form stays open for correction
-    Close,  // message shown (none if empty), then the form closes
-};
-
-struct CheckOutcome {
-    CheckStatus status = CheckStatus::Passed;
-    std::string message;
-
-    bool passed() const { return status == CheckStatus::Passed; }
-    static CheckOutcome pass() { return {}; }
-    static CheckOutcome stay(std::string m) { return {CheckStatus::Stay, std::move(m)}; }
-    static CheckOutcome close(std::string m) { return {CheckStatus::Close, std::move(m)}; }
-};
+// The checks a form runs on confirmation give a Status: ok, a field to correct (its message shown, the
+// form stays open), or an input refused (its message shown, none if empty, then the form closes).
+inline Status fieldRefusal(std::string message) {
+    return Status::error(std::move(message), FailureKind::Field);
+}
+inline Status inputRefusal(std::string message) {
+    return Status::error(std::move(message), FailureKind::Input);
+}
 
 inline constexpr const char* PositiveNumberMessage = "Enter a positive number";
 inline constexpr const char* IntegerFieldMessage = "Please enter an integer.";
@@ -46,10 +39,10 @@ struct SexedSetupFields {
 // The check table of each allocation setup form, in its order. Each file is read once through the
 // cache (the overloads without one read every file afresh). A file that cannot be opened keeps the
 // form open; one too large to read closes it with its message.
-CheckOutcome checkNonSexedSetupFiles(const NonSexedSetupFields& fields, TokenCache& files);
-CheckOutcome checkSexedSetupFiles(const SexedSetupFields& fields, TokenCache& files);
-CheckOutcome checkNonSexedSetupFiles(const NonSexedSetupFields& fields);
-CheckOutcome checkSexedSetupFiles(const SexedSetupFields& fields);
+Status checkNonSexedSetupFiles(const NonSexedSetupFields& fields, TokenCache& files);
+Status checkSexedSetupFiles(const SexedSetupFields& fields, TokenCache& files);
+Status checkNonSexedSetupFiles(const NonSexedSetupFields& fields);
+Status checkSexedSetupFiles(const SexedSetupFields& fields);
 
 // Simulation file forms with one file; L is the token count of the loci scratch file.
 enum class SampleFileForm {
@@ -59,20 +52,18 @@ enum class SampleFileForm {
     UncollectedFemalesSexed,
     ParentalNonSexed,
 };
-CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file, int locusCount,
-                                 TokenCache& files);
-CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file, int locusCount);
-CheckOutcome checkSampleFileForm(SampleFileForm form, const std::string& file,
-                                 const std::string& scratchPath);
+Status checkSampleFileForm(SampleFileForm form, const std::string& file, int locusCount, TokenCache& files);
+Status checkSampleFileForm(SampleFileForm form, const std::string& file, int locusCount);
+Status checkSampleFileForm(SampleFileForm form, const std::string& file, const std::string& scratchPath);
 
 // Simulation file forms with a male and a female file.
 enum class TwoFileForm { ParentalSexed, PreParentalSexed };
-CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, const std::string& femaleFile,
-                              int locusCount, TokenCache& files);
-CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, const std::string& femaleFile,
-                              int locusCount);
-CheckOutcome checkTwoFileForm(TwoFileForm form, const std::string& maleFile, const std::string& femaleFile,
-                              const std::string& scratchPath);
+Status checkTwoFileForm(TwoFileForm form, const std::string& maleFile, const std::string& femaleFile,
+                        int locusCount, TokenCache& files);
+Status checkTwoFileForm(TwoFileForm form, const std::string& maleFile, const std::string& femaleFile,
+                        int locusCount);
+Status checkTwoFileForm(TwoFileForm form, const std::string& maleFile, const std::string& femaleFile,
+                        const std::string& scratchPath);
 
 // The role of a genotype file checked on its own (outside a form's chain): it decides the rule on
 // undefined alleles, whether group separators may stand between records, and the messages, which are
@@ -89,7 +80,7 @@ enum class GenotypeFileRole {
 // (pass A), and its undefined alleles follow the rule of its role (pass B). A file that cannot be opened
 // stays (another name may be given); the other failures close, with the message and where in the file
 // the fault is.
-CheckOutcome checkGenotypeFile(const std::string& path, GenotypeFileRole role, const TokenList& locusNames,
-                               TokenCache& files);
+Status checkGenotypeFile(const std::string& path, GenotypeFileRole role, const TokenList& locusNames,
+                         TokenCache& files);
 
 }  // namespace kivra

@@ -18,10 +18,6 @@ struct InputFile {
     RecordSource source;
 };
 
-Status asStatus(const CheckOutcome& check) {
-    return check.passed() ? Status() : Status::error(check.message);
-}
-
 Status readLoci(const std::string& lociFile, ParentageData& data, TokenCache& cache) {
     const FileTokens& read = cache.file(lociFile);
     if (!read.read()) return read.status();
@@ -42,9 +38,9 @@ Status loadGenotypeSets(const GenotypeSetFiles& f, LoadedGenotypeSets& out) {
     std::vector<InputFile> parental;
     if (!f.sampleFile.empty()) {
         parental.push_back({f.sampleFile, GenotypeFileRole::Sample, {}});
-        if (!f.secondSampleFile.empty()) parental.push_back({f.secondSampleFile, GenotypeFileRole::Sample, {}});
-    }
-    else if (!f.malesFile.empty() || !f.femalesFile.empty())
+        if (!f.secondSampleFile.empty())
+            parental.push_back({f.secondSampleFile, GenotypeFileRole::Sample, {}});
+    } else if (!f.malesFile.empty() || !f.femalesFile.empty())
         parental = {{f.malesFile, GenotypeFileRole::MaleParents, {}},
                     {f.femalesFile, GenotypeFileRole::FemaleParents, {}}};
     else
@@ -56,7 +52,7 @@ Status loadGenotypeSets(const GenotypeSetFiles& f, LoadedGenotypeSets& out) {
     std::vector<const RecordSource*> order;
     for (auto* group : {&parental, &offspring})
         for (InputFile& file : *group) {
-            if (Status st = asStatus(checkGenotypeFile(file.path, file.role, names, cache)); !st) return st;
+            if (Status st = checkGenotypeFile(file.path, file.role, names, cache); !st) return st;
             const bool separators =
                 file.role != GenotypeFileRole::Sample && file.role != GenotypeFileRole::Offspring;
             if (Status st = openRecordSource(file.path, separators, file.source, cache); !st) return st;

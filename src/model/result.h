@@ -11,6 +11,8 @@ namespace kivra {
 // message follow from it (app/exit_codes.h, forms/run_end_message.h).
 enum class FailureKind {
     Input,        // an input file, a field or a setting refused, naming file, record and token
+    Field,        // a field of a form to correct (a missing file name, a file that cannot be opened, a
+                  // number out of range): the form stays open; on the command line an input failure
     Usage,        // command-line options that are unknown, missing or conflicting
     Write,        // a result file that could not be written
     Memory,       // memory ran out

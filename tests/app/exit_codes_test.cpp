@@ -38,7 +38,8 @@ TEST(Result, HoldsTheValueOrTheFailureWithItsKind) {
 TEST(ExitCodes, OfEveryFailureAndEveryEndOfARun) {
     const std::pair<FailureKind, int> kinds[] = {{FailureKind::Input, 1},       {FailureKind::Usage, 2},
                                                  {FailureKind::Write, 1},       {FailureKind::Memory, 1},
-                                                 {FailureKind::Interrupted, 1}, {FailureKind::Stepping, 3}};
+                                                 {FailureKind::Interrupted, 1}, {FailureKind::Stepping, 3},
+                                                 {FailureKind::Field, 1}};
     for (const auto& [kind, code] : kinds) EXPECT_EQ(exitCodeOf(kind), code);
     const std::pair<RunResult, int> ends[] = {{RunResult::Completed, 0},
                                               {RunResult::SteppingError, 3},

@@ -15,28 +15,35 @@ const char* const Loci = "L1\nL2\n";
 const char* const Parents = "P1 152160 150158\nP2 160162 152154\n";
 const char* const CannotOpen = "Cannot open file: ";
 
+// What a form does with a check's answer: goes on, stays open for a field to correct, or closes.
+enum class Answer { Passed, Stay, Close };
+Answer answerOf(const Status& check) {
+    if (check) return Answer::Passed;
+    return check.kind() == FailureKind::Field ? Answer::Stay : Answer::Close;
+}
+
 struct Expected {
-    CheckStatus status;
+    Answer status;
     std::string message;  // an "@" stands for the path of the fixture file named after it
 };
 
-const Expected Pass{CheckStatus::Passed, ""};
+const Expected Pass{Answer::Passed, ""};
 Expected stay(std::string m) {
-    return {CheckStatus::Stay, std::move(m)};
+    return {Answer::Stay, std::move(m)};
 }
 Expected close(std::string m) {
-    return {CheckStatus::Close, std::move(m)};
+    return {Answer::Close, std::move(m)};
 }
 
-void expectOutcome(const CheckOutcome& outcome, const Expected& expected, const TempDir& dir) {
+void expectOutcome(const Status& outcome, const Expected& expected, const TempDir& dir) {
     std::string message = expected.message;
     for (auto at = message.find('@'); at != std::string::npos; at = message.find('@', at + 1)) {
         const auto end = message.find_first_of(":, ", at);
         const std::string name = message.substr(at + 1, end == std::string::npos ? end : end - at - 1);
         message.replace(at, name.size() + 1, dir.file(name));
     }
-    EXPECT_EQ(outcome.status, expected.status);
-    EXPECT_EQ(outcome.message, message);
+    EXPECT_EQ(answerOf(outcome), expected.status);
+    EXPECT_EQ(outcome.message(), message);
 }
 
 std::string lociNames(int count) {
@@ -118,7 +125,7 @@ TEST(SimulationFirstForms, ChecksInOrder) {
 
 // After the form's check table, the records as the loader reads them.
 TEST(SimulationFileForms, RecordsAreReadAsTheLoaderReadsThem) {
-    const std::function<CheckOutcome(const std::string&, const std::string&)> forms[] = {
+    const std::function<Status(const std::string&, const std::string&)> forms[] = {
         [](const std::string& f, const std::string&) { return checkNonSexedParentalForm(f, 2); },
         [](const std::string& f, const std::string&) { return checkNonSexedPreParentalForm(f, 2); },
         [](const std::string& f, const std::string&) { return checkNonSexedUncollectedForm(f, 2); },
@@ -184,19 +191,19 @@ TEST(SimulationFileForms, AParentsFileMustHoldAParent) {
         expectOutcome(checkSexedParentalForm(none, parents, 2), close("@none holds no parent"), dir);
         expectOutcome(checkSexedParentalForm(parents, none, 2), close("@none holds no parent"), dir);
     }
-    EXPECT_TRUE(checkNonSexedParentalForm(dir.write("one", "P1 152160 150158\n"), 2).passed());
-    EXPECT_TRUE(checkSexedParentalForm(parents, parents, 2).passed());
+    EXPECT_TRUE(checkNonSexedParentalForm(dir.write("one", "P1 152160 150158\n"), 2).ok());
+    EXPECT_TRUE(checkSexedParentalForm(parents, parents, 2).ok());
 }
 
 TEST(SimulationFileForms, TheFormTableComesFirst) {
     TempDir dir;
     const std::string odd = dir.write("odd", "P1 15216 150158\nABCDEFGHIJKLMNOP 160162 152154\n");
     const auto headline = [](const std::string& m) { return m.substr(0, m.find('\n')); };
-    EXPECT_EQ(headline(checkNonSexedParentalForm(odd, 2).message),
+    EXPECT_EQ(headline(checkNonSexedParentalForm(odd, 2).message()),
               "Some parental loci are represented with an odd number of digits!");
-    EXPECT_EQ(checkSexedParentalForm("", odd, 2).message, "Male parent file name is missing!");
+    EXPECT_EQ(checkSexedParentalForm("", odd, 2).message(), "Male parent file name is missing!");
     const std::string good = dir.write("good", Parents);
-    EXPECT_EQ(headline(checkSexedPreParentalForm(good, odd, 2).message),
+    EXPECT_EQ(headline(checkSexedPreParentalForm(good, odd, 2).message()),
               "Some female parent loci are represented with an odd number of digits!");
 }
 
@@ -221,8 +228,8 @@ TEST(SimulationParentTotals, SomeParentToDrawFrom) {
         f.parental = c.parental;
         f.pseudoCollected = c.pseudoCollected;
         f.uncollected = c.uncollected;
-        const CheckOutcome outcome = checkNonSexedParentTotals(f, c.file, 2);
-        EXPECT_EQ(outcome.passed(), c.passes);
+        const Status outcome = checkNonSexedParentTotals(f, c.file, 2);
+        EXPECT_EQ(outcome.ok(), c.passes);
         if (!c.passes) expectOutcome(outcome, stay(NoParentMessage), dir);
     }
     struct SexedCase {
@@ -248,28 +255,29 @@ TEST(SimulationParentTotals, SomeParentToDrawFrom) {
         f.uncollectedMales = c.um;
         f.collectedFemales = c.cf;
         f.uncollectedFemales = c.uf;
-        EXPECT_EQ(checkSexedParentTotals(f, c.males, c.females, 2).passed(), c.passes);
+        EXPECT_EQ(checkSexedParentTotals(f, c.males, c.females, 2).ok(), c.passes);
     }
 }
 
 TEST(SimulationPseudoOffspringForm, AtLeastOnePseudoOffspringThenTheErrorModel) {
     const ErrorModelEntry exact{0, 0, 1, 0, 0};
     for (bool sexed : {false, true}) {
-        EXPECT_EQ(checkPseudoOffspringForm(0, exact, sexed).message, TooFewPseudoOffspringMessage);
-        EXPECT_EQ(checkPseudoOffspringForm(-4, exact, sexed).status, CheckStatus::Stay);
-        EXPECT_TRUE(checkPseudoOffspringForm(1, exact, sexed).passed());
-        EXPECT_TRUE(checkPseudoOffspringForm(50000, exact, sexed).passed());
-        EXPECT_EQ(checkPseudoOffspringForm(50001, exact, sexed).message, TooManyPseudoOffspringMessage);
-        EXPECT_EQ(checkPseudoOffspringForm(50001, exact, sexed).status, CheckStatus::Stay);
+        EXPECT_EQ(checkPseudoOffspringForm(0, exact, sexed).message(), TooFewPseudoOffspringMessage);
+        EXPECT_EQ(answerOf(checkPseudoOffspringForm(-4, exact, sexed)), Answer::Stay);
+        EXPECT_TRUE(checkPseudoOffspringForm(1, exact, sexed).ok());
+        EXPECT_TRUE(checkPseudoOffspringForm(50000, exact, sexed).ok());
+        EXPECT_EQ(checkPseudoOffspringForm(50001, exact, sexed).message(), TooManyPseudoOffspringMessage);
+        EXPECT_EQ(answerOf(checkPseudoOffspringForm(50001, exact, sexed)), Answer::Stay);
         // Then the error model, with the sum message of the mode.
-        EXPECT_EQ(checkPseudoOffspringForm(0, {0, 0, 0.5, 0, 0}, sexed).message,
+        EXPECT_EQ(checkPseudoOffspringForm(0, {0, 0, 0.5, 0, 0}, sexed).message(),
                   TooFewPseudoOffspringMessage);
-        EXPECT_EQ(checkPseudoOffspringForm(3, {0, 0, 0.5, 0, 0}, sexed).message,
+        EXPECT_EQ(checkPseudoOffspringForm(3, {0, 0, 0.5, 0, 0}, sexed).message(),
                   "Focal allele must be between 0.9 and 1.0");
-        const CheckOutcome sum = checkPseudoOffspringForm(3, {0.1, 0, 0.95, 0, 0}, sexed);
-        EXPECT_EQ(sum.status, CheckStatus::Stay);
-        EXPECT_EQ(sum.message, sexed ? "Sum of probabilities must be 1 !" : "Sum of probabilities must be 1");
-        EXPECT_TRUE(checkPseudoOffspringForm(3, {0.002, 0.008, 0.98, 0.008, 0.002}, sexed).passed());
+        const Status sum = checkPseudoOffspringForm(3, {0.1, 0, 0.95, 0, 0}, sexed);
+        EXPECT_EQ(answerOf(sum), Answer::Stay);
+        EXPECT_EQ(sum.message(),
+                  sexed ? "Sum of probabilities must be 1 !" : "Sum of probabilities must be 1");
+        EXPECT_TRUE(checkPseudoOffspringForm(3, {0.002, 0.008, 0.98, 0.008, 0.002}, sexed).ok());
     }
 }
 

@@ -50,8 +50,15 @@ std::string field(const TempDir& dir, const char* name, const char* content) {
     return dir.write(name, content);
 }
 
+// What a form does with a check's answer: goes on, stays open for a field to correct, or closes.
+enum class Answer { Passed, Stay, Close };
+Answer answerOf(const Status& check) {
+    if (check) return Answer::Passed;
+    return check.kind() == FailureKind::Field ? Answer::Stay : Answer::Close;
+}
+
 struct Expected {
-    CheckStatus status;
+    Answer status;
     std::string message;  // "@<file>" stands for "Cannot open file: <path of that file>"
 };
 
@@ -60,20 +67,20 @@ std::string headline(const std::string& message) {
     return message.substr(0, message.find('\n'));
 }
 
-void expectOutcome(const CheckOutcome& outcome, const Expected& expected, const TempDir& dir) {
+void expectOutcome(const Status& outcome, const Expected& expected, const TempDir& dir) {
     std::string message = expected.message;
     if (!message.empty() && message[0] == '@') message = "Cannot open file: " + dir.file(message.substr(1));
-    EXPECT_EQ(outcome.status, expected.status);
-    EXPECT_EQ(headline(outcome.message), message);
-    EXPECT_EQ(outcome.passed(), expected.status == CheckStatus::Passed);
+    EXPECT_EQ(answerOf(outcome), expected.status);
+    EXPECT_EQ(headline(outcome.message()), message);
+    EXPECT_EQ(outcome.ok(), expected.status == Answer::Passed);
 }
 
-const Expected Pass{CheckStatus::Passed, ""};
+const Expected Pass{Answer::Passed, ""};
 Expected stay(std::string m) {
-    return {CheckStatus::Stay, std::move(m)};
+    return {Answer::Stay, std::move(m)};
 }
 Expected close(std::string m) {
-    return {CheckStatus::Close, std::move(m)};
+    return {Answer::Close, std::move(m)};
 }
 
 struct NonSexedCase {
@@ -204,9 +211,9 @@ TEST(SetupChecks, FileContentsAreReadAtEveryConfirmation) {
     fields.parentsFile = dir.write("parents", ParentsOdd);
     fields.offspringFile = dir.write("offspring", Offspring);
     fields.lociFile = dir.write("loci", Loci);
-    EXPECT_EQ(headline(checkNonSexedSetupFiles(fields).message), ParentalOdd);
+    EXPECT_EQ(headline(checkNonSexedSetupFiles(fields).message()), ParentalOdd);
     dir.write("parents", Parents);
-    EXPECT_TRUE(checkNonSexedSetupFiles(fields).passed());
+    EXPECT_TRUE(checkNonSexedSetupFiles(fields).ok());
 }
 
 // The simulation file forms learn the number of loci from the scratch file.
@@ -221,17 +228,17 @@ TEST(SetupChecks, TheLinesUnderAMessageNameTheFileOfThatMessage) {
     fields.parentsFile = dir.write("parents", ParentsUndefined);
     fields.offspringFile = dir.write("offspring", OffspringHalf);
     fields.lociFile = dir.write("loci", Loci);
-    EXPECT_EQ(checkNonSexedSetupFiles(fields).message,
+    EXPECT_EQ(checkNonSexedSetupFiles(fields).message(),
               std::string(OffspringHalfMessage) + "\nIn file " + fields.offspringFile +
                   ", record O1, locus L1 (line 1): 000160 has one allele undefined and the other not");
     fields.offspringFile = dir.write("offspring", Offspring);
-    EXPECT_EQ(checkNonSexedSetupFiles(fields).message,
+    EXPECT_EQ(checkNonSexedSetupFiles(fields).message(),
               std::string(ParentalUndefined) + "\nIn file " + fields.parentsFile +
                   ", record P1, locus L1 (line 1): 152000 has an undefined allele");
     const std::string scratch = dir.write("scratch", Scratch);
     EXPECT_EQ(
         checkTwoFileForm(TwoFileForm::ParentalSexed, dir.write("males", Parents), fields.parentsFile, scratch)
-            .message,
+            .message(),
         std::string(FemaleUndefined) + "\nIn file " + fields.parentsFile +
             ", record P1, locus 1 (line 1): 152000 has an undefined allele");
 }
@@ -284,8 +291,8 @@ TEST(SampleFileFormChecks, NumberOfLociComesFromTheScratchFile) {
     const auto sample = dir.write("sample", "A 152160 150158 154156\nB 152160 150158 154156\n");
     const auto twoLoci = dir.write("two", "L1 L2 ");
     const auto threeLoci = dir.write("three", "L1 L2 L3 ");
-    EXPECT_TRUE(checkSampleFileForm(SampleFileForm::PreParentalNonSexed, sample, threeLoci).passed());
-    EXPECT_EQ(headline(checkSampleFileForm(SampleFileForm::PreParentalNonSexed, sample, twoLoci).message),
+    EXPECT_TRUE(checkSampleFileForm(SampleFileForm::PreParentalNonSexed, sample, threeLoci).ok());
+    EXPECT_EQ(headline(checkSampleFileForm(SampleFileForm::PreParentalNonSexed, sample, twoLoci).message()),
               ParentalOdd);
 }
 

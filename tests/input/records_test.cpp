@@ -173,7 +173,7 @@ TEST(LoadRun, EveryFileIsSplitWithTheReferenceDigitCount) {
 
     // The checks only see even lengths; the load then splits every token with d = 3.
     NonSexedSetupFields fields{parents, offspring, loci, 2};
-    EXPECT_TRUE(checkNonSexedSetupFiles(fields).passed());
+    EXPECT_TRUE(checkNonSexedSetupFiles(fields).ok());
 
     auto data = makeData(1);
     ASSERT_TRUE(loadNonSexed(*data, parents, offspring).ok());
