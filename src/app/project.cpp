@@ -23,8 +23,9 @@ Status createProjectFolder(const std::string& projectName) {
                          FailureKind::Write);
 }
 
-std::string checkProjectName(const std::string& projectName) {
-    return projectName.empty() ? EmptyProjectNameMessage : std::string();
+Status checkProjectName(const std::string& projectName) {
+    if (projectName.empty()) return Status::error(EmptyProjectNameMessage);
+    return {};
 }
 
 AllocationOutputPaths allocationOutputPaths(const std::string& p) {

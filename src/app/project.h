@@ -22,9 +22,9 @@ std::string makeProjectPath(const std::string& projectName, const std::string& s
 // Fails, with the system's reason, when the folder does not exist afterwards.
 Status createProjectFolder(const std::string& projectName);
 
-// The message to show when a mode button is pressed, or empty when the name is accepted.
+// The project name when a mode button is pressed: refused with the message to show, or accepted.
 // Only the exactly empty name is refused; a name of blanks is accepted.
-std::string checkProjectName(const std::string& projectName);
+Status checkProjectName(const std::string& projectName);
 
 AllocationOutputPaths allocationOutputPaths(const std::string& projectName);
 

@@ -198,7 +198,7 @@ Result<SexedSimulationSettings> prepareSexedSimulation(const SimulateOptions& o,
     const Result<SexedValues> values = sexedValues(o);
     if (!values) return values.failure();
     const SexedValues& v = values.value();
-    if (const std::string m = checkProjectName(o.project); !m.empty()) return Failure{FailureKind::Input, m};
+    if (Status st = checkProjectName(o.project); !st) return st.failure();
     const SexedSimulateOptions& x = o.sexed;
     const SexedFirstForm first{v.parental,           v.collectedMales, v.uncollectedMales, v.collectedFemales,
                                v.uncollectedFemales, o.loci,           v.iterations};

@@ -159,7 +159,7 @@ Result<SimulationRequest> prepareSimulation(const SimulateOptions& o, ProjectFol
     const Result<NonSexedValues> values = nonSexedValues(o);
     if (!values) return values.failure();
     const NonSexedValues& v = values.value();
-    if (const std::string m = checkProjectName(o.project); !m.empty()) return Failure{FailureKind::Input, m};
+    if (Status st = checkProjectName(o.project); !st) return st.failure();
 
     // The chain of forms, in order.
     const NonSexedFirstForm first{v.parental, v.collected, v.uncollected, o.loci, v.iterations};

@@ -102,7 +102,7 @@ Failure inputFailure(std::string message) {
 
 // The settings of the run from the options, before any input file is read.
 Result<RunSettings> allocationSettings(const AllocateOptions& o) {
-    if (const std::string m = checkProjectName(o.project); !m.empty()) return inputFailure(m);
+    if (Status st = checkProjectName(o.project); !st) return st.failure();
     const auto tolerance = parseInteger(o.tolerance);
     if (!tolerance) return inputFailure(IntegerFieldMessage);
 
@@ -127,8 +127,9 @@ Result<RunSettings> allocationSettings(const AllocateOptions& o) {
         s.confidence = std::move(table);
     }
     if (o.tableGiven || !o.table.empty()) {
-        if (const std::string m = pedigreeTablePathProblem(o.table, s, s.pedigreeTable); !m.empty())
-            return Failure{FailureKind::Usage, m};
+        Result<std::string> table = pedigreeTableFile(o.table, s);
+        if (!table) return table.failure();
+        s.pedigreeTable = std::move(table.value());
     }
     s.record.add("command", o.commandLine);
     return s;

@@ -142,8 +142,8 @@ void MainForm::openMode(Mode mode) {
             form = std::make_unique<SexedSimulationSetupForm>(platform(), sexedForms_);
             break;
     }
-    if (const std::string message = checkProjectName(projectName); !message.empty()) {
-        platform().message(*this, message);
+    if (Status st = checkProjectName(projectName); !st) {
+        platform().message(*this, st.message());
         return;  // the form is discarded unshown
     }
     form->open(projectName, [this](ModeFirstForm& f) { modeEnded(f); });

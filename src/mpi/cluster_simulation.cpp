@@ -108,7 +108,7 @@ std::string prepareEveryRank(const SimulateOptions& options, const std::string& 
             failure = prepared.message();
         } else {
             run.request = std::move(prepared.value());
-            failure = compareDigests(inputDigests(run.request), run.start.inputs);
+            failure = compareDigests(inputDigests(run.request), run.start.inputs).message();
         }
         clearProgress(run.request);
     }

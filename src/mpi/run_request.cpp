@@ -90,14 +90,14 @@ Status decodeDigests(const std::string& bytes, std::vector<InputDigest>& digests
     return {};
 }
 
-std::string compareDigests(const std::vector<InputDigest>& mine, const std::vector<InputDigest>& rankZero) {
+Status compareDigests(const std::vector<InputDigest>& mine, const std::vector<InputDigest>& rankZero) {
+    const char* const otherFiles = "the run reads other input files than on rank 0";
     for (std::size_t k = 0; k < rankZero.size(); ++k) {
-        if (k >= mine.size() || mine[k].path != rankZero[k].path)
-            return "the run reads other input files than on rank 0";
+        if (k >= mine.size() || mine[k].path != rankZero[k].path) return Status::error(otherFiles);
         if (mine[k].digest != rankZero[k].digest)
-            return "the input file " + mine[k].path + " is not the same as on rank 0";
+            return Status::error("the input file " + mine[k].path + " is not the same as on rank 0");
     }
-    if (mine.size() != rankZero.size()) return "the run reads other input files than on rank 0";
+    if (mine.size() != rankZero.size()) return Status::error(otherFiles);
     return {};
 }
 

@@ -29,7 +29,7 @@ struct InputDigest {
 std::vector<InputDigest> inputDigests(const SimulationRequest& request);
 std::string encodeDigests(const std::vector<InputDigest>& digests);
 Status decodeDigests(const std::string& bytes, std::vector<InputDigest>& digests);
-// The first input file whose digest differs from rank 0's, as a message; empty when all agree.
-std::string compareDigests(const std::vector<InputDigest>& mine, const std::vector<InputDigest>& rankZero);
+// Ok when every input file is rank 0's; else the failure naming the first that differs.
+Status compareDigests(const std::vector<InputDigest>& mine, const std::vector<InputDigest>& rankZero);
 
 }  // namespace kivra::mpi

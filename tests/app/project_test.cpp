@@ -11,9 +11,9 @@ namespace kivra {
 namespace {
 
 TEST(ProjectName, OnlyTheEmptyNameIsRefused) {
-    EXPECT_EQ(checkProjectName(""), "Please enter name of project!");
-    EXPECT_EQ(checkProjectName("   "), "");
-    EXPECT_EQ(checkProjectName("trout 2026"), "");
+    EXPECT_EQ(checkProjectName("").message(), "Please enter name of project!");
+    EXPECT_TRUE(checkProjectName("   ").ok());
+    EXPECT_TRUE(checkProjectName("trout 2026").ok());
 }
 
 TEST(ProjectPath, IsTheNameFollowedByTheSuffixUnchanged) {

@@ -19,14 +19,14 @@ TEST(InputDigests, TheFirstFileThatDiffersIsNamed) {
 
     std::vector<InputDigest> read;
     ASSERT_TRUE(decodeDigests(encodeDigests(rankZero), read));
-    EXPECT_EQ(compareDigests(read, rankZero), "");
+    EXPECT_TRUE(compareDigests(read, rankZero).ok());
 
     dir.write("parents.txt", "p1 100100 200200\n\n");
-    EXPECT_EQ(compareDigests(inputDigests(request), rankZero),
+    EXPECT_EQ(compareDigests(inputDigests(request), rankZero).message(),
               "the input file " + request.nonSexed.parentsFile + " is not the same as on rank 0");
     dir.write("parents.txt", "p1 100100 200200\n");
     request.nonSexed.uncollectedSampleFile = dir.write("sample.txt", "s 100100 200200\n");
-    EXPECT_EQ(compareDigests(inputDigests(request), rankZero),
+    EXPECT_EQ(compareDigests(inputDigests(request), rankZero).message(),
               "the run reads other input files than on rank 0");
     EXPECT_FALSE(decodeDigests(encodeDigests(rankZero).substr(1), read));
 }
