@@ -1,9 +1,5 @@
-#include <memory>
-
+#include "simulation/mode_run.h"
 #include "simulation/nonsexed/nonsexed_mode.h"
-#include "simulation/pipeline_worker.h"
-#include "simulation/simulation_pipeline.h"
-#include "simulation/threaded_exchange.h"
 
 namespace kivra {
 
@@ -13,11 +9,7 @@ std::unique_ptr<IterationWorker> makeNonSexedIterationWorker(const NonSexedSimul
 }
 
 SimulationOutcome runNonSexedSimulation(const NonSexedSimulationSettings& settings) {
-    return runOnThreads(settings, static_cast<int>(settings.locusNames.size()), makeNonSexedIterationWorker,
-                        [](const NonSexedSimulationSettings& s) {
-                            nonsexed::NonSexedMode mode(s);
-                            return SimulationPipeline(mode.pipeline(), mode.writing(), mode.drawing()).run();
-                        });
+    return runMode<nonsexed::NonSexedMode>(settings, static_cast<int>(settings.locusNames.size()));
 }
 
 }  // namespace kivra

@@ -1,10 +1,7 @@
 #include <algorithm>
-#include <memory>
 
-#include "simulation/pipeline_worker.h"
+#include "simulation/mode_run.h"
 #include "simulation/sexed/sexed_mode.h"
-#include "simulation/simulation_pipeline.h"
-#include "simulation/threaded_exchange.h"
 
 namespace kivra {
 
@@ -14,11 +11,7 @@ std::unique_ptr<IterationWorker> makeSexedIterationWorker(const SexedSimulationS
 }
 
 SimulationOutcome runSexedSimulation(const SexedSimulationSettings& settings) {
-    return runOnThreads(settings, std::min(static_cast<int>(settings.locusNames.size()), MaxLoci),
-                        makeSexedIterationWorker, [](const SexedSimulationSettings& s) {
-                            SexedMode mode(s);
-                            return SimulationPipeline(mode.pipeline(), mode.writing(), mode.drawing()).run();
-                        });
+    return runMode<SexedMode>(settings, std::min(static_cast<int>(settings.locusNames.size()), MaxLoci));
 }
 
 }  // namespace kivra
