@@ -33,7 +33,7 @@ class TextWriter {
         for (int k = 0; k < count; ++k) text("\r\n");
         return *this;
     }
-    TextWriter& num(int value) { return discards() ? *this : text(std::to_string(value)); }
+    TextWriter& num(int value);
     TextWriter& num(double value);
     TextWriter& repeat(char c, int count) {
         if (string_) {

@@ -155,11 +155,10 @@ Status NonSexedDrawing::draw(const LociSet& set, int iteration, bool rebuildLadd
     // Production matrices, then the pseudo-offspring of the three classes.
     const ErrorModel production = ErrorModel::nonUniform(s.pMinus2, s.pMinus1, s.pFocal, s.pPlus1, s.pPlus2);
     if (job.printMatrices) {
-        TextBuffer text;
-        TextWriter out(text);
+        job.productionMatrices.clear();
+        TextWriter out(job.productionMatrices);
         out.text("PSEUDO-OFFSPRING PRODUCTION").endl(2);
         buildAndPrintLocusModels(t, t.alleleLadder, production, out);
-        job.productionMatrices = std::move(text).str();
     } else {
         buildLocusModels(t, t.alleleLadder, production);
     }

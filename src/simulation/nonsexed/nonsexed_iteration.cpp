@@ -12,11 +12,9 @@ IterationResult allocateIteration(IterationJob& job, int maxOffsetTolerance, int
     ParentageData& t = *job.table;
     const PairLayout layout = simulationLayout(t, false, t.uncollectedEnd, t.offspringEnd);
     IterationResult result;
-    TextBuffer matrices;
-    TextWriter matricesOut(matrices);
+    TextWriter matricesOut(result.allocationMatrices);
     if (job.printMatrices) matricesOut.text("PSEUDO-OFFSPRING ALLOCATION").endl(2);
     allocateTwoPasses(t, layout, t.alleleLadder, job.printMatrices ? &matricesOut : nullptr, threads);
-    result.allocationMatrices = std::move(matrices).str();
 
     const std::vector<OffspringEvaluation> evaluations =
         evaluateOffspring(t, layout, maxOffsetTolerance, tokenLength, ParentLabels::Parents, threads, traces);

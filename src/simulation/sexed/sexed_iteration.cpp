@@ -85,11 +85,9 @@ Status produceIteration(SexedRun& run, const LociSetWrites& writes, SexedIterati
 
     const ErrorModel production = ErrorModel::nonUniform(s.pMinus2, s.pMinus1, s.pFocal, s.pPlus1, s.pPlus2);
     if (s.keepTransmission && w.iteration == 0) {
-        TextBuffer printed;
-        TextWriter out(printed);
+        TextWriter out(w.productionMatrices);
         out.text("PSEUDO-OFFSPRING PRODUCTION").endl(2);
         buildAndPrintLocusModels(d, d.alleleLadder, production, out);
-        w.productionMatrices = printed.str();
     } else {
         buildLocusModels(d, d.alleleLadder, production);
     }
@@ -118,15 +116,14 @@ void allocateIteration(const SexedRun& run, SexedIterationWork& w) {
     const int begin = d.uncollectedFemaleEnd;
     const int end = w.classEnd[SexedClassCount - 1];
     const PairLayout layout = simulationLayout(d, true, begin, end);
-    TextBuffer matrices;
-    TextWriter matricesOut(matrices);
+    w.allocationMatrices.clear();
+    TextWriter matricesOut(w.allocationMatrices);
     const bool printMatrices = s.keepTransmission && w.iteration == 0;
     if (printMatrices) matricesOut.text("PSEUDO-OFFSPRING ALLOCATION").endl(2);
     allocateTwoPasses(d, layout, d.alleleLadder, printMatrices ? &matricesOut : nullptr, 1);
-    w.allocationMatrices = matrices.str();
 
-    TextBuffer service;
-    TextWriter serviceOut = s.writeServiceFile ? TextWriter(service) : TextWriter();
+    w.service.clear();
+    TextWriter serviceOut = s.writeServiceFile ? TextWriter(w.service) : TextWriter();
     const int tokenLength = 2 * d.alleleDigits;
     w.allocations.reserve(end - begin);
     w.evidence.assign(end - begin, AllocationEvidence{});
@@ -148,7 +145,6 @@ void allocateIteration(const SexedRun& run, SexedIterationWork& w) {
         }
         w.allocations.push_back(a);
     }
-    if (s.writeServiceFile) w.service = service.str();
 }
 
 void replayIteration(SexedRun& run) {
