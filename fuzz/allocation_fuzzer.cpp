@@ -20,6 +20,53 @@
 
 using namespace kivra;
 
+namespace {
+
+// The settings of the run from the mode byte and the tolerance choice, on one thread.
+RunSettings settingsOf(std::uint8_t mode, std::uint8_t toleranceChoice) {
+    RunSettings s;
+    s.sexed = mode & 1;
+    s.parentsFile = s.maleParentsFile = "parents.txt";
+    if (s.sexed) s.femaleParentsFile = "females.txt";
+    s.offspringFile = "offspring.txt";
+    s.lociFile = "loci.txt";
+    const int tolerances[] = {2, 0, 1, 3, -1, INT_MAX, INT_MIN, INT_MAX - 1};
+    s.maxOffsetTolerance = tolerances[toleranceChoice % 8];
+    s.keepResultsText = mode & 8;
+    s.keepSpreadsheet = mode & 16;
+    s.keepMatrices = mode & 32;
+    s.threads = 1;
+    s.paths = allocationOutputPaths("run");
+    return s;
+}
+
+// The checks of the setup form, the loci chosen by the mode and its bits, and the data of the run, as
+// the command line makes them. False when the run is refused.
+bool confirmRun(std::uint8_t mode, std::uint8_t lociBits, RunSettings& s, ParentageData& run) {
+    TokenCache files;
+    if (!checkAllocationSetup(s, files).ok()) return false;
+    auto names = std::make_unique<ParentageData>();
+    if (!readLocusNames(s.lociFile, *names, files)) return false;
+    const int loci = names->locusCount;
+    switch ((mode >> 1) & 3) {
+        case 0:
+            s.loci.allLoci = true;
+            break;
+        case 1:  // ticked loci
+            for (int l = 0; l < loci; ++l) s.loci.lociChecked[l] = (lociBits >> (l % 8)) & 1;
+            break;
+        default:  // cumulative sequence, in file order or reversed
+            s.loci.cumulativeSequence = true;
+            for (int l = 0; l < loci; ++l) s.loci.sequenceIndices[l] = lociBits & 1 ? loci - l : l + 1;
+            break;
+    }
+    if (!choosesSomeLocus(s.loci, loci)) return false;
+    (void)allocationSetupWarnings(s, files);
+    return confirmAllocationSetup("run", s.lociFile, run, files).ok();
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::enterWorkingFolder();
     return 0;
@@ -36,44 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeFile("females.txt", input.part());
     fuzz::writeFile("offspring.txt", input.part());
 
-    RunSettings s;
-    s.sexed = mode & 1;
-    s.parentsFile = s.maleParentsFile = "parents.txt";
-    if (s.sexed) s.femaleParentsFile = "females.txt";
-    s.offspringFile = "offspring.txt";
-    s.lociFile = "loci.txt";
-    const int tolerances[] = {2, 0, 1, 3, -1, INT_MAX, INT_MIN, INT_MAX - 1};
-    s.maxOffsetTolerance = tolerances[toleranceChoice % 8];
-    s.keepResultsText = mode & 8;
-    s.keepSpreadsheet = mode & 16;
-    s.keepMatrices = mode & 32;
-    s.threads = 1;
+    RunSettings s = settingsOf(mode, toleranceChoice);
     const bool compareThreads = mode & 64;
-    s.paths = allocationOutputPaths("run");
-
     auto run = std::make_unique<ParentageData>();
-    {
-        TokenCache files;
-        if (!checkAllocationSetup(s, files).passed()) return 0;
-        auto names = std::make_unique<ParentageData>();
-        if (!readLocusNames(s.lociFile, *names, files)) return 0;
-        const int loci = names->locusCount;
-        switch ((mode >> 1) & 3) {
-            case 0:
-                s.loci.allLoci = true;
-                break;
-            case 1:  // ticked loci
-                for (int l = 0; l < loci; ++l) s.loci.lociChecked[l] = (lociBits >> (l % 8)) & 1;
-                break;
-            default:  // cumulative sequence, in file order or reversed
-                s.loci.cumulativeSequence = true;
-                for (int l = 0; l < loci; ++l) s.loci.sequenceIndices[l] = lociBits & 1 ? loci - l : l + 1;
-                break;
-        }
-        if (!choosesSomeLocus(s.loci, loci)) return 0;
-        (void)allocationSetupWarnings(s, files);
-        if (!confirmAllocationSetup("run", s.lociFile, *run, files)) return 0;
-    }
+    if (!confirmRun(mode, lociBits, s, *run)) return 0;
     const AllocationOutcome single = runAllocation(*run, s);
     if (!compareThreads) return 0;
     const auto singleFiles = fuzz::takeProjectFiles("run");

@@ -59,90 +59,104 @@ Outcome run(SimulationRequest& request, int threads, bool statistics) {
     return o;
 }
 
-}  // namespace
+// The bytes of the options, in the order the input gives them.
+struct OptionBytes {
+    std::uint8_t mode, offspring, iterations, tolerance, startSize, errorModel, criterion, noPartial,
+        lociBits, seed;
+    std::uint8_t estimates[4];
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::enterWorkingFolder();
-    return 0;
+    bool sexed() const { return mode & 1; }
+    bool parental() const { return mode & 2; }
+    int strategy() const { return (mode >> 2) & 3; }
+};
+
+OptionBytes optionBytes(fuzz::FuzzInput& input) {
+    OptionBytes b{};
+    for (std::uint8_t* byte : {&b.mode, &b.offspring, &b.iterations, &b.tolerance, &b.startSize,
+                               &b.errorModel, &b.criterion, &b.noPartial, &b.lociBits, &b.seed})
+        *byte = input.byte();
+    for (std::uint8_t& e : b.estimates) e = input.byte();
+    return b;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::FuzzInput input(data, size);
-    const std::uint8_t mode = input.byte();
-    const std::uint8_t offspring = input.byte(), iterations = input.byte(), tolerance = input.byte(),
-                       startSize = input.byte(), errorModel = input.byte(), criterion = input.byte(),
-                       noPartial = input.byte(), lociBits = input.byte(), seed = input.byte();
-    std::uint8_t estimates[4];
-    for (std::uint8_t& e : estimates) e = input.byte();
-    fuzz::writeFile("loci.txt", input.part());
-    fuzz::writeFile("first.txt", input.part());
-    fuzz::writeFile("second.txt", input.part());
-    fuzz::writeFile("uncollected.txt", input.part());
-    fuzz::writeFile("uncollected2.txt", input.part());
+// The error model: one of a list, or made of the bits of the byte (the focal probability is what the
+// others leave).
+std::string errorModelOf(std::uint8_t errorModel) {
+    if (!(errorModel & 16))
+        return *pick(errorModel & 15, {"0,0,1,0,0", "0.002,0.008,0.98,0.008,0.002", "0.02,0.03,0.9,0.03,0.02",
+                                       "0,0.05,0.9,0.05,0", "0.1,0,0.9,0,0", "0,0,0.95,0,0.05",
+                                       "0.3,0.3,0.3,0.05,0.05", "0.01,0.01,0.97,0.01,0.02"});
+    const double side[4] = {(errorModel >> 5 & 1) * 0.01, (errorModel >> 6 & 1) * 0.03,
+                            (errorModel >> 7 & 1) * 0.045, (errorModel & 7) * 0.002};
+    char text[160];
+    std::snprintf(text, sizeof text, "%.17g,%.17g,%.17g,%.17g,%.17g", side[0], side[1],
+                  1 - side[0] - side[1] - side[2] - side[3], side[2], side[3]);
+    return text;
+}
 
-    SimulateOptions o;
-    o.loci = "loci.txt";
-    o.project = Project;
-    const bool sexed = mode & 1, parental = mode & 2;
-    o.offspringCount = std::to_string(1 + offspring % 8);
-    o.iterations = std::to_string(1 + iterations % 2);
-    o.tolerance = *pick(tolerance & 15, {"2", "0", "1", "3", "-1", "2147483647", "99999999999", "1.5"});
-    o.errorModel =
-        *pick(errorModel & 15,
-              {"0,0,1,0,0", "0.002,0.008,0.98,0.008,0.002", "0.02,0.03,0.9,0.03,0.02", "0,0.05,0.9,0.05,0",
-               "0.1,0,0.9,0,0", "0,0,0.95,0,0.05", "0.3,0.3,0.3,0.05,0.05", "0.01,0.01,0.97,0.01,0.02"});
-    if (errorModel & 16) {  // made of the bits of the byte: the focal probability is what the others leave
-        const double side[4] = {(errorModel >> 5 & 1) * 0.01, (errorModel >> 6 & 1) * 0.03,
-                                (errorModel >> 7 & 1) * 0.045, (errorModel & 7) * 0.002};
-        char text[160];
-        std::snprintf(text, sizeof text, "%.17g,%.17g,%.17g,%.17g,%.17g", side[0], side[1],
-                      1 - side[0] - side[1] - side[2] - side[3], side[2], side[3]);
-        o.errorModel = text;
-    }
+// The figures, the strategy and the kept files of the run.
+void setRunOptions(const OptionBytes& b, SimulateOptions& o) {
+    o.offspringCount = std::to_string(1 + b.offspring % 8);
+    o.iterations = std::to_string(1 + b.iterations % 2);
+    o.tolerance = *pick(b.tolerance & 15, {"2", "0", "1", "3", "-1", "2147483647", "99999999999", "1.5"});
+    o.errorModel = errorModelOf(b.errorModel);
     static const char* const Strategies[] = {"choice", "sequence", "all-subsets", "minimal-subsets"};
-    const int strategy = (mode >> 2) & 3;
-    if (!(mode & 128)) o.strategy = Strategies[strategy];
-    o.noMatrices = mode & 16;
-    o.serviceFile = (mode & 32) && strategy >= 2;
-    o.noServiceFile = (mode & 32) && strategy < 2;
+    const int strategy = b.strategy();
+    if (!(b.mode & 128)) o.strategy = Strategies[strategy];
+    o.noMatrices = b.mode & 16;
+    o.serviceFile = (b.mode & 32) && strategy >= 2;
+    o.noServiceFile = (b.mode & 32) && strategy < 2;
     // The options that only some strategies take are given to the others when bit 5 is set (refused).
-    if (strategy >= 2 || (startSize & 32)) o.startSize = pick(startSize, {"1", "2", "3", "0", "9", "-1"});
-    if (strategy == 3 || (criterion & 32))
-        o.criterion = pick(criterion, {"0.5", "0.98", "1", "0", "1.5", "0.9"});
-    o.seed = std::to_string(seed * 16777619u);
+    if (strategy >= 2 || (b.startSize & 32)) o.startSize = pick(b.startSize, {"1", "2", "3", "0", "9", "-1"});
+    if (strategy == 3 || (b.criterion & 32))
+        o.criterion = pick(b.criterion, {"0.5", "0.98", "1", "0", "1.5", "0.9"});
+    o.seed = std::to_string(b.seed * 16777619u);
+}
 
-    // The loci of --use or --sequence: the ticked names, in file order or reversed.
+// The loci of --use or --sequence: the ticked names, in file order or reversed. False when the run is
+// not worth making (no loci file, or a subsets run of too many loci).
+bool chooseLoci(const OptionBytes& b, SimulateOptions& o) {
     auto names = std::make_unique<ParentageData>();
     {
         TokenCache files;
-        if (!readLocusNames(o.loci, *names, files)) return 0;
+        if (!readLocusNames(o.loci, *names, files)) return false;
     }
     const int loci = names->locusCount;
+    const int strategy = b.strategy();
     // Subsets runs grow as 2 to the loci: keep them to a few hundred subsets.
-    if (strategy >= 2 && loci > 8) return 0;
-    if ((mode & 64) && (strategy < 2 || (lociBits & 64))) {
+    if (strategy >= 2 && loci > 8) return false;
+    if ((b.mode & 64) && (strategy < 2 || (b.lociBits & 64))) {
         std::string list;
         for (int l = 0; l < loci; ++l) {
-            const int k = lociBits & 128 ? loci - 1 - l : l;
-            if (strategy == 1 || (lociBits >> (k % 6)) & 1)
+            const int k = b.lociBits & 128 ? loci - 1 - l : l;
+            if (strategy == 1 || (b.lociBits >> (k % 6)) & 1)
                 list += (list.empty() ? "" : ",") + names->locusNames[k];
         }
         (strategy == 1 ? o.sequence : o.use) = list;
     }
+    return true;
+}
 
+// The classes whose partial results are left out.
+void setNoPartial(const OptionBytes& b, SimulateOptions& o) {
+    const bool sexed = b.sexed();
     const std::string noPartialList[] = {sexed ? "mcfc" : "2", sexed ? "mcfu" : "1", sexed ? "mufc" : "0",
                                          sexed ? "mufu" : "3"};
-    if (noPartial & 15) {
+    if (b.noPartial & 15) {
         std::string list;
         for (int k = 0; k < 4; ++k)
-            if ((noPartial >> k) & 1) list += (list.empty() ? "" : ",") + noPartialList[k];
+            if ((b.noPartial >> k) & 1) list += (list.empty() ? "" : ",") + noPartialList[k];
         o.noPartial = list;
     }
+}
 
-    // The uncollected samples are named when bit 5 of their estimate's byte is clear.
-    if (sexed) {
+// The parents or samples and the estimates. The uncollected samples are named when bit 5 of their
+// estimate's byte is clear.
+void setParents(const OptionBytes& b, SimulateOptions& o) {
+    const std::uint8_t* const estimates = b.estimates;
+    if (b.sexed()) {
         SexedSimulateOptions& x = o.sexed;
-        if (parental) {
+        if (b.parental()) {
             x.males = "first.txt";
             x.females = "second.txt";
         } else {
@@ -156,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!(estimates[2] & 32)) x.uncollectedMaleSample = "uncollected.txt";
         if (!(estimates[3] & 32)) x.uncollectedFemaleSample = "uncollected2.txt";
     } else {
-        if (parental) {
+        if (b.parental()) {
             o.parents = "first.txt";
         } else {
             o.sample = "first.txt";
@@ -165,6 +179,45 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         o.uncollected = pick(estimates[2], Estimates);
         if (!(estimates[2] & 32)) o.uncollectedSample = "uncollected.txt";
     }
+}
+
+// What differs between the two runs, for the one who reads a finding.
+void traceDifference(const Outcome& single, const Outcome& parallel) {
+    std::fprintf(stderr, "1 thread: %s\n2 threads: %s\n", single.message.c_str(), parallel.message.c_str());
+    for (const auto& [name, bytes] : single.files) {
+        const auto other = parallel.files.find(name);
+        if (other == parallel.files.end() || other->second != bytes) {
+            std::fprintf(stderr, "differs: %s\n", name.c_str());
+            fuzz::writeFile("/tmp/kivra-fuzz-1-" + name, bytes);
+            if (other != parallel.files.end()) fuzz::writeFile("/tmp/kivra-fuzz-2-" + name, other->second);
+        }
+    }
+    if (single.answer != parallel.answer) std::fprintf(stderr, "answers differ\n");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::enterWorkingFolder();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::FuzzInput input(data, size);
+    const OptionBytes bytes = optionBytes(input);
+    fuzz::writeFile("loci.txt", input.part());
+    fuzz::writeFile("first.txt", input.part());
+    fuzz::writeFile("second.txt", input.part());
+    fuzz::writeFile("uncollected.txt", input.part());
+    fuzz::writeFile("uncollected2.txt", input.part());
+
+    SimulateOptions o;
+    o.loci = "loci.txt";
+    o.project = Project;
+    setRunOptions(bytes, o);
+    if (!chooseLoci(bytes, o)) return 0;
+    setNoPartial(bytes, o);
+    setParents(bytes, o);
 
     std::ostringstream notes;
     Result<SimulationRequest> prepared = prepareSimulation(o, ProjectFolder::Create, notes);
@@ -174,25 +227,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     SimulationRequest& request = prepared.value();
-    const bool statistics = (noPartial & 0xf0) == 0xf0;
+    const bool statistics = (bytes.noPartial & 0xf0) == 0xf0;
     const Outcome single = run(request, 1, statistics);
     if (trace) std::fprintf(stderr, "ran: %s (%zu files)\n", single.message.c_str(), single.files.size());
     const Outcome parallel = run(request, 2, statistics);
     if (parallel == single) return 0;
-    if (trace) {  // what differs, for the one who reads a finding
-        std::fprintf(stderr, "1 thread: %s\n2 threads: %s\n", single.message.c_str(),
-                     parallel.message.c_str());
-        for (const auto& [name, bytes] : single.files) {
-            const auto other = parallel.files.find(name);
-            if (other == parallel.files.end() || other->second != bytes) {
-                std::fprintf(stderr, "differs: %s\n", name.c_str());
-                fuzz::writeFile("/tmp/kivra-fuzz-1-" + name, bytes);
-                if (other != parallel.files.end())
-                    fuzz::writeFile("/tmp/kivra-fuzz-2-" + name, other->second);
-            }
-        }
-        if (single.answer != parallel.answer) std::fprintf(stderr, "answers differ\n");
-    }
+    if (trace) traceDifference(single, parallel);
     std::abort();  // the thread count changed the results
     return 0;
 }
