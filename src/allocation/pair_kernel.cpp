@@ -70,7 +70,7 @@ int pairRowAboveGeneric(const double* packed1, const double* packed2, std::size_
     return found;
 }
 
-// The same in blocks of 16 partners in four registers, each left as soon as none of its 16 can reach
+// The same in blocks of 32 partners in eight registers, each left as soon as none of its 32 can reach
 // least.
 __attribute__((target("avx2"))) int pairRowAboveAvx2(const double* packed1, const double* packed2,
                                                      std::size_t stride, const double* own1,
@@ -81,24 +81,23 @@ __attribute__((target("avx2"))) int pairRowAboveAvx2(const double* packed1, cons
     const __m256d floor = _mm256_set1_pd(least);
     const __m256d zero = _mm256_setzero_pd();
     const bool prune = least > 0.0;
-    for (int x = begin - begin % 16; x < end; x += 16) {
-        __m256d v[4];
-        for (int r = 0; r < 4; ++r) v[r] = _mm256_set1_pd(1.0);
+    for (int x = begin; x < end; x += 32) {
+        __m256d v[8];
+        for (int r = 0; r < 8; ++r) v[r] = _mm256_set1_pd(1.0);
         bool left = false;
         for (int k = 0; k < loci; ++k) {
             const __m256d a1 = _mm256_set1_pd(own1[k]), a2 = _mm256_set1_pd(own2[k]);
             const double* b1 = packed1 + k * stride + x;
             const double* b2 = packed2 + k * stride + x;
-            for (int r = 0; r < 4; ++r) {
+            for (int r = 0; r < 8; ++r) {
                 const __m256d f = _mm256_add_pd(_mm256_mul_pd(a1, _mm256_loadu_pd(b2 + 4 * r)),
                                                 _mm256_mul_pd(a2, _mm256_loadu_pd(b1 + 4 * r)));
                 v[r] = _mm256_mul_pd(f, v[r]);
             }
             if (k + 1 < loci && prune) {
                 const __m256d e = _mm256_set1_pd(enough[k]);
-                const __m256d any = _mm256_or_pd(
-                    _mm256_or_pd(_mm256_cmp_pd(v[0], e, _CMP_GE_OQ), _mm256_cmp_pd(v[1], e, _CMP_GE_OQ)),
-                    _mm256_or_pd(_mm256_cmp_pd(v[2], e, _CMP_GE_OQ), _mm256_cmp_pd(v[3], e, _CMP_GE_OQ)));
+                __m256d any = _mm256_cmp_pd(v[0], e, _CMP_GE_OQ);
+                for (int r = 1; r < 8; ++r) any = _mm256_or_pd(any, _mm256_cmp_pd(v[r], e, _CMP_GE_OQ));
                 if (!_mm256_movemask_pd(any)) {
                     left = true;
                     break;
@@ -106,17 +105,17 @@ __attribute__((target("avx2"))) int pairRowAboveAvx2(const double* packed1, cons
             }
         }
         if (left) continue;
-        int keep = 0;
-        for (int r = 0; r < 4; ++r)
+        unsigned keep = 0;
+        for (int r = 0; r < 8; ++r)
             keep |= _mm256_movemask_pd(_mm256_and_pd(_mm256_cmp_pd(v[r], floor, _CMP_GE_OQ),
                                                      _mm256_cmp_pd(v[r], zero, _CMP_GT_OQ)))
                     << (4 * r);
         if (!keep) continue;
-        alignas(32) double block[16];
-        for (int r = 0; r < 4; ++r) _mm256_store_pd(block + 4 * r, v[r]);
-        for (int w = 0; w < 16; ++w) {
+        alignas(32) double block[32];
+        for (int r = 0; r < 8; ++r) _mm256_store_pd(block + 4 * r, v[r]);
+        for (int w = 0; w < 32; ++w) {
             const int y = x + w;
-            if (!(keep >> w & 1) || y < begin || y >= end) continue;
+            if (!(keep >> w & 1) || y >= end) continue;
             hits[found] = y;
             values[found] = block[w];
             ++found;

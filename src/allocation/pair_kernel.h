@@ -14,9 +14,8 @@ void pairRowLikelihoods(const double* partner1, const double* partner2, std::siz
 // hits and their likelihoods into values; returns their number. enough[k] is the product of the
 // factors of the loci up to k below which no pair can reach least (least over a bound of the factors
 // of the loci after k, with a margin for its rounding): a block of partners whose products are all
-// below it is left at that locus. Partners are read in blocks of 16 from begin rounded down to a
-// multiple of 16: stride is a multiple of 16 and the partner sums are readable (their values unused)
-// up to end rounded up to a multiple of 16.
+// below it is left at that locus. Partners are read in blocks of 32 from begin: the partner sums are
+// readable (their values unused) up to end + 31, within the stride of a locus.
 int pairRowAbove(const double* partner1, const double* partner2, std::size_t stride, const double* own1,
                  const double* own2, const double* enough, int loci, int begin, int end, double least,
                  int* hits, double* values);

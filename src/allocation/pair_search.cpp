@@ -97,12 +97,12 @@ int topByBound(const std::vector<int>& members, const double* bound, int* top) {
     return n;
 }
 
-// The members' sums per kept locus, one row of `stride` values per locus (a multiple of 16, the rest 0),
-// and the largest of each row into max1/max2.
+// The members' sums per kept locus, one row of `stride` values per locus (a multiple of 4 with room for a
+// block of 32 partners from the last one, the rest 0), and the largest of each row into max1/max2.
 std::size_t pack(const TransmissionSums& s, const std::vector<int>& members, std::vector<double>& packed1,
                  std::vector<double>& packed2, double* max1, double* max2) {
     const std::size_t n = members.size();
-    const std::size_t stride = (n + 15) / 16 * 16;
+    const std::size_t stride = (n + 31 + 3) / 4 * 4;
     const std::size_t loci = s.loci.size();
     if (packed1.size() < std::max<std::size_t>(8, stride * loci)) {
         packed1.resize(std::max<std::size_t>(8, stride * loci));
