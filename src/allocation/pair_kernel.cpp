@@ -41,8 +41,8 @@ namespace {
 // Groups of 4 partners from an aligned-down start, each left as soon as none of its 4 can reach least;
 // the partners before begin and from end on are computed but never kept. Generic form.
 int pairRowAboveGeneric(const double* packed1, const double* packed2, std::size_t stride, const double* own1,
-                        const double* own2, const double* enough, int loci, int begin, int end, double least,
-                        int* hits, double* values) {
+                        const double* own2, std::size_t ownStride, const double* enough, int loci, int begin,
+                        int end, double least, int* hits, double* values) {
     int found = 0;
     for (int x = begin - begin % 4; x < end; x += 4) {
         double v[4] = {1.0, 1.0, 1.0, 1.0};
@@ -52,7 +52,7 @@ int pairRowAboveGeneric(const double* packed1, const double* packed2, std::size_
             const double* b2 = packed2 + k * stride + x;
             bool reach = false;
             for (int w = 0; w < 4; ++w) {
-                const double factor = own1[k] * b2[w] + own2[k] * b1[w];
+                const double factor = own1[k * ownStride] * b2[w] + own2[k * ownStride] * b1[w];
                 v[w] = factor * v[w];
                 reach = reach || v[w] >= enough[k];
             }
@@ -74,9 +74,9 @@ int pairRowAboveGeneric(const double* packed1, const double* packed2, std::size_
 // least.
 __attribute__((target("avx2"))) int pairRowAboveAvx2(const double* packed1, const double* packed2,
                                                      std::size_t stride, const double* own1,
-                                                     const double* own2, const double* enough, int loci,
-                                                     int begin, int end, double least, int* hits,
-                                                     double* values) {
+                                                     const double* own2, std::size_t ownStride,
+                                                     const double* enough, int loci, int begin, int end,
+                                                     double least, int* hits, double* values) {
     int found = 0;
     const __m256d floor = _mm256_set1_pd(least);
     const __m256d zero = _mm256_setzero_pd();
@@ -86,7 +86,7 @@ __attribute__((target("avx2"))) int pairRowAboveAvx2(const double* packed1, cons
         for (int r = 0; r < 8; ++r) v[r] = _mm256_set1_pd(1.0);
         bool left = false;
         for (int k = 0; k < loci; ++k) {
-            const __m256d a1 = _mm256_set1_pd(own1[k]), a2 = _mm256_set1_pd(own2[k]);
+            const __m256d a1 = _mm256_set1_pd(own1[k * ownStride]), a2 = _mm256_set1_pd(own2[k * ownStride]);
             const double* b1 = packed1 + k * stride + x;
             const double* b2 = packed2 + k * stride + x;
             for (int r = 0; r < 8; ++r) {
@@ -127,13 +127,13 @@ __attribute__((target("avx2"))) int pairRowAboveAvx2(const double* packed1, cons
 }  // namespace
 
 int pairRowAbove(const double* packed1, const double* packed2, std::size_t stride, const double* own1,
-                 const double* own2, const double* enough, int loci, int begin, int end, double least,
-                 int* hits, double* values) {
+                 const double* own2, std::size_t ownStride, const double* enough, int loci, int begin,
+                 int end, double least, int* hits, double* values) {
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2 ? pairRowAboveAvx2(packed1, packed2, stride, own1, own2, enough, loci, begin, end, least,
-                                   hits, values)
-                : pairRowAboveGeneric(packed1, packed2, stride, own1, own2, enough, loci, begin, end, least,
-                                      hits, values);
+    return avx2 ? pairRowAboveAvx2(packed1, packed2, stride, own1, own2, ownStride, enough, loci, begin, end,
+                                   least, hits, values)
+                : pairRowAboveGeneric(packed1, packed2, stride, own1, own2, ownStride, enough, loci, begin,
+                                      end, least, hits, values);
 }
 
 }  // namespace kivra

@@ -11,13 +11,14 @@ void pairRowLikelihoods(const double* partner1, const double* partner2, std::siz
                         const double* own1, const double* own2, int loci, int begin, int end, double* row);
 
 // The same likelihoods, kept only where they reach `least`: the partners x in ascending order into
-// hits and their likelihoods into values; returns their number. enough[k] is the product of the
+// hits and their likelihoods into values; returns their number. The row's own sums at locus k are
+// own1[k * ownStride] and own2[k * ownStride]. enough[k] is the product of the
 // factors of the loci up to k below which no pair can reach least (least over a bound of the factors
 // of the loci after k, with a margin for its rounding): a block of partners whose products are all
 // below it is left at that locus. Partners are read in blocks of 32 from begin: the partner sums are
 // readable (their values unused) up to end + 31, within the stride of a locus.
 int pairRowAbove(const double* partner1, const double* partner2, std::size_t stride, const double* own1,
-                 const double* own2, const double* enough, int loci, int begin, int end, double least,
-                 int* hits, double* values);
+                 const double* own2, std::size_t ownStride, const double* enough, int loci, int begin,
+                 int end, double least, int* hits, double* values);
 
 }  // namespace kivra

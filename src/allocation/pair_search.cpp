@@ -129,6 +129,27 @@ std::size_t pack(const TransmissionSums& s, const std::vector<int>& members, std
     return stride;
 }
 
+// Per packed parent x, the bound of its pairs with the packed partners (whose largest sums are max1/max2)
+// into after[x], and per kept locus k the bound of the factors of the loci after k into
+// rest[k * stride + x], formed as the likelihood is (from the last locus, with a margin for the
+// rounding).
+__attribute__((target_clones("avx2", "default"))) void rowBounds(const double* packed1, const double* packed2,
+                                                                 std::size_t stride, std::size_t loci,
+                                                                 const double* max1, const double* max2,
+                                                                 double* rest, double* after) {
+    for (std::size_t x = 0; x < stride; ++x) after[x] = 1.0 + BoundMargin;
+    for (std::size_t k = loci; k-- > 0;) {
+        const double* p1 = packed1 + k * stride;
+        const double* p2 = packed2 + k * stride;
+        double* r = rest + k * stride;
+        const double m1 = max1[k], m2 = max2[k];
+        for (std::size_t x = 0; x < stride; ++x) {
+            r[x] = after[x];
+            after[x] = (p1[x] * m2 + p2[x] * m1) * after[x];
+        }
+    }
+}
+
 }  // namespace
 
 void computeTransmissions(const ParentageData& data, const Individual& offspring, int parentBegin,
@@ -374,6 +395,12 @@ void PairSearchPass::Search::scanGroup(std::size_t rows, std::size_t partners, d
     double* max1 = sc_.aliveLargest.data();
     double* max2 = max1 + loci_;
     const std::size_t stride = pack(s_, partnerList, sc_.packed1, sc_.packed2, max1, max2);
+    if (sameSet) {
+        if (sc_.rowRest.size() < loci_ * stride) sc_.rowRest.resize(loci_ * stride);
+        if (sc_.rowAfter.size() < stride) sc_.rowAfter.resize(stride);
+        rowBounds(sc_.packed1.data(), sc_.packed2.data(), stride, s_.loci.size(), max1, max2,
+                  sc_.rowRest.data(), sc_.rowAfter.data());
+    }
     const std::size_t count = partnerList.size() + 8;
     if (sc_.hits.size() < count) {
         sc_.hits.resize(count);
@@ -397,23 +424,32 @@ void PairSearchPass::Search::scanRow(int x, const std::vector<int>& partnerList,
     const int a = sc_.alive[x];
     const double* max1 = sc_.aliveLargest.data();
     const double* max2 = max1 + loci_;
+    int found = 0;
     double* enough = sc_.rest.data();
-    double after = 1.0 + BoundMargin;  // the bound of the factors of the loci after k
-    // Within one member set the row's own sums are among the packed ones.
-    const bool packedRow = &partnerList == &sc_.alive;
-    for (int k = loci - 1; k >= 0; --k) {
-        sc_.own1[k] = packedRow ? sc_.packed1[k * stride + x] : s_.row1(k)[a];
-        sc_.own2[k] = packedRow ? sc_.packed2[k * stride + x] : s_.row2(k)[a];
-        enough[k] = after;
-        after = (sc_.own1[k] * max2[k] + sc_.own2[k] * max1[k]) * after;
-    }
     const double least = std::max(threshold(result_, track_), floor_);
-    if (after < least || (candidates::settled(result_) && after <= result_.bestLikelihood)) return;
-    // The margin of the bound also covers the rounding of the quotient.
-    for (int k = 0; k < loci; ++k) enough[k] = least / enough[k];
-    const int found =
-        pairRowAbove(sc_.packed1.data(), sc_.packed2.data(), stride, sc_.own1.data(), sc_.own2.data(), enough,
-                     loci, begin, end, least, sc_.hits.data(), sc_.row.data());
+    // Within one member set the row is a packed partner: its sums and bounds were made for every row.
+    if (&partnerList == &sc_.alive) {
+        const double after = sc_.rowAfter[x];
+        if (after < least || (candidates::settled(result_) && after <= result_.bestLikelihood)) return;
+        // The margin of the bound also covers the rounding of the quotient.
+        const double* rest = sc_.rowRest.data() + x;
+        for (int k = 0; k < loci; ++k) enough[k] = least / rest[k * stride];
+        found = pairRowAbove(sc_.packed1.data(), sc_.packed2.data(), stride, sc_.packed1.data() + x,
+                             sc_.packed2.data() + x, stride, enough, loci, begin, end, least, sc_.hits.data(),
+                             sc_.row.data());
+    } else {
+        double after = 1.0 + BoundMargin;  // the bound of the factors of the loci after k
+        for (int k = loci - 1; k >= 0; --k) {
+            sc_.own1[k] = s_.row1(k)[a];
+            sc_.own2[k] = s_.row2(k)[a];
+            enough[k] = after;
+            after = (sc_.own1[k] * max2[k] + sc_.own2[k] * max1[k]) * after;
+        }
+        if (after < least || (candidates::settled(result_) && after <= result_.bestLikelihood)) return;
+        for (int k = 0; k < loci; ++k) enough[k] = least / enough[k];
+        found = pairRowAbove(sc_.packed1.data(), sc_.packed2.data(), stride, sc_.own1.data(), sc_.own2.data(),
+                             1, enough, loci, begin, end, least, sc_.hits.data(), sc_.row.data());
+    }
     sc_.pairLociEvaluated += static_cast<long long>(end - begin) * loci;
     for (int h = 0; h < found; ++h)
         offerIfUseful(result_, pass_.data_, sc_.row[h], a, partnerList[sc_.hits[h]], test_, track_);

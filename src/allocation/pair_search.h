@@ -55,8 +55,9 @@ struct PairSearchScratch {
     TransmissionSums sums;
     std::vector<double> packed1, packed2, row, bound, own1, own2, rest, aliveLargest;
     std::vector<int> alive, aliveFemales, hits;
-    std::vector<ScoredPair> firstPairs;  // the pairs of the first scan
-    std::vector<double> maxima;          // per member set and kept locus: the largest first and second sums
+    std::vector<ScoredPair> firstPairs;     // the pairs of the first scan
+    std::vector<double> rowRest, rowAfter;  // the bounds of the packed rows (see rowBounds)
+    std::vector<double> maxima;  // per member set and kept locus: the largest first and second sums
     long long pairLociEvaluated = 0;
 };
 
