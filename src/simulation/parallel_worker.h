@@ -29,28 +29,4 @@ class ParallelWorker : public IterationWorker {
 using WorkerFactory = std::function<std::unique_ptr<IterationWorker>(Status&)>;
 std::unique_ptr<IterationWorker> makeParallelWorker(int threads, const WorkerFactory& make, Status& status);
 
-// The settings a worker runs with: one thread, and neither the caller's progress nor an exchange.
-template <typename Settings>
-Settings singleThreadWorkerSettings(const Settings& settings) {
-    Settings single = settings;
-    single.threads = 1;
-    single.progress = {};
-    single.exchange = nullptr;
-    return single;
-}
-
-// One Worker (made from single-threaded settings, then readied by its prepare()) per thread of the
-// settings, as one worker.
-template <typename Worker, typename Settings>
-std::unique_ptr<IterationWorker> makeWorkerPerThread(const Settings& settings, Status& status) {
-    const Settings single = singleThreadWorkerSettings(settings);
-    auto makePart = [&single](Status& st) -> std::unique_ptr<IterationWorker> {
-        auto worker = std::make_unique<Worker>(single);
-        st = worker->prepare();
-        if (!st) return nullptr;
-        return worker;
-    };
-    return makeParallelWorker(effectiveThreadCount(settings.threads), makePart, status);
-}
-
 }  // namespace kivra

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "allocation/allocation_passes.h"
 #include "model/status.h"
 #include "simulation/iteration_exchange.h"
 #include "simulation/loci_sets.h"
@@ -51,10 +52,21 @@ class ModeWorker : public IterationWorker {
     PipelineWorker worker_;
 };
 
-// One single-threaded worker of Mode per thread of the settings, as one worker.
+// One worker of Mode per thread of the settings, as one worker: each runs on one thread, without
+// the caller's progress or exchange, and is prepared before it is handed out.
 template <typename Mode, typename Settings>
 std::unique_ptr<IterationWorker> makeModeWorker(const Settings& settings, Status& status) {
-    return makeWorkerPerThread<ModeWorker<Mode, Settings>>(settings, status);
+    Settings single = settings;
+    single.threads = 1;
+    single.progress = {};
+    single.exchange = nullptr;
+    auto makePart = [&single](Status& st) -> std::unique_ptr<IterationWorker> {
+        auto worker = std::make_unique<ModeWorker<Mode, Settings>>(single);
+        st = worker->prepare();
+        if (!st) return nullptr;
+        return worker;
+    };
+    return makeParallelWorker(effectiveThreadCount(settings.threads), makePart, status);
 }
 
 }  // namespace kivra
