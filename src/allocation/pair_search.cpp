@@ -1,5 +1,7 @@
 #include "allocation/pair_search.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -97,6 +99,52 @@ int topByBound(const std::vector<int>& members, const double* bound, int* top) {
     return n;
 }
 
+// The sums t1/t2 of the n members into p1/p2, and the largest of each into m1/m2.
+void packRow(const double* t1, const double* t2, const int* member, std::size_t n, double* p1, double* p2,
+             double* m1, double* m2) {
+    double largest1 = 0.0, largest2 = 0.0;
+    for (std::size_t x = 0; x < n; ++x) {
+        const double v1 = t1[member[x]], v2 = t2[member[x]];
+        p1[x] = v1;
+        p2[x] = v2;
+        largest1 = v1 > largest1 ? v1 : largest1;
+        largest2 = v2 > largest2 ? v2 : largest2;
+    }
+    *m1 = largest1;
+    *m2 = largest2;
+}
+
+__attribute__((target("avx2"))) void packRowAvx2(const double* t1, const double* t2, const int* member,
+                                                 std::size_t n, double* p1, double* p2, double* m1,
+                                                 double* m2) {
+    __m256d largest1 = _mm256_setzero_pd(), largest2 = largest1;
+    // The masked form, from zeros: the plain one starts from an undefined register.
+    const __m256d zero = _mm256_setzero_pd(), all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    std::size_t x = 0;
+    for (; x + 4 <= n; x += 4) {
+        const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(member + x));
+        const __m256d v1 = _mm256_mask_i32gather_pd(zero, t1, at, all, 8);
+        const __m256d v2 = _mm256_mask_i32gather_pd(zero, t2, at, all, 8);
+        _mm256_storeu_pd(p1 + x, v1);
+        _mm256_storeu_pd(p2 + x, v2);
+        largest1 = _mm256_max_pd(largest1, v1);
+        largest2 = _mm256_max_pd(largest2, v2);
+    }
+    alignas(32) double l1[4], l2[4];
+    _mm256_store_pd(l1, largest1);
+    _mm256_store_pd(l2, largest2);
+    double a = std::max(std::max(l1[0], l1[1]), std::max(l1[2], l1[3]));
+    double b = std::max(std::max(l2[0], l2[1]), std::max(l2[2], l2[3]));
+    for (; x < n; ++x) {
+        p1[x] = t1[member[x]];
+        p2[x] = t2[member[x]];
+        a = p1[x] > a ? p1[x] : a;
+        b = p2[x] > b ? p2[x] : b;
+    }
+    *m1 = a;
+    *m2 = b;
+}
+
 // The members' sums per kept locus, one row of `stride` values per locus (a multiple of 4 with room for a
 // block of 32 partners from the last one, the rest 0), and the largest of each row into max1/max2.
 std::size_t pack(const TransmissionSums& s, const std::vector<int>& members, std::vector<double>& packed1,
@@ -108,23 +156,14 @@ std::size_t pack(const TransmissionSums& s, const std::vector<int>& members, std
         packed1.resize(std::max<std::size_t>(8, stride * loci));
         packed2.resize(std::max<std::size_t>(8, stride * loci));
     }
-    const int* member = members.data();
+    static const bool avx2 = __builtin_cpu_supports("avx2");
     for (std::size_t k = 0; k < loci; ++k) {
-        const double* t1 = s.row1(static_cast<int>(k));
-        const double* t2 = s.row2(static_cast<int>(k));
         double* p1 = packed1.data() + k * stride;
         double* p2 = packed2.data() + k * stride;
-        double m1 = 0.0, m2 = 0.0;
-        for (std::size_t x = 0; x < n; ++x) {
-            const double v1 = t1[member[x]], v2 = t2[member[x]];
-            p1[x] = v1;
-            p2[x] = v2;
-            m1 = v1 > m1 ? v1 : m1;
-            m2 = v2 > m2 ? v2 : m2;
-        }
-        for (std::size_t x = n; x < stride; ++x) p1[x] = p2[x] = 0.0;
-        max1[k] = m1;
-        max2[k] = m2;
+        (avx2 ? packRowAvx2 : packRow)(s.row1(static_cast<int>(k)), s.row2(static_cast<int>(k)),
+                                       members.data(), n, p1, p2, max1 + k, max2 + k);
+        std::fill(p1 + n, p1 + stride, 0.0);
+        std::fill(p2 + n, p2 + stride, 0.0);
     }
     return stride;
 }
