@@ -77,13 +77,16 @@ std::optional<double> parseDouble(const std::string& text) {
     return value;
 }
 
-std::string lociChoiceFromNames(const std::optional<std::string>& use,
-                                const std::optional<std::string>& sequence, const std::string& lociFile,
-                                const ParentageData& data, LociChoice& choice) {
+Status lociChoiceFromNames(const std::optional<std::string>& use, const std::optional<std::string>& sequence,
+                           const std::string& lociFile, const ParentageData& data, LociChoice& choice) {
+    const auto refused = [](std::string message) {
+        return Status::error(std::move(message), FailureKind::Usage);
+    };
     if (use) {
         // A name ticks every locus of that name.
         for (const std::string& name : splitNames(*use)) {
-            if (locusIndex(data, name) < 0) return unknownLocusMessage("--use", name, lociFile, data);
+            if (locusIndex(data, name) < 0)
+                return refused(unknownLocusMessage("--use", name, lociFile, data));
             for (int l = locusIndex(data, name); l >= 0; l = locusIndex(data, name, l + 1))
                 choice.lociChecked[l] = true;
         }
@@ -95,19 +98,20 @@ std::string lociChoiceFromNames(const std::optional<std::string>& use,
         for (std::size_t k = 0; k < names.size(); ++k) {
             // Each occurrence of a name goes to the next locus of that name, in file order.
             int l = locusIndex(data, names[k]);
-            if (l < 0) return unknownLocusMessage("--sequence", names[k], lociFile, data);
+            if (l < 0) return refused(unknownLocusMessage("--sequence", names[k], lociFile, data));
             while (l >= 0 && choice.sequenceIndices[l] != 0) l = locusIndex(data, names[k], l + 1);
             if (l < 0) {
                 const int inFile = occurrences(data, names[k]);
-                if (inFile == 1) return "--sequence: locus '" + names[k] + "' is named twice";
-                return "--sequence: locus '" + names[k] + "' is named more often than " + lociFile +
-                       " has it (" + std::to_string(inFile) + " times)";
+                if (inFile == 1) return refused("--sequence: locus '" + names[k] + "' is named twice");
+                return refused("--sequence: locus '" + names[k] + "' is named more often than " + lociFile +
+                               " has it (" + std::to_string(inFile) + " times)");
             }
             choice.sequenceIndices[l] = static_cast<int>(k) + 1;
         }
         if (static_cast<int>(names.size()) != data.locusCount)
-            return "--sequence must name every locus of " + lociFile + " once (" +
-                   std::to_string(names.size()) + " of " + std::to_string(data.locusCount) + " named)";
+            return refused("--sequence must name every locus of " + lociFile + " once (" +
+                           std::to_string(names.size()) + " of " + std::to_string(data.locusCount) +
+                           " named)");
         return {};
     }
     choice.allLoci = true;

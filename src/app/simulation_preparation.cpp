@@ -124,8 +124,7 @@ Result<LociChoice> lociChoiceOfStrategy(const SimulateOptions& o, LociStrategy s
                                         const ParentageData& names) {
     LociChoice choice;
     const auto use = strategy == LociStrategy::YourChoice ? o.use : std::nullopt;
-    if (std::string m = lociChoiceFromNames(use, o.sequence, o.loci, names, choice); !m.empty())
-        return usageFailure(m);
+    if (Status st = lociChoiceFromNames(use, o.sequence, o.loci, names, choice); !st) return st.failure();
     if (strategy == LociStrategy::CumulativeSequence && !o.sequence)
         for (int l = 0; l < names.locusCount; ++l) choice.sequenceIndices[l] = l + 1;
     if (strategy == LociStrategy::YourChoice && !choosesSomeLocus(choice, names.locusCount))

@@ -142,8 +142,7 @@ Status confirmAllocation(const AllocateOptions& o, RunSettings& s, ParentageData
     if (Status check = checkAllocationSetup(s, setupFiles); !check) return check;
     auto names = std::make_unique<ParentageData>();
     if (Status st = readLocusNames(s.lociFile, *names, setupFiles); !st) return st;
-    if (const std::string m = lociChoiceFromNames(o.use, o.sequence, o.loci, *names, s.loci); !m.empty())
-        return Failure{FailureKind::Usage, m};
+    if (Status st = lociChoiceFromNames(o.use, o.sequence, o.loci, *names, s.loci); !st) return st;
     if (!choosesSomeLocus(s.loci, names->locusCount)) return inputFailure(NoLocusChosenMessage);
     for (const std::string& warning : allocationSetupWarnings(s, setupFiles)) err << warning << '\n';
     return confirmAllocationSetup(o.project, s.lociFile, data, setupFiles);

@@ -115,9 +115,11 @@ std::string prepareEveryRank(const SimulateOptions& options, const std::string& 
     setSeed(run.request, run.start.seed);
     setThreads(run.request, run.threads);
     if (failure.empty()) {
-        Status status;
-        run.worker = makeIterationWorker(run.request, status);
-        if (!status) failure = status.message();
+        Result<std::unique_ptr<IterationWorker>> worker = makeIterationWorker(run.request);
+        if (worker)
+            run.worker = std::move(worker.value());
+        else
+            failure = worker.message();
     }
     return failure;
 }

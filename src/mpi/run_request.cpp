@@ -45,9 +45,13 @@ void clearProgress(SimulationRequest& request) {
     request.nonSexed.progress = {};
 }
 
-std::unique_ptr<IterationWorker> makeIterationWorker(const SimulationRequest& request, Status& status) {
-    if (request.sexed) return makeSexedIterationWorker(request.sexedSettings, status);
-    return makeNonSexedIterationWorker(request.nonSexed, status);
+Result<std::unique_ptr<IterationWorker>> makeIterationWorker(const SimulationRequest& request) {
+    Status status;
+    std::unique_ptr<IterationWorker> worker = request.sexed
+                                                  ? makeSexedIterationWorker(request.sexedSettings, status)
+                                                  : makeNonSexedIterationWorker(request.nonSexed, status);
+    if (!status) return status.failure();
+    return worker;
 }
 
 std::vector<InputDigest> inputDigests(const SimulationRequest& request) {

@@ -17,9 +17,9 @@ void setSeed(SimulationRequest& request, std::uint32_t seed);
 void setThreads(SimulationRequest& request, int threads);
 void clearProgress(SimulationRequest& request);
 
-// The worker of the request's mode, replaying the run from its seed; null with the message when the
-// inputs cannot be read.
-std::unique_ptr<IterationWorker> makeIterationWorker(const SimulationRequest& request, Status& status);
+// The worker of the request's mode, replaying the run from its seed; a failure when the inputs cannot
+// be read.
+Result<std::unique_ptr<IterationWorker>> makeIterationWorker(const SimulationRequest& request);
 
 // The input files the run reads, each with a digest of its bytes: every rank must read the same.
 struct InputDigest {

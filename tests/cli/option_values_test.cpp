@@ -19,7 +19,7 @@ std::unique_ptr<ParentageData> namesOf(std::initializer_list<const char*> names)
 TEST(LociChoiceFromNames, RepeatedNamesGoToTheLociOfThatNameInFileOrder) {
     const auto data = namesOf({"A", "B", "A", "C"});
     LociChoice sequence;
-    ASSERT_EQ(lociChoiceFromNames(std::nullopt, "A,C,A,B", "loci.txt", *data, sequence), "");
+    ASSERT_EQ(lociChoiceFromNames(std::nullopt, "A,C,A,B", "loci.txt", *data, sequence).message(), "");
     EXPECT_TRUE(sequence.cumulativeSequence);
     EXPECT_EQ(sequence.sequenceIndices[0], 1);  // the first A
     EXPECT_EQ(sequence.sequenceIndices[3], 2);  // C
@@ -27,31 +27,33 @@ TEST(LociChoiceFromNames, RepeatedNamesGoToTheLociOfThatNameInFileOrder) {
     EXPECT_EQ(sequence.sequenceIndices[1], 4);  // B
 
     LociChoice use;
-    ASSERT_EQ(lociChoiceFromNames("A", std::nullopt, "loci.txt", *data, use), "");
+    ASSERT_EQ(lociChoiceFromNames("A", std::nullopt, "loci.txt", *data, use).message(), "");
     EXPECT_TRUE(use.lociChecked[0]);
     EXPECT_FALSE(use.lociChecked[1]);
     EXPECT_TRUE(use.lociChecked[2]);
     EXPECT_FALSE(use.lociChecked[3]);
 
     LociChoice tooMany;
-    EXPECT_EQ(lociChoiceFromNames(std::nullopt, "A,A,A,B", "loci.txt", *data, tooMany),
+    EXPECT_EQ(lociChoiceFromNames(std::nullopt, "A,A,A,B", "loci.txt", *data, tooMany).message(),
               "--sequence: locus 'A' is named more often than loci.txt has it (2 times)");
     LociChoice twice;
-    EXPECT_EQ(lociChoiceFromNames(std::nullopt, "B,A,B,C", "loci.txt", *data, twice),
+    EXPECT_EQ(lociChoiceFromNames(std::nullopt, "B,A,B,C", "loci.txt", *data, twice).message(),
               "--sequence: locus 'B' is named twice");
 }
 
 TEST(LociChoiceFromNames, AnUnknownNameSaysWhenTheFileHasNamesWithACommaInThem) {
     const auto data = namesOf({"L1", "L,2", "L3"});
     LociChoice choice;
-    const std::string message = lociChoiceFromNames("L1,L,2", std::nullopt, "loci.txt", *data, choice);
+    const Status refused = lociChoiceFromNames("L1,L,2", std::nullopt, "loci.txt", *data, choice);
+    EXPECT_EQ(refused.kind(), FailureKind::Usage);
+    const std::string message = refused.message();
     EXPECT_THAT(message, HasSubstr("--use: unknown locus name 'L' (not in loci.txt"));
     EXPECT_THAT(message,
                 HasSubstr("contains a comma cannot be given here, since commas separate the names: L,2"));
 
     const auto plain = namesOf({"L1", "L2"});
     LociChoice other;
-    EXPECT_THAT(lociChoiceFromNames(std::nullopt, "L1,L9", "loci.txt", *plain, other),
+    EXPECT_THAT(lociChoiceFromNames(std::nullopt, "L1,L9", "loci.txt", *plain, other).message(),
                 ::testing::Not(HasSubstr("comma")));
 }
 
