@@ -126,14 +126,16 @@ __attribute__((target("avx2"))) int pairRowAboveAvx2(const double* packed1, cons
 
 }  // namespace
 
+PairRowAbove pairRowAboveForThisMachine() {
+    return __builtin_cpu_supports("avx2") ? pairRowAboveAvx2 : pairRowAboveGeneric;
+}
+
 int pairRowAbove(const double* packed1, const double* packed2, std::size_t stride, const double* own1,
                  const double* own2, std::size_t ownStride, const double* enough, int loci, int begin,
                  int end, double least, int* hits, double* values) {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2 ? pairRowAboveAvx2(packed1, packed2, stride, own1, own2, ownStride, enough, loci, begin, end,
-                                   least, hits, values)
-                : pairRowAboveGeneric(packed1, packed2, stride, own1, own2, ownStride, enough, loci, begin,
-                                      end, least, hits, values);
+    static const PairRowAbove chosen = pairRowAboveForThisMachine();
+    return chosen(packed1, packed2, stride, own1, own2, ownStride, enough, loci, begin, end, least, hits,
+                  values);
 }
 
 }  // namespace kivra

@@ -21,4 +21,9 @@ int pairRowAbove(const double* partner1, const double* partner2, std::size_t str
                  const double* own2, std::size_t ownStride, const double* enough, int loci, int begin,
                  int end, double least, int* hits, double* values);
 
+// pairRowAbove in the form built for this machine, for callers that screen many rows.
+using PairRowAbove = int (*)(const double*, const double*, std::size_t, const double*, const double*,
+                             std::size_t, const double*, int, int, int, double, int*, double*);
+PairRowAbove pairRowAboveForThisMachine();
+
 }  // namespace kivra

@@ -22,6 +22,12 @@ using candidates::threshold;
 
 namespace {
 
+// The screening of a row in the form for this machine, chosen once.
+PairRowAbove screenRowForThisMachine() {
+    static const PairRowAbove chosen = pairRowAboveForThisMachine();
+    return chosen;
+}
+
 constexpr int PrescanSize = 8;
 // Relative margin of a bound formed in another order than the likelihood: far above the rounding of a
 // few hundred operations, far below any gap that matters to the search.
@@ -305,6 +311,7 @@ class PairSearchPass::Search {
     // A likelihood the final threshold is known to reach (that of the first scan): no pair below it can
     // change the candidates, even before the scan has met one.
     double floor_ = 0.0;
+    const PairRowAbove screenRow = screenRowForThisMachine();
 };
 
 void PairSearchPass::Search::makeSums(const Individual& offspring) {
@@ -473,9 +480,9 @@ void PairSearchPass::Search::scanRow(int x, const std::vector<int>& partnerList,
         // The margin of the bound also covers the rounding of the quotient.
         const double* rest = sc_.rowRest.data() + x;
         for (int k = 0; k < loci; ++k) enough[k] = least / rest[k * stride];
-        found = pairRowAbove(sc_.packed1.data(), sc_.packed2.data(), stride, sc_.packed1.data() + x,
-                             sc_.packed2.data() + x, stride, enough, loci, begin, end, least, sc_.hits.data(),
-                             sc_.row.data());
+        found = screenRow(sc_.packed1.data(), sc_.packed2.data(), stride, sc_.packed1.data() + x,
+                          sc_.packed2.data() + x, stride, enough, loci, begin, end, least, sc_.hits.data(),
+                          sc_.row.data());
     } else {
         double after = 1.0 + BoundMargin;  // the bound of the factors of the loci after k
         for (int k = loci - 1; k >= 0; --k) {
@@ -486,8 +493,8 @@ void PairSearchPass::Search::scanRow(int x, const std::vector<int>& partnerList,
         }
         if (after < least || (candidates::settled(result_) && after <= result_.bestLikelihood)) return;
         for (int k = 0; k < loci; ++k) enough[k] = least / enough[k];
-        found = pairRowAbove(sc_.packed1.data(), sc_.packed2.data(), stride, sc_.own1.data(), sc_.own2.data(),
-                             1, enough, loci, begin, end, least, sc_.hits.data(), sc_.row.data());
+        found = screenRow(sc_.packed1.data(), sc_.packed2.data(), stride, sc_.own1.data(), sc_.own2.data(), 1,
+                          enough, loci, begin, end, least, sc_.hits.data(), sc_.row.data());
     }
     sc_.pairLociEvaluated += static_cast<long long>(end - begin) * loci;
     for (int h = 0; h < found; ++h)
