@@ -22,10 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (choices & 16) settings.layout.roleColumn = "Type";
     if (choices & 32) settings.layout.sexColumn = "Sex";
     settings.noHeader = choices & 64;
-    ImportReport report;
-    if (importTable(settings, report)) {
-        (void)importSummary(settings, report);
-        (void)importWarnings(settings, report);
+    if (const Result<ImportReport> report = importTable(settings)) {
+        (void)importSummary(settings, report.value());
+        (void)importWarnings(settings, report.value());
     }
     return 0;
 }

@@ -144,8 +144,9 @@ namespace {
 Status importFiles(const ImportOptions& o, std::ostream& out, std::ostream& err) {
     const Result<ImportSettings> s = importSettings(o);
     if (!s) return s.failure();
-    ImportReport report;
-    if (Status st = importTable(s.value(), report); !st) return st;
+    const Result<ImportReport> imported = importTable(s.value());
+    if (!imported) return imported.failure();
+    const ImportReport& report = imported.value();
     out << importSummary(s.value(), report);
     for (const std::string& w : importWarnings(s.value(), report)) err << w << '\n';
     return {};

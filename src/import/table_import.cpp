@@ -344,21 +344,22 @@ std::vector<OutputFile> importedFiles(const ImportSettings& s, const GenotypeTab
 
 }  // namespace
 
-Status importTable(const ImportSettings& s, ImportReport& report) {
-    report = ImportReport{};
+Result<ImportReport> importTable(const ImportSettings& s) {
+    ImportReport report;
     if (s.digits < 0 || s.digits > MaxImportDigits)
-        return Status::error("--digits must be between 1 and " + std::to_string(MaxImportDigits));
+        return Result<ImportReport>::error("--digits must be between 1 and " +
+                                           std::to_string(MaxImportDigits));
     DelimitedTable table;
     TableLayout layout;
-    if (Status st = readTableAndLayout(s, table, layout, report); !st) return st;
+    if (Status st = readTableAndLayout(s, table, layout, report); !st) return st.failure();
     GenotypeTable t;
     std::vector<BinnedLocus> binned;
-    if (Status st = genotypesToImport(s, table, layout, t, binned, report); !st) return st;
+    if (Status st = genotypesToImport(s, table, layout, t, binned, report); !st) return st.failure();
 
     std::vector<std::map<double, int>> written(t.locusNames.size());
     int largest = 0;
     for (std::size_t l = 0; l < t.locusNames.size(); ++l) {
-        if (Status st = sizesOfLocus(s, t, l, binned, written[l]); !st) return st;
+        if (Status st = sizesOfLocus(s, t, l, binned, written[l]); !st) return st.failure();
         Result<ImportedLocus> locus = importedLocus(s, t, l, binned, written[l]);
         if (!locus) return locus.failure();
         if (!locus->sizes.empty()) largest = std::max(largest, locus->sizes.back());
@@ -367,8 +368,11 @@ Status importTable(const ImportSettings& s, ImportReport& report) {
     const Result<int> digits = allelesDigits(s, largest);
     if (!digits) return digits.failure();
     report.digits = digits.value();
-    return writeOutputFiles(s.outDir, importedFiles(s, t, layout, binned, written, report),
-                            report.writtenFiles);
+    if (Status st = writeOutputFiles(s.outDir, importedFiles(s, t, layout, binned, written, report),
+                                     report.writtenFiles);
+        !st)
+        return st.failure();
+    return report;
 }
 
 }  // namespace kivra

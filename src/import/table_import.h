@@ -60,9 +60,9 @@ struct ImportReport {
     std::vector<std::string> writtenFiles;
 };
 
-// Reads a genotype table and writes the names-of-loci file and the genotype files into outDir.
-// On failure nothing is written and the message names what was refused.
-Status importTable(const ImportSettings& settings, ImportReport& report);
+// Reads a genotype table and writes the names-of-loci file and the genotype files into outDir; what
+// the import did. On failure nothing is written and the message names what was refused.
+Result<ImportReport> importTable(const ImportSettings& settings);
 
 // What the command prints after an import: the summary on standard output, the warnings about
 // loci a run would refuse on standard error.

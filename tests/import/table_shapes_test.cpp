@@ -25,7 +25,9 @@ Imported importText(const TempDir& dir, const std::string& text, ImportSettings 
     settings.table = dir.write("t.csv", text);
     settings.outDir = dir.file("out");
     Imported result;
-    result.status = importTable(settings, result.report);
+    Result<ImportReport> imported = importTable(settings);
+    if (imported) result.report = std::move(imported.value());
+    result.status = imported ? Status() : Status(imported.failure());
     result.settings = settings;
     return result;
 }
