@@ -51,10 +51,8 @@ double pairValue(const TransmissionSums& s, int a, int b) {
 
 // Upper bounds of every pair of each member with any partner whose sums are at most max1/max2,
 // computed with the operations of the likelihood in the same order (rounding is monotone).
-__attribute__((target_clones("avx2", "default"))) void memberBounds(const TransmissionSums& s,
-                                                                    const std::vector<int>& members, bool run,
-                                                                    const double* max1, const double* max2,
-                                                                    double* bound) {
+void memberBoundsGeneric(const TransmissionSums& s, const std::vector<int>& members, bool run,
+                         const double* max1, const double* max2, double* bound) {
     if (members.empty()) return;
     const int first = members.front(), last = members.back() + 1;
     for (int p : members) bound[p] = 1.0;
@@ -74,6 +72,49 @@ __attribute__((target_clones("avx2", "default"))) void memberBounds(const Transm
             bound[p] = factor * bound[p];
         }
     }
+}
+
+// The same over a run of slots, 8 members at a time kept in registers across the loci.
+__attribute__((target("avx2"))) void memberBoundsAvx2(const TransmissionSums& s,
+                                                      const std::vector<int>& members, bool run,
+                                                      const double* max1, const double* max2, double* bound) {
+    if (!run || members.size() < 8) {
+        memberBoundsGeneric(s, members, run, max1, max2, bound);
+        return;
+    }
+    const int first = members.front(), last = members.back() + 1;
+    const std::size_t loci = s.loci.size();
+    int p = first;
+    for (; p + 8 <= last; p += 8) {
+        __m256d v0 = _mm256_set1_pd(1.0), v1 = v0;
+        for (std::size_t k = 0; k < loci; ++k) {
+            const double* t1 = s.first[k] + p;
+            const double* t2 = s.second[k] + p;
+            const __m256d m1 = _mm256_set1_pd(max1[k]), m2 = _mm256_set1_pd(max2[k]);
+            const __m256d f0 =
+                _mm256_add_pd(_mm256_mul_pd(_mm256_loadu_pd(t1), m2), _mm256_mul_pd(_mm256_loadu_pd(t2), m1));
+            const __m256d f1 = _mm256_add_pd(_mm256_mul_pd(_mm256_loadu_pd(t1 + 4), m2),
+                                             _mm256_mul_pd(_mm256_loadu_pd(t2 + 4), m1));
+            v0 = _mm256_mul_pd(f0, v0);
+            v1 = _mm256_mul_pd(f1, v1);
+        }
+        _mm256_storeu_pd(bound + p, v0);
+        _mm256_storeu_pd(bound + p + 4, v1);
+    }
+    for (; p < last; ++p) {
+        double v = 1.0;
+        for (std::size_t k = 0; k < loci; ++k) {
+            const double factor = s.first[k][p] * max2[k] + s.second[k][p] * max1[k];
+            v = factor * v;
+        }
+        bound[p] = v;
+    }
+}
+
+void memberBounds(const TransmissionSums& s, const std::vector<int>& members, bool run, const double* max1,
+                  const double* max2, double* bound) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    (avx2 ? memberBoundsAvx2 : memberBoundsGeneric)(s, members, run, max1, max2, bound);
 }
 
 // The largest value of row over the members (a maximum is exact in any order).
