@@ -29,10 +29,11 @@ IterationJob nonSexedJob() {
     job.productionMatrices = "PRODUCTION\r\n";
     job.pseudoCollectedText = "unnamed 100102 0709 \r\n";
     job.pseudoOffspringText = "0   1   100102 0709 \r\n";
-    job.offspringCatalogue.alleleValues[1][2] = 9;
-    job.offspringCatalogue.alleleCounts[1][2] = 3.5f;
-    job.tableCatalogue.alleleValues[0][0] = 100;
-    job.tableCatalogue.alleleCounts[0][0] = 2;
+    job.catalogues = std::make_unique<IterationJob::Catalogues>();
+    job.catalogues->offspring.alleleValues[1][2] = 9;
+    job.catalogues->offspring.alleleCounts[1][2] = 3.5f;
+    job.catalogues->table.alleleValues[0][0] = 100;
+    job.catalogues->table.alleleCounts[0][0] = 2;
     return job;
 }
 
@@ -61,9 +62,11 @@ TEST(IterationPayload, NonSexedResultsAreReadBackWhole) {
     EXPECT_EQ(back.allocationMatrices, result.allocationMatrices);
     EXPECT_EQ(job.productionMatrices, sent.productionMatrices);
     EXPECT_EQ(job.table->alleleLadder, sent.table->alleleLadder);
-    EXPECT_EQ(job.offspringCatalogue.alleleValues, sent.offspringCatalogue.alleleValues);
-    EXPECT_EQ(job.offspringCatalogue.alleleCounts, sent.offspringCatalogue.alleleCounts);
-    EXPECT_EQ(job.tableCatalogue.alleleCounts, sent.tableCatalogue.alleleCounts);
+    ASSERT_TRUE(job.catalogues);
+    EXPECT_EQ(job.catalogues->offspring.alleleValues, sent.catalogues->offspring.alleleValues);
+    EXPECT_EQ(job.catalogues->offspring.alleleCounts, sent.catalogues->offspring.alleleCounts);
+    EXPECT_EQ(job.catalogues->table.alleleValues, sent.catalogues->table.alleleValues);
+    EXPECT_EQ(job.catalogues->table.alleleCounts, sent.catalogues->table.alleleCounts);
     EXPECT_EQ(job.pseudoCollectedText, sent.pseudoCollectedText);
     EXPECT_EQ(job.pseudoOffspringText, sent.pseudoOffspringText);
 }

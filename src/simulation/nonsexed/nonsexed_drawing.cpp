@@ -177,11 +177,13 @@ Status NonSexedDrawing::draw(const LociSet& set, int iteration, bool rebuildLadd
     t.offspringEnd = t.individualCount;
     if (Status st = assignPositions(t, t.alleleLadder, "allele ladder"); !st) return st;
     if (job.lastOfSet) {
-        if (Status st = countCatalogue(t, t.uncollectedEnd, t.offspringEnd, job.offspringCatalogue); !st)
+        job.catalogues = std::make_unique<IterationJob::Catalogues>();
+        AlleleCatalogue& offspringCatalogue = job.catalogues->offspring;
+        if (Status st = countCatalogue(t, t.uncollectedEnd, t.offspringEnd, offspringCatalogue); !st)
             return st;
-        sortCatalogue(job.offspringCatalogue, t.locusCount);
-        if (Status st = countCatalogue(t, 0, t.offspringEnd, job.tableCatalogue); !st) return st;
-        sortCatalogue(job.tableCatalogue, t.locusCount);
+        sortCatalogue(offspringCatalogue, t.locusCount);
+        if (Status st = countCatalogue(t, 0, t.offspringEnd, job.catalogues->table); !st) return st;
+        sortCatalogue(job.catalogues->table, t.locusCount);
     }
     return {};
 }

@@ -25,8 +25,13 @@ struct IterationJob {
     std::string productionMatrices;  // printed production matrices (printMatrices)
     // The generated texts (kept for the last iteration of a run: the files keep its contents).
     std::string pseudoCollectedText, uncollectedText, pseudoOffspringText;
-    AlleleCatalogue offspringCatalogue;  // last iteration of a loci set: its pseudo-offspring
-    AlleleCatalogue tableCatalogue;      // last iteration of a loci set: parents and pseudo-offspring
+    // Last iteration of a loci set: the catalogues of its pseudo-offspring and of its whole table (held
+    // apart, so that the other iterations neither make nor clear them).
+    struct Catalogues {
+        AlleleCatalogue offspring;
+        AlleleCatalogue table;
+    };
+    std::unique_ptr<Catalogues> catalogues;
 };
 
 // What allocating and evaluating an iteration gives.

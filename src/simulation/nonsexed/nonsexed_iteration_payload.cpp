@@ -33,8 +33,10 @@ std::string encodeIterationPayload(std::uint64_t jobNumber, const IterationJob& 
     out.putText(result.allocationMatrices);
     if (parts & Ladder) out.putTable(job.table->alleleLadder, loci);
     if (parts & Catalogues) {
-        out.putCatalogue(job.offspringCatalogue, loci);
-        out.putCatalogue(job.tableCatalogue, loci);
+        static const IterationJob::Catalogues none{};
+        const IterationJob::Catalogues& c = job.catalogues ? *job.catalogues : none;
+        out.putCatalogue(c.offspring, loci);
+        out.putCatalogue(c.table, loci);
     }
     if (parts & Texts) {
         out.putText(job.pseudoCollectedText);
@@ -74,9 +76,12 @@ Status decodeIterationPayload(std::string_view bytes, std::uint64_t jobNumber, I
         return damaged;
     if ((parts & (Ladder | Catalogues)) && (!job.table || job.table->locusCount != loci)) return damaged;
     if ((parts & Ladder) && !in.getTable(job.table->alleleLadder, loci)) return damaged;
-    if ((parts & Catalogues) &&
-        (!in.getCatalogue(job.offspringCatalogue, loci) || !in.getCatalogue(job.tableCatalogue, loci)))
-        return damaged;
+    if (parts & Catalogues) {
+        job.catalogues = std::make_unique<IterationJob::Catalogues>();
+        if (!in.getCatalogue(job.catalogues->offspring, loci) ||
+            !in.getCatalogue(job.catalogues->table, loci))
+            return damaged;
+    }
     if ((parts & Texts) && (!in.getText(job.pseudoCollectedText) || !in.getText(job.uncollectedText) ||
                             !in.getText(job.pseudoOffspringText)))
         return damaged;

@@ -102,7 +102,9 @@ bool NonSexedMode::endSet(const IterationPlace& place, ModeIteration& last) {
     bool reached = false;
     const bool subsets = runsSubsets(s_.strategy);
     const bool described = place.role.describesIterations;
-    lastOffspringCatalogue_ = job.offspringCatalogue;
+    static const IterationJob::Catalogues none{};
+    const IterationJob::Catalogues& catalogues = job.catalogues ? *job.catalogues : none;
+    lastOffspringCatalogue_ = catalogues.offspring;
     const DecisionSummary decisions = summarizeDecisions(iterations_, facts_.counts);
     const PairSummary pairs = summarizePairOutcomes(iterations_);
     if (subsets || described) {
@@ -115,7 +117,7 @@ bool NonSexedMode::endSet(const IterationPlace& place, ModeIteration& last) {
     if (subsets) {
         writeSubsetSummaryRows(files_[NonSexedFiles::Summary], decisions);
         if (s_.keepMatrices)
-            reportCatalogue(files_[NonSexedFiles::Matrices], *job.table, job.tableCatalogue,
+            reportCatalogue(files_[NonSexedFiles::Matrices], *job.table, catalogues.table,
                             AllocationCatalogueTitle);
         reached = s_.strategy == LociStrategy::MinimalSubsets &&
                   criterionReached(decisions.anyCorrect, s_.criterion);
