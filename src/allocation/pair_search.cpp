@@ -134,16 +134,50 @@ double largestOf(const double* row, const std::vector<int>& members, bool run) {
     return std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
 }
 
+// One step of the list of the members with the highest bounds: member p enters when the list is not
+// full or its bound exceeds the lowest listed (least), after the listed members of equal bound.
+inline void offerTop(int p, const double* bound, int* top, int& n, double& least) {
+    const double b = bound[p];
+    if (n == PrescanSize && !(b > least)) return;
+    int k = n < PrescanSize ? n++ : n - 1;
+    for (; k > 0 && bound[top[k - 1]] < b; --k) top[k] = top[k - 1];
+    top[k] = p;
+    if (n == PrescanSize) least = bound[top[n - 1]];
+}
+
 // The members with the highest bounds, at most PrescanSize, into top; their number.
-int topByBound(const std::vector<int>& members, const double* bound, int* top) {
+int topByBoundGeneric(const std::vector<int>& members, bool, const double* bound, int* top) {
     int n = 0;
-    for (int p : members) {
-        if (n == PrescanSize && !(bound[p] > bound[top[n - 1]])) continue;
-        int k = n < PrescanSize ? n++ : n - 1;
-        for (; k > 0 && bound[top[k - 1]] < bound[p]; --k) top[k] = top[k - 1];
-        top[k] = p;
+    double least = 0.0;
+    for (int p : members) offerTop(p, bound, top, n, least);
+    return n;
+}
+
+// The same; over a run of slots, 4 members at a time are passed over while none can enter.
+__attribute__((target("avx2"))) int topByBoundAvx2(const std::vector<int>& members, bool run,
+                                                   const double* bound, int* top) {
+    if (!run || members.empty()) return topByBoundGeneric(members, run, bound, top);
+    int n = 0;
+    double least = 0.0;
+    const int last = members.back() + 1;
+    int p = members.front();
+    while (p < last) {
+        if (n == PrescanSize && p + 4 <= last) {
+            const __m256d above =
+                _mm256_cmp_pd(_mm256_loadu_pd(bound + p), _mm256_set1_pd(least), _CMP_GT_OQ);
+            if (_mm256_movemask_pd(above))
+                for (int w = 0; w < 4; ++w) offerTop(p + w, bound, top, n, least);
+            p += 4;
+            continue;
+        }
+        offerTop(p++, bound, top, n, least);
     }
     return n;
+}
+
+int topByBound(const std::vector<int>& members, bool run, const double* bound, int* top) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return (avx2 ? topByBoundAvx2 : topByBoundGeneric)(members, run, bound, top);
 }
 
 // The sums t1/t2 of the n members into p1/p2, and the largest of each into m1/m2.
@@ -440,9 +474,9 @@ PairSearchResult PairSearchPass::Search::run() {
     FirstScan first(pass_.data_, test_, track_, sc_.firstPairs);
     int top[PrescanSize], topPartners[PrescanSize];
     for (std::size_t g = 0; g < sets.size(); g += step) {
-        const int n = topByBound(sets[g].members, sc_.bound.data(), top);
+        const int n = topByBound(sets[g].members, sets[g].run, sc_.bound.data(), top);
         if (groups.sexed) {
-            const int m = topByBound(sets[g + 1].members, sc_.bound.data(), topPartners);
+            const int m = topByBound(sets[g + 1].members, sets[g + 1].run, sc_.bound.data(), topPartners);
             for (int x = 0; x < n; ++x)
                 for (int y = 0; y < m; ++y)
                     first.offer(pairValue(s_, top[x], topPartners[y]), top[x], topPartners[y]);
