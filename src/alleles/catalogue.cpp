@@ -1,6 +1,7 @@
 #include "alleles/catalogue.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "input/input_errors.h"
 
@@ -13,6 +14,62 @@ const std::string& sourcePath(const std::vector<SlotSource>& sources, int slot) 
     for (const auto& s : sources)
         if (slot >= s.firstSlot) path = &s.path;
     return *path;
+}
+
+// findAlleleSlot's answers for one row, looked up directly where the row's sizes span a small range.
+class SlotLookup {
+  public:
+    explicit SlotLookup(const AlleleRow& row) : row_(row) {
+        int end = 1;
+        while (end < MaxAllelesPerLocus && row[end] != 0) ++end;
+        int low = INT_MAX, high = INT_MIN;
+        for (int k = 1; k < end; ++k) {
+            low = std::min(low, row[k]);
+            high = std::max(high, row[k]);
+        }
+        if (low > high || static_cast<long long>(high) - low >= MaxSpan) return;
+        low_ = low;
+        slots_.assign(static_cast<std::size_t>(high - low) + 1,
+                      static_cast<std::uint8_t>(MaxAllelesPerLocus));
+        for (int k = end - 1; k >= 1; --k)
+            slots_[static_cast<std::size_t>(row[k] - low)] = static_cast<std::uint8_t>(k);
+    }
+
+    int slot(int allele) const {
+        if (allele == row_[0] || allele == 0) return 0;
+        if (slots_.empty()) return findAlleleSlot(row_, allele);
+        const long long at = static_cast<long long>(allele) - low_;
+        if (at < 0 || at >= static_cast<long long>(slots_.size())) return MaxAllelesPerLocus;
+        return slots_[static_cast<std::size_t>(at)];
+    }
+
+  private:
+    static constexpr long long MaxSpan = 1 << 16;
+    const AlleleRow& row_;
+    int low_ = 0;
+    std::vector<std::uint8_t> slots_;
+};
+
+// Positions of the records [begin, end) at every locus, into the contiguous copies of `count` records.
+Status placeRecords(ParentageData& data, const AlleleTable& rows, const char* rowsName, int begin, int end) {
+    const auto count = static_cast<std::size_t>(data.individualCount);
+    for (int l = 0; l < data.locusCount; ++l) {
+        const SlotLookup lookup(rows[l]);
+        for (int i = begin; i < end; ++i) {
+            GenotypeCell& cell = data.individuals[i]->genotypes[l];
+            for (auto [allele, index] : {std::pair<int, int*>{cell.allele1, &cell.index1},
+                                         std::pair<int, int*>{cell.allele2, &cell.index2}}) {
+                const int slot = lookup.slot(allele);
+                if (slot == MaxAllelesPerLocus)
+                    return Status::error("Allele " + std::to_string(allele) + " of locus " +
+                                         data.locusNames[l] + " is not on the " + rowsName);
+                *index = slot;
+            }
+            data.cellIndex1[l * count + i] = static_cast<std::uint8_t>(cell.index1);
+            data.cellIndex2[l * count + i] = static_cast<std::uint8_t>(cell.index2);
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -86,22 +143,27 @@ Status assignPositions(ParentageData& data, const AlleleTable& rows, const char*
     data.positionCount = 0;
     data.cellIndex1.assign(count * data.locusCount, 0);
     data.cellIndex2.assign(count * data.locusCount, 0);
-    for (int l = 0; l < data.locusCount; ++l) {
-        const AlleleRow& row = rows[l];
-        for (int i = 0; i < data.individualCount; ++i) {
-            GenotypeCell& cell = data.individuals[i]->genotypes[l];
-            for (auto [allele, index] : {std::pair<int, int*>{cell.allele1, &cell.index1},
-                                         std::pair<int, int*>{cell.allele2, &cell.index2}}) {
-                const int slot = findAlleleSlot(row, allele);
-                if (slot == MaxAllelesPerLocus)
-                    return Status::error("Allele " + std::to_string(allele) + " of locus " +
-                                         data.locusNames[l] + " is not on the " + rowsName);
-                *index = slot;
-            }
-            data.cellIndex1[l * count + i] = static_cast<std::uint8_t>(cell.index1);
-            data.cellIndex2[l * count + i] = static_cast<std::uint8_t>(cell.index2);
-        }
+    if (Status st = placeRecords(data, rows, rowsName, 0, data.individualCount); !st) return st;
+    data.positionCount = data.individualCount;
+    return {};
+}
+
+Status extendPositions(ParentageData& data, const AlleleTable& rows, const char* rowsName) {
+    const int placed = data.positionCount;
+    if (placed <= 0 || placed > data.individualCount) return assignPositions(data, rows, rowsName);
+    const auto count = static_cast<std::size_t>(data.individualCount);
+    const auto before = static_cast<std::size_t>(placed);
+    std::vector<std::uint8_t> index1(count * data.locusCount, 0), index2(count * data.locusCount, 0);
+    for (std::size_t l = 0; l < static_cast<std::size_t>(data.locusCount); ++l) {
+        std::copy_n(data.cellIndex1.begin() + static_cast<std::ptrdiff_t>(l * before), before,
+                    index1.begin() + static_cast<std::ptrdiff_t>(l * count));
+        std::copy_n(data.cellIndex2.begin() + static_cast<std::ptrdiff_t>(l * before), before,
+                    index2.begin() + static_cast<std::ptrdiff_t>(l * count));
     }
+    data.cellIndex1.swap(index1);
+    data.cellIndex2.swap(index2);
+    data.positionCount = 0;
+    if (Status st = placeRecords(data, rows, rowsName, placed, data.individualCount); !st) return st;
     data.positionCount = data.individualCount;
     return {};
 }

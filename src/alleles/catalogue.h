@@ -41,6 +41,9 @@ void sortCatalogue(ParentageData& data);
 // (the sorted catalogue or the allele ladder); an undefined allele takes position 0. Fails when a size
 // is not on its row, naming the size, the locus and `rowsName`; the positions are then incomplete.
 Status assignPositions(ParentageData& data, const AlleleTable& rows, const char* rowsName = "allele list");
+// assignPositions for the records loaded since it last ran (from positionCount on), over the same rows:
+// the records it placed then keep their positions, the result is the one of placing them all again.
+Status extendPositions(ParentageData& data, const AlleleTable& rows, const char* rowsName = "allele list");
 
 // Allele list with frequencies of every used locus, under a title line. A frequency is the copy
 // count divided by the defined copies of that locus, as a 32-bit float.

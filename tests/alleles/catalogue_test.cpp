@@ -73,6 +73,79 @@ TEST(FindAlleleSlot, SearchRule) {
     EXPECT_EQ(findAlleleSlot(AlleleRow{}, 150), MaxAllelesPerLocus);
 }
 
+// Positions are findAlleleSlot's answers whatever the row: a sorted ladder, sizes in order of first
+// appearance, a size named twice (its first slot), sizes past the row's end (never matched), a row
+// without a first size, and sizes too far apart for a direct look-up.
+TEST(AssignPositions, EverySizeAtTheSlotTheSearchRuleGives) {
+    const std::vector<std::vector<int>> rows = {
+        {96, 98, 100, 102, 104}, {160, 150, 158, 152}, {150, 152, 150, 154},
+        {0, 152, 154},           {7, 200000, 13, 1},
+    };
+    for (const std::vector<int>& sizes : rows) {
+        AlleleTable table{};
+        for (std::size_t k = 0; k < sizes.size(); ++k) table[0][k] = sizes[k];
+        table[0][sizes.size() + 1] = 999;  // past the zero that ends the row
+        std::vector<std::vector<Genotype>> records;
+        for (int size : sizes) records.push_back({{size, 0}});
+        records.push_back({{0, sizes.back()}});
+        auto data = makeData(records);
+        ASSERT_TRUE(assignPositions(*data, table).ok()) << sizes[1];
+        for (int i = 0; i < data->individualCount; ++i) {
+            const GenotypeCell& cell = data->cell(i, 0);
+            EXPECT_EQ(cell.index1, findAlleleSlot(table[0], cell.allele1)) << cell.allele1;
+            EXPECT_EQ(cell.index2, findAlleleSlot(table[0], cell.allele2)) << cell.allele2;
+            EXPECT_EQ(data->cellIndex1[static_cast<std::size_t>(i)], cell.index1);
+        }
+        auto off = makeData({{{999, 0}}});
+        const Status refused = assignPositions(*off, table, "ladder");
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.message(), "Allele 999 of locus L1 is not on the ladder");
+    }
+}
+
+// Records appended after the positions were written: extending gives what placing them all again gives,
+// and a size off the row the same message.
+TEST(AssignPositions, ExtendingPlacesTheNewRecordsAsPlacingAllAgain) {
+    AlleleTable table{};
+    table[0] = {100, 102, 104, 106};
+    table[1] = {7, 9, 11};
+    const std::vector<std::vector<Genotype>> first = {
+        {{100, 104}, {7, 9}}, {{106, 106}, {0, 0}}, {{102, 100}, {11, 7}}};
+    const std::vector<std::vector<Genotype>> appended = {{{104, 102}, {9, 9}}, {{0, 106}, {11, 0}}};
+    auto extended = makeData(first);
+    ASSERT_TRUE(assignPositions(*extended, table).ok());
+    auto all = first;
+    all.insert(all.end(), appended.begin(), appended.end());
+    auto whole = makeData(all);
+    for (std::size_t i = first.size(); i < all.size(); ++i) {
+        auto single = makeData({all[i]});
+        extended->replaceIndividual(static_cast<int>(i), std::move(single->individuals[0]));
+    }
+    extended->individualCount = static_cast<int>(all.size());
+    ASSERT_TRUE(extendPositions(*extended, table).ok());
+    ASSERT_TRUE(assignPositions(*whole, table).ok());
+    EXPECT_EQ(extended->cellIndex1, whole->cellIndex1);
+    EXPECT_EQ(extended->cellIndex2, whole->cellIndex2);
+    EXPECT_EQ(extended->positionCount, whole->positionCount);
+    for (int i = 0; i < whole->individualCount; ++i)
+        for (int l = 0; l < 2; ++l) {
+            EXPECT_EQ(extended->cell(i, l).index1, whole->cell(i, l).index1) << i << " " << l;
+            EXPECT_EQ(extended->cell(i, l).index2, whole->cell(i, l).index2) << i << " " << l;
+        }
+
+    auto refusedExtended = makeData(first);
+    ASSERT_TRUE(assignPositions(*refusedExtended, table).ok());
+    auto offRow = makeData({{{104, 102}, {9, 13}}});
+    refusedExtended->replaceIndividual(3, std::move(offRow->individuals[0]));
+    refusedExtended->individualCount = 4;
+    auto refusedWhole = makeData({first[0], first[1], first[2], {{104, 102}, {9, 13}}});
+    const Status a = extendPositions(*refusedExtended, table, "allele ladder");
+    const Status b = assignPositions(*refusedWhole, table, "allele ladder");
+    ASSERT_FALSE(a.ok());
+    ASSERT_FALSE(b.ok());
+    EXPECT_EQ(a.message(), b.message());
+}
+
 // One locus; every case lists the records' genotypes, the row in order of first appearance with
 // its counts, then the sorted row with its counts.
 struct CatalogueCase {

@@ -175,7 +175,7 @@ Status NonSexedDrawing::draw(const LociSet& set, int iteration, bool rebuildLadd
         if (Status st = readPseudoOffspring(t, pseudoOffspring, 2 * digits_); !st) return st;
     }
     t.offspringEnd = t.individualCount;
-    if (Status st = assignPositions(t, t.alleleLadder, "allele ladder"); !st) return st;
+    if (Status st = extendPositions(t, t.alleleLadder, "allele ladder"); !st) return st;
     if (job.lastOfSet) {
         job.catalogues = std::make_unique<IterationJob::Catalogues>();
         AlleleCatalogue& offspringCatalogue = job.catalogues->offspring;

@@ -107,7 +107,7 @@ Status produceIteration(SexedRun& run, const LociSetWrites& writes, SexedIterati
     }
     if (texts) w.generated.emplace_back(SexedOutputFiles::PseudoOffspring, std::move(offspringText));
     w.poolEnd = d.uncollectedFemaleEnd;
-    return assignPositions(d, d.alleleLadder, "allele ladder");
+    return extendPositions(d, d.alleleLadder, "allele ladder");
 }
 
 void allocateIteration(const SexedRun& run, SexedIterationWork& w) {
