@@ -180,6 +180,42 @@ int topByBound(const std::vector<int>& members, bool run, const double* bound, i
     return (avx2 ? topByBoundAvx2 : topByBoundGeneric)(members, run, bound, top);
 }
 
+// The members whose bound is above 0 and reaches firstBest, in order, into alive.
+void aliveMembersGeneric(const std::vector<int>& members, bool, const double* bound, double firstBest,
+                         std::vector<int>& alive) {
+    alive.clear();
+    for (int p : members)
+        if (bound[p] > 0.0 && bound[p] >= firstBest) alive.push_back(p);
+}
+
+// The same; over a run of slots, 4 members at a time.
+__attribute__((target("avx2"))) void aliveMembersAvx2(const std::vector<int>& members, bool run,
+                                                      const double* bound, double firstBest,
+                                                      std::vector<int>& alive) {
+    if (!run || members.empty()) return aliveMembersGeneric(members, run, bound, firstBest, alive);
+    alive.resize(members.size());
+    int* out = alive.data();
+    int n = 0;
+    const int last = members.back() + 1;
+    int p = members.front();
+    const __m256d zero = _mm256_setzero_pd(), floor = _mm256_set1_pd(firstBest);
+    for (; p + 4 <= last; p += 4) {
+        const __m256d b = _mm256_loadu_pd(bound + p);
+        int mask = _mm256_movemask_pd(
+            _mm256_and_pd(_mm256_cmp_pd(b, zero, _CMP_GT_OQ), _mm256_cmp_pd(b, floor, _CMP_GE_OQ)));
+        for (; mask; mask &= mask - 1) out[n++] = p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+    for (; p < last; ++p)
+        if (bound[p] > 0.0 && bound[p] >= firstBest) out[n++] = p;
+    alive.resize(static_cast<std::size_t>(n));
+}
+
+void aliveMembers(const std::vector<int>& members, bool run, const double* bound, double firstBest,
+                  std::vector<int>& alive) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    (avx2 ? aliveMembersAvx2 : aliveMembersGeneric)(members, run, bound, firstBest, alive);
+}
+
 // The sums t1/t2 of the n members into p1/p2, and the largest of each into m1/m2.
 void packRow(const double* t1, const double* t2, const int* member, std::size_t n, double* p1, double* p2,
              double* m1, double* m2) {
@@ -500,15 +536,12 @@ PairSearchResult PairSearchPass::Search::run() {
 void PairSearchPass::Search::scanGroup(std::size_t rows, std::size_t partners, double firstBest) {
     const std::vector<MemberSet>& sets = pass_.sets_;
     const double* bound = sc_.bound.data();
-    auto alive = [&](int p) { return bound[p] > 0.0 && bound[p] >= firstBest; };
     const bool sameSet = rows == partners;
-    sc_.alive.clear();
-    sc_.aliveFemales.clear();
-    for (int p : sets[rows].members)
-        if (alive(p)) sc_.alive.push_back(p);
-    if (!sameSet)
-        for (int p : sets[partners].members)
-            if (alive(p)) sc_.aliveFemales.push_back(p);
+    aliveMembers(sets[rows].members, sets[rows].run, bound, firstBest, sc_.alive);
+    if (sameSet)
+        sc_.aliveFemales.clear();
+    else
+        aliveMembers(sets[partners].members, sets[partners].run, bound, firstBest, sc_.aliveFemales);
     const std::vector<int>& partnerList = sameSet ? sc_.alive : sc_.aliveFemales;
     if (sc_.alive.empty() || partnerList.empty()) return;
 
