@@ -88,7 +88,7 @@ Status FileTokens::status() const {
         case ReadState::TokenTooLong:
             return Status::error(tokenTooLongMessage(path, tooLongStart));
         case ReadState::OutOfMemory:
-            return Status::error(notEnoughMemoryMessage(path));
+            return Status::error(notEnoughMemoryMessage(path), FailureKind::Memory);
     }
     return {};
 }
