@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 #include "model/capacities.h"
 
@@ -27,10 +28,8 @@ std::string padAllele(int allele, int digits) {
     const char* end = std::to_chars(buffer, buffer + sizeof buffer, allele).ptr;
     const std::size_t n = static_cast<std::size_t>(end - buffer);
     const std::size_t pad = static_cast<int>(n) < digits ? static_cast<std::size_t>(digits) - n : 0;
-    std::string text;
-    text.reserve(pad + n);
-    text.append(pad, '0');
-    text.append(buffer, n);
+    std::string text(pad + n, '0');
+    std::memcpy(text.data() + pad, buffer, n);
     return text;
 }
 
