@@ -37,16 +37,30 @@ bool isDefined(const GenotypeCell& c) {
     return !(c.allele1 == 0 && c.allele2 == 0);
 }
 
-// Likelihood of one pair from the kept loci (k = index among kept loci), in the formula's order.
-double pairValue(const TransmissionSums& s, int a, int b) {
-    double value = 1.0;
+// The likelihoods of the pairs (rows[x], columns[y]), x < n, y < m (with triangle only y > x), into
+// value[x * PrescanSize + y], in the formula's order over the kept loci; the sums of the parents are
+// read once per locus.
+void prescanValues(const TransmissionSums& s, const int* rows, int n, const int* columns, int m,
+                   bool triangle, double* value) {
+    double r1[PrescanSize], r2[PrescanSize], c1[PrescanSize], c2[PrescanSize];
+    for (int i = 0; i < PrescanSize * PrescanSize; ++i) value[i] = 1.0;
     for (std::size_t k = 0; k < s.loci.size(); ++k) {
-        const double* t1 = s.row1(static_cast<int>(k));
-        const double* t2 = s.row2(static_cast<int>(k));
-        const double factor = t1[a] * t2[b] + t2[a] * t1[b];
-        value = factor * value;
+        const double* t1 = s.first[k];
+        const double* t2 = s.second[k];
+        for (int x = 0; x < n; ++x) {
+            r1[x] = t1[rows[x]];
+            r2[x] = t2[rows[x]];
+        }
+        for (int y = 0; y < m; ++y) {
+            c1[y] = t1[columns[y]];
+            c2[y] = t2[columns[y]];
+        }
+        for (int x = 0; x < n; ++x)
+            for (int y = triangle ? x + 1 : 0; y < m; ++y) {
+                const double factor = r1[x] * c2[y] + r2[x] * c1[y];
+                value[x * PrescanSize + y] = factor * value[x * PrescanSize + y];
+            }
     }
-    return value;
 }
 
 // Upper bounds of every pair of each member with any partner whose sums are at most max1/max2,
@@ -511,18 +525,19 @@ PairSearchResult PairSearchPass::Search::run() {
     int top[PrescanSize], topPartners[PrescanSize];
     for (std::size_t g = 0; g < sets.size(); g += step) {
         const int n = topByBound(sets[g].members, sets[g].run, sc_.bound.data(), top);
+        double value[PrescanSize * PrescanSize];
         if (groups.sexed) {
             const int m = topByBound(sets[g + 1].members, sets[g + 1].run, sc_.bound.data(), topPartners);
+            prescanValues(s_, top, n, topPartners, m, false, value);
             for (int x = 0; x < n; ++x)
-                for (int y = 0; y < m; ++y)
-                    first.offer(pairValue(s_, top[x], topPartners[y]), top[x], topPartners[y]);
+                for (int y = 0; y < m; ++y) first.offer(value[x * PrescanSize + y], top[x], topPartners[y]);
             continue;
         }
+        // A pair's factors are the same in either order of its two parents.
+        prescanValues(s_, top, n, top, n, true, value);
         for (int x = 0; x < n; ++x)
-            for (int y = x + 1; y < n; ++y) {
-                const int a = std::min(top[x], top[y]), b = std::max(top[x], top[y]);
-                first.offer(pairValue(s_, a, b), a, b);
-            }
+            for (int y = x + 1; y < n; ++y)
+                first.offer(value[x * PrescanSize + y], std::min(top[x], top[y]), std::max(top[x], top[y]));
     }
     const double firstBest = first.floor();
     floor_ = firstBest;
