@@ -39,6 +39,52 @@ Estimate over(const std::vector<IterationValues>& iterations, const Value& value
     return estimateOf(x);
 }
 
+void addFigure(LociSetFigures& f, std::string figure, std::string group, Estimate e) {
+    f.figures.push_back({std::move(figure), std::move(group), std::move(e)});
+}
+
+// Declared classes: both parents allocated, one, none; right when every decision of the
+// pseudo-offspring is (2 correct); and their shares.
+void addDeclaredClasses(LociSetFigures& f, const std::vector<IterationValues>& iterations, bool any) {
+    for (int a = 2; a >= 0; --a) {
+        addFigure(f, "declared_right", DeclaredClasses[2 - a],
+                  over(iterations, [&](const IterationValues& v) {
+                      double declared = 0, right = 0;
+                      for (const CounterMeaning& m : Counters) {
+                          if (m.allocated != a) continue;
+                          declared += v.counters[m.counter];
+                          if (m.correct == 2) right += v.counters[m.counter];
+                      }
+                      return declared > 0 ? std::optional<double>(right / declared) : std::nullopt;
+                  }));
+    }
+    for (int a = 2; a >= 0; --a) {
+        addFigure(f, "declared_share", DeclaredClasses[2 - a],
+                  over(iterations, [&](const IterationValues& v) {
+                      if (!any) return std::optional<double>();
+                      const int first = (2 - a) * 3;  // the table's rows of a allocated parents
+                      return std::optional<double>(v.table[first] + v.table[first + 1] + v.table[first + 2]);
+                  }));
+    }
+}
+
+// Every decision of each true class, then of all pseudo-offspring.
+void addDecisionRows(LociSetFigures& f, const std::vector<IterationValues>& iterations,
+                     const ClassCounts& counts, bool any) {
+    for (const CounterMeaning& m : Counters) {
+        const int size = counts.of(static_cast<OriginClass>(classOf(m.counter)));
+        addFigure(f, decisionFigure(m.allocated, m.correct), TrueClasses[classOf(m.counter)],
+                  over(iterations, [&](const IterationValues& v) {
+                      return size != 0 ? std::optional<double>(v.counters[m.counter] / size) : std::nullopt;
+                  }));
+    }
+    for (int a = 2; a >= 0; --a)
+        for (int c = 2; c >= 0; --c)
+            addFigure(f, decisionFigure(a, c), "all", over(iterations, [&](const IterationValues& v) {
+                          return any ? std::optional<double>(v.table[(2 - a) * 3 + (2 - c)]) : std::nullopt;
+                      }));
+}
+
 }  // namespace
 
 LociSetFigures nonSexedFigures(const std::vector<IterationValues>& iterations, const ClassCounts& counts,
@@ -59,53 +105,18 @@ LociSetFigures nonSexedFigures(const std::vector<IterationValues>& iterations, c
         return any ? std::optional<double>(v.recomputedGlobal) : std::nullopt;
     });
     const int iterationCount = static_cast<int>(iterations.size());
-    auto add = [&](std::string figure, std::string group, Estimate e) {
-        f.figures.push_back({std::move(figure), std::move(group), std::move(e)});
-    };
 
     for (int c = 0; c < OriginClassCount; ++c) {
         const bool present = counts.of(static_cast<OriginClass>(c)) != 0;
-        add("correct", TrueClasses[c], over(iterations, [&](const IterationValues& v) {
-                return present ? std::optional<double>(v.correctness[c]) : std::nullopt;
-            }));
+        addFigure(f, "correct", TrueClasses[c], over(iterations, [&](const IterationValues& v) {
+                      return present ? std::optional<double>(v.correctness[c]) : std::nullopt;
+                  }));
     }
-    add("correct", "all", f.correctness);
-
-    // Declared classes: both parents allocated, one, none; right when every decision of the
-    // pseudo-offspring is (2 correct).
-    for (int a = 2; a >= 0; --a) {
-        add("declared_right", DeclaredClasses[2 - a], over(iterations, [&](const IterationValues& v) {
-                double declared = 0, right = 0;
-                for (const CounterMeaning& m : Counters) {
-                    if (m.allocated != a) continue;
-                    declared += v.counters[m.counter];
-                    if (m.correct == 2) right += v.counters[m.counter];
-                }
-                return declared > 0 ? std::optional<double>(right / declared) : std::nullopt;
-            }));
-    }
-    for (int a = 2; a >= 0; --a) {
-        add("declared_share", DeclaredClasses[2 - a], over(iterations, [&](const IterationValues& v) {
-                if (!any) return std::optional<double>();
-                const int first = (2 - a) * 3;  // the table's rows of a allocated parents
-                return std::optional<double>(v.table[first] + v.table[first + 1] + v.table[first + 2]);
-            }));
-    }
-    add("correct_collected", "all", Estimate{f.correctCollected, {}, {}, iterationCount});
-    add("correct_uncollected", "all", Estimate{f.correctUncollected, {}, {}, iterationCount});
-
-    for (const CounterMeaning& m : Counters) {
-        const int size = counts.of(static_cast<OriginClass>(classOf(m.counter)));
-        add(decisionFigure(m.allocated, m.correct), TrueClasses[classOf(m.counter)],
-            over(iterations, [&](const IterationValues& v) {
-                return size != 0 ? std::optional<double>(v.counters[m.counter] / size) : std::nullopt;
-            }));
-    }
-    for (int a = 2; a >= 0; --a)
-        for (int c = 2; c >= 0; --c)
-            add(decisionFigure(a, c), "all", over(iterations, [&](const IterationValues& v) {
-                    return any ? std::optional<double>(v.table[(2 - a) * 3 + (2 - c)]) : std::nullopt;
-                }));
+    addFigure(f, "correct", "all", f.correctness);
+    addDeclaredClasses(f, iterations, any);
+    addFigure(f, "correct_collected", "all", Estimate{f.correctCollected, {}, {}, iterationCount});
+    addFigure(f, "correct_uncollected", "all", Estimate{f.correctUncollected, {}, {}, iterationCount});
+    addDecisionRows(f, iterations, counts, any);
     return f;
 }
 

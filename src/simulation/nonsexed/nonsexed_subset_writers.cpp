@@ -25,7 +25,10 @@ void writeSubsetGlobalHeader(TextWriter& out, const NonSexedRunFacts& facts) {
     out.text("collected or pseudo-collected parents:").text(facts.collectedParentsFile).endl();
 }
 
-void writeSubsetSummaryHeader(TextWriter& out, const NonSexedRunFacts& facts) {
+namespace {
+
+// The parameters of the run and its loci.
+void writeSubsetSummaryParameters(TextWriter& out, const NonSexedRunFacts& facts) {
     const NonSexedSimulationSettings& s = facts.s();
     const bool nu = facts.hasUncollected();
     out.text("PARAMETERS").endl();
@@ -54,23 +57,25 @@ void writeSubsetSummaryHeader(TextWriter& out, const NonSexedRunFacts& facts) {
     out.endl(2);
     for (const std::string& name : s.locusNames) out.tab(2).text(name).tab().endl();
     out.endl();
+}
 
+// The classes of the pseudo-offspring by the parents' origin.
+void writeSubsetSummaryClasses(TextWriter& out, const ClassCounts& counts) {
     out.text("DISTRIBUTIONS OF PSEUDO-OFFSPRING ACCORDING TO PARENTAL ORIGIN :").endl();
     out.text("C X C :")
         .tab()
-        .num(facts.counts.cc)
+        .num(counts.cc)
         .tab()
         .text("pseudo-offspring from two collected parents.")
         .endl();
-    out.text("C X U :").tab().num(facts.counts.cu).tab();
+    out.text("C X U :").tab().num(counts.cu).tab();
     out.text("pseudo-offspring from one collected parent and one uncollected parent.").endl();
-    out.text("U X U :")
-        .tab()
-        .num(facts.counts.uu)
-        .tab()
-        .text("pseudo-offspring from two uncollected parents.");
+    out.text("U X U :").tab().num(counts.uu).tab().text("pseudo-offspring from two uncollected parents.");
     out.endl(3);
+}
 
+// The definitions of the figures, the success criterion of minimal subsets.
+void writeSubsetSummaryDefinitions(TextWriter& out, const NonSexedSimulationSettings& s) {
     out.text("DEFINITIONS :").endl(2);
     out.text("Correct :").tab().text("correct allocation to a (pseudo)parent or non-").endl();
     out.tab().text("allocation when true parent is uncollected.").endl(2);
@@ -96,6 +101,14 @@ void writeSubsetSummaryHeader(TextWriter& out, const NonSexedRunFacts& facts) {
         out.text("Success criteria =").num(s.criterion).endl(3);
     }
     out.text("AVERAGE RESULTS OVER ALL ITERATIONS AND OFFSPRING :").endl(2);
+}
+
+}  // namespace
+
+void writeSubsetSummaryHeader(TextWriter& out, const NonSexedRunFacts& facts) {
+    writeSubsetSummaryParameters(out, facts);
+    writeSubsetSummaryClasses(out, facts.counts);
+    writeSubsetSummaryDefinitions(out, facts.s());
 }
 
 void writeSizeBanner(TextWriter& out, BannerFile file, int size) {

@@ -42,13 +42,61 @@ Estimate over(int iterations, const Value& value) {
     return estimateOf(x);
 }
 
+void addFigure(LociSetFigures& f, std::string figure, std::string group, Estimate e) {
+    f.figures.push_back({std::move(figure), std::move(group), std::move(e)});
+}
+
+// Declared classes, right when every decision is: the pair of true parents (a1), the true male with
+// the female truly uncollected (b3), the reverse (c4), both truly uncollected (d4); and their shares.
+void addDeclaredClasses(LociSetFigures& f, const SexedDecisionSeries& series,
+                        const std::array<int, SexedClassCount>& classCounts, int total) {
+    const int n = series.iterations();
+    auto g = [&](int row, std::size_t i) { return series.global[row - 1].values[i]; };
+    const double totalCount = total;
+    auto classShare = [&](int k, int row, std::size_t i) {
+        return series.row(k, row - 1).values[i] * classCounts[k] / totalCount;
+    };
+    const std::function<double(std::size_t)> declared[SexedClassCount] = {
+        [&](std::size_t i) { return g(1, i) + g(2, i) + g(3, i) + g(4, i); },
+        [&](std::size_t i) { return g(5, i) + g(6, i); }, [&](std::size_t i) { return g(7, i) + g(8, i); },
+        [&](std::size_t i) { return g(9, i); }};
+    const std::function<double(std::size_t)> right[SexedClassCount] = {
+        [&](std::size_t i) { return g(1, i); }, [&](std::size_t i) { return classShare(1, 3, i); },
+        [&](std::size_t i) { return classShare(2, 4, i); },
+        [&](std::size_t i) { return classShare(3, 4, i); }};
+    for (int k = 0; k < SexedClassCount; ++k)
+        addFigure(f, "declared_right", DeclaredClasses[k], over(n, [&](std::size_t i) {
+                      const double d = total != 0 ? declared[k](i) : 0.0;
+                      return d > 0 ? std::optional<double>(right[k](i) / d) : std::nullopt;
+                  }));
+    for (int k = 0; k < SexedClassCount; ++k)
+        addFigure(f, "declared_share", DeclaredClasses[k], over(n, [&](std::size_t i) {
+                      return total != 0 ? std::optional<double>(declared[k](i)) : std::nullopt;
+                  }));
+}
+
+// Every decision row of each true class, then of all pseudo-offspring.
+void addDecisionRows(LociSetFigures& f, const SexedDecisionSeries& series,
+                     const std::array<int, SexedClassCount>& classCounts, int total) {
+    const int n = series.iterations();
+    for (int k = 0; k < SexedClassCount; ++k)
+        for (int r = 0; r < SexedDecisionRows[k]; ++r)
+            addFigure(f, decisionFigure(ClassRows[k][r]), TrueClasses[k], over(n, [&](std::size_t i) {
+                          return classCounts[k] != 0 ? std::optional<double>(series.row(k, r).values[i])
+                                                     : std::nullopt;
+                      }));
+    for (int r = 0; r < GlobalDecisionRows; ++r)
+        addFigure(f, decisionFigure(PairRows[r]), "all", over(n, [&](std::size_t i) {
+                      return total != 0 ? std::optional<double>(series.global[r].values[i]) : std::nullopt;
+                  }));
+}
+
 }  // namespace
 
 LociSetFigures sexedFigures(const SexedDecisionSeries& series, const SexedCorrectnessEstimates& estimates,
                             const std::array<int, SexedClassCount>& classCounts, int size, std::string loci) {
     const int n = series.iterations();
     const int total = classCounts[0] + classCounts[1] + classCounts[2] + classCounts[3];
-    auto g = [&](int row, std::size_t i) { return series.global[row - 1].values[i]; };
     LociSetFigures f;
     f.size = size;
     f.loci = std::move(loci);
@@ -66,56 +114,21 @@ LociSetFigures sexedFigures(const SexedDecisionSeries& series, const SexedCorrec
     f.correctness = over(n, [&](std::size_t i) {
         return total != 0 ? std::optional<double>(series.global[GlobalDecisionRows].values[i]) : std::nullopt;
     });
-    auto add = [&](std::string figure, std::string group, Estimate e) {
-        f.figures.push_back({std::move(figure), std::move(group), std::move(e)});
-    };
 
     for (int k = 0; k < SexedClassCount; ++k)
-        add("correct", TrueClasses[k], over(n, [&](std::size_t i) {
-                return classCounts[k] != 0 ? std::optional<double>(series.score(k).values[i]) : std::nullopt;
-            }));
-    add("correct", "all", f.correctness);
-
-    // Declared classes, right when every decision is: the pair of true parents (a1), the true male
-    // with the female truly uncollected (b3), the reverse (c4), both truly uncollected (d4).
-    const double totalCount = total;
-    auto classShare = [&](int k, int row, std::size_t i) {
-        return series.row(k, row - 1).values[i] * classCounts[k] / totalCount;
-    };
-    const std::function<double(std::size_t)> declared[SexedClassCount] = {
-        [&](std::size_t i) { return g(1, i) + g(2, i) + g(3, i) + g(4, i); },
-        [&](std::size_t i) { return g(5, i) + g(6, i); }, [&](std::size_t i) { return g(7, i) + g(8, i); },
-        [&](std::size_t i) { return g(9, i); }};
-    const std::function<double(std::size_t)> right[SexedClassCount] = {
-        [&](std::size_t i) { return g(1, i); }, [&](std::size_t i) { return classShare(1, 3, i); },
-        [&](std::size_t i) { return classShare(2, 4, i); },
-        [&](std::size_t i) { return classShare(3, 4, i); }};
-    for (int k = 0; k < SexedClassCount; ++k)
-        add("declared_right", DeclaredClasses[k], over(n, [&](std::size_t i) {
-                const double d = total != 0 ? declared[k](i) : 0.0;
-                return d > 0 ? std::optional<double>(right[k](i) / d) : std::nullopt;
-            }));
-    for (int k = 0; k < SexedClassCount; ++k)
-        add("declared_share", DeclaredClasses[k], over(n, [&](std::size_t i) {
-                return total != 0 ? std::optional<double>(declared[k](i)) : std::nullopt;
-            }));
-    add("correct_collected", "all", Estimate{f.correctCollected, {}, {}, n});
-    add("correct_collected_male", "all",
-        Estimate{known(estimates.allMale, estimates.maleProbability()), {}, {}, n});
-    add("correct_collected_female", "all",
-        Estimate{known(estimates.allFemale, estimates.femaleProbability()), {}, {}, n});
-    add("correct_uncollected", "all", Estimate{f.correctUncollected, {}, {}, n});
-
-    for (int k = 0; k < SexedClassCount; ++k)
-        for (int r = 0; r < SexedDecisionRows[k]; ++r)
-            add(decisionFigure(ClassRows[k][r]), TrueClasses[k], over(n, [&](std::size_t i) {
-                    return classCounts[k] != 0 ? std::optional<double>(series.row(k, r).values[i])
-                                               : std::nullopt;
-                }));
-    for (int r = 0; r < GlobalDecisionRows; ++r)
-        add(decisionFigure(PairRows[r]), "all", over(n, [&](std::size_t i) {
-                return total != 0 ? std::optional<double>(series.global[r].values[i]) : std::nullopt;
-            }));
+        addFigure(f, "correct", TrueClasses[k], over(n, [&](std::size_t i) {
+                      return classCounts[k] != 0 ? std::optional<double>(series.score(k).values[i])
+                                                 : std::nullopt;
+                  }));
+    addFigure(f, "correct", "all", f.correctness);
+    addDeclaredClasses(f, series, classCounts, total);
+    addFigure(f, "correct_collected", "all", Estimate{f.correctCollected, {}, {}, n});
+    addFigure(f, "correct_collected_male", "all",
+              Estimate{known(estimates.allMale, estimates.maleProbability()), {}, {}, n});
+    addFigure(f, "correct_collected_female", "all",
+              Estimate{known(estimates.allFemale, estimates.femaleProbability()), {}, {}, n});
+    addFigure(f, "correct_uncollected", "all", Estimate{f.correctUncollected, {}, {}, n});
+    addDecisionRows(f, series, classCounts, total);
     return f;
 }
 
