@@ -137,23 +137,25 @@ void NonSexedSimulationSetupForm::updateEstimateFields() {
 
 void NonSexedSimulationSetupForm::confirm() {
     if (ended()) return;
-    Status failure;
     NonSexedFirstForm f;
     f.parental = checked("parental");
     f.lociFile = text("lociFile");
-    const std::optional<int> iterations = readInteger(*this, "iterations", failure);
-    const std::optional<double> uncollected = readDecimal(*this, "uncollected", failure);
+    const Result<int> iterations = readInteger(*this, "iterations");
+    const Result<double> uncollected = readDecimal(*this, "uncollected");
     // The pseudo-collected estimate is not used (and cannot be edited) in the parental procedure.
-    const std::optional<double> pseudoCollected = f.parental
-                                                      ? parseDecimalField(text("pseudoCollected")).value_or(0)
-                                                      : readDecimal(*this, "pseudoCollected", failure);
-    if (!iterations || !uncollected || !pseudoCollected) {
-        platform().message(*this, failure.message());
-        return;
-    }
-    f.iterations = *iterations;
-    f.uncollected = *uncollected;
-    f.pseudoCollected = *pseudoCollected;
+    const Result<double> pseudoCollected =
+        f.parental ? Result<double>(parseDecimalField(text("pseudoCollected")).value_or(0))
+                   : readDecimal(*this, "pseudoCollected");
+    // Of the boxes that hold no number, the last is named.
+    for (const std::string* refused :
+         {&pseudoCollected.message(), &uncollected.message(), &iterations.message()})
+        if (!refused->empty()) {
+            platform().message(*this, *refused);
+            return;
+        }
+    f.iterations = iterations.value();
+    f.uncollected = uncollected.value();
+    f.pseudoCollected = pseudoCollected.value();
 
     if (const Status check = checkNonSexedFirstForm(f); !check) {
         if (showRefusal(check)) end();

@@ -182,30 +182,32 @@ void SexedSimulationSetupForm::updateEstimateFields() {
 
 void SexedSimulationSetupForm::confirm() {
     if (ended()) return;
-    Status failure;
     SexedFirstForm f;
     f.parental = checked("parental");
     f.lociFile = text("lociFile");
-    const std::optional<int> iterations = readInteger(*this, "iterations", failure);
+    const Result<int> iterations = readInteger(*this, "iterations");
     double* const values[] = {&f.collectedMales, &f.uncollectedMales, &f.collectedFemales,
                               &f.uncollectedFemales};
     const char* const ids[] = {"collectedMales", "uncollectedMales", "collectedFemales",
                                "uncollectedFemales"};
-    bool numbers = iterations.has_value();
-    for (int k = 0; k < 4 && numbers; ++k) {
+    // The first box that holds no number is named.
+    Status refused = iterations ? Status() : Status(iterations.failure());
+    for (int k = 0; k < 4 && refused; ++k) {
         // The collected estimates are not used (and cannot be edited) in the parental procedure.
         const bool collected = k % 2 == 0;
-        const std::optional<double> value = f.parental && collected
-                                                ? parseDecimalField(text(ids[k])).value_or(0)
-                                                : readDecimal(*this, ids[k], failure);
-        numbers = value.has_value();
-        if (numbers) *values[k] = *value;
+        const Result<double> value = f.parental && collected
+                                         ? Result<double>(parseDecimalField(text(ids[k])).value_or(0))
+                                         : readDecimal(*this, ids[k]);
+        if (value)
+            *values[k] = value.value();
+        else
+            refused = value.failure();
     }
-    if (!numbers) {
-        platform().message(*this, failure.message());
+    if (!refused) {
+        platform().message(*this, refused.message());
         return;
     }
-    f.iterations = *iterations;
+    f.iterations = iterations.value();
 
     if (const Status check = checkSexedFirstForm(f); !check) {
         if (showRefusal(check)) end();

@@ -12,16 +12,16 @@
 
 namespace kivra::forms {
 
-std::optional<int> readInteger(const Form& form, std::string_view id, Status& failure) {
+Result<int> readInteger(const Form& form, std::string_view id) {
     const std::optional<int> value = parseIntegerField(form.text(id));
-    if (!value) failure = fieldRefusal(IntegerFieldMessage);
-    return value;
+    if (!value) return fieldRefusal(IntegerFieldMessage).failure();
+    return *value;
 }
 
-std::optional<double> readDecimal(const Form& form, std::string_view id, Status& failure) {
+Result<double> readDecimal(const Form& form, std::string_view id) {
     const std::optional<double> value = parseDecimalField(form.text(id));
-    if (!value) failure = fieldRefusal(DecimalFieldMessage);
-    return value;
+    if (!value) return fieldRefusal(DecimalFieldMessage).failure();
+    return *value;
 }
 
 int confirmedInteger(const ChainForm& form, std::string_view id) {
@@ -42,12 +42,12 @@ void addErrorModelGroup(ChainForm& form, const std::string& group, int row) {
     }
 }
 
-std::optional<ErrorModelEntry> readErrorModel(const Form& form, Status& failure) {
+Result<ErrorModelEntry> readErrorModel(const Form& form) {
     double p[5] = {};
     for (int k = 0; k < 5; ++k) {
-        const std::optional<double> value = readDecimal(form, ErrorModelIds[k], failure);
-        if (!value) return std::nullopt;
-        p[k] = *value;
+        const Result<double> value = readDecimal(form, ErrorModelIds[k]);
+        if (!value) return value.failure();
+        p[k] = value.value();
     }
     return ErrorModelEntry{p[0], p[1], p[2], p[3], p[4]};
 }
@@ -77,13 +77,13 @@ void linkFileForms(const std::vector<FileStep>& steps, ChainForm& pseudoOffsprin
 }
 
 Status checkPseudoOffspringFields(const Form& form, bool sexed) {
-    Status failure;
-    const std::optional<int> count = readInteger(form, "pseudoOffspringCount", failure);
-    if (!count) return failure;
-    const std::optional<ErrorModelEntry> model = readErrorModel(form, failure);
-    if (!model) return failure;
-    if (!readInteger(form, "maxOffsetTolerance", failure)) return failure;
-    return checkPseudoOffspringForm(*count, *model, sexed);
+    const Result<int> count = readInteger(form, "pseudoOffspringCount");
+    if (!count) return count.failure();
+    const Result<ErrorModelEntry> model = readErrorModel(form);
+    if (!model) return model.failure();
+    if (const Result<int> tolerance = readInteger(form, "maxOffsetTolerance"); !tolerance)
+        return tolerance.failure();
+    return checkPseudoOffspringForm(count.value(), model.value(), sexed);
 }
 
 namespace {

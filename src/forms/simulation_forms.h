@@ -17,9 +17,10 @@ namespace kivra::forms {
 
 inline constexpr const char* DecimalFieldMessage = "Please enter a number.";
 
-// Reads an integer or decimal box of a form: nothing, with the message to show, when it holds none.
-std::optional<int> readInteger(const Form& form, std::string_view id, Status& failure);
-std::optional<double> readDecimal(const Form& form, std::string_view id, Status& failure);
+// Reads an integer or decimal box of a form: a field to correct, with the message to show, when it
+// holds none.
+Result<int> readInteger(const Form& form, std::string_view id);
+Result<double> readDecimal(const Form& form, std::string_view id);
 // The same over the values a chain form kept at its last confirmation (0 when they hold none).
 int confirmedInteger(const ChainForm& form, std::string_view id);
 double confirmedDecimal(const ChainForm& form, std::string_view id);
@@ -28,7 +29,7 @@ double confirmedDecimal(const ChainForm& form, std::string_view id);
 // middle one and the example values under them, in rows row .. row + 2 of a group.
 void addErrorModelGroup(ChainForm& form, const std::string& group, int row);
 inline constexpr const char* ErrorModelIds[5] = {"pMinus2", "pMinus1", "pFocal", "pPlus1", "pPlus2"};
-std::optional<ErrorModelEntry> readErrorModel(const Form& form, Status& failure);
+Result<ErrorModelEntry> readErrorModel(const Form& form);
 ErrorModelEntry confirmedErrorModel(const ChainForm& form);
 
 // Links the file forms of a chain, in order, to the pseudo-offspring form: Back on the first hides it
