@@ -13,9 +13,8 @@ struct OutputFile {
 };
 
 // Writes every file into dir (created when missing) as result files: under temporary names, moved
-// into place only when all are written; on failure none of them is left behind. written receives
-// the paths.
-Status writeOutputFiles(const std::string& dir, const std::vector<OutputFile>& files,
-                        std::vector<std::string>& written);
+// into place only when all are written; on failure none of them is left behind. The paths written.
+Result<std::vector<std::string>> writeOutputFiles(const std::string& dir,
+                                                  const std::vector<OutputFile>& files);
 
 }  // namespace kivra

@@ -368,10 +368,10 @@ Result<ImportReport> importTable(const ImportSettings& s) {
     const Result<int> digits = allelesDigits(s, largest);
     if (!digits) return digits.failure();
     report.digits = digits.value();
-    if (Status st = writeOutputFiles(s.outDir, importedFiles(s, t, layout, binned, written, report),
-                                     report.writtenFiles);
-        !st)
-        return st.failure();
+    Result<std::vector<std::string>> files =
+        writeOutputFiles(s.outDir, importedFiles(s, t, layout, binned, written, report));
+    if (!files) return files.failure();
+    report.writtenFiles = std::move(files.value());
     return report;
 }
 
