@@ -329,6 +329,8 @@ class AllocationRun {
     }
 
     AllocationOutcome endStep() {
+        if (Status ready = companionsReady(s_.companions); !ready)
+            return {RunResult::Failed, ready.message()};
         CompanionResults companions(s_.companions);
         std::vector<ResultFile*> files = allFiles();
         companions.addTo(files);

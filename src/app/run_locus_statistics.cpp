@@ -1,8 +1,11 @@
 #include "app/run_locus_statistics.h"
 
 #include <filesystem>
+#include <future>
 #include <new>
+#include <system_error>
 
+#include "allocation/allocation_passes.h"
 #include "locus_statistics/statistics_tables.h"
 #include "model/parallel_tasks.h"
 
@@ -56,14 +59,42 @@ Status locusStatisticsTableOf(const GenotypeSetFiles& files, int threads, std::s
 
 namespace {
 
+// The table made on a thread of its own, beside the run's own work.
+std::shared_future<Result<std::string>> tableBeside(const GenotypeSetFiles& files, int threads) {
+    return std::async(std::launch::async,
+                      [files, threads]() -> Result<std::string> {
+                          TaskFailures failures;
+                          std::string bytes;
+                          Status made;
+                          failures.run([&] { made = locusStatisticsTableOf(files, threads, bytes); });
+                          if (failures.failed()) return Result<std::string>(failures.first().failure());
+                          if (!made) return Result<std::string>(made.failure());
+                          return bytes;
+                      })
+        .share();
+}
+
 template <typename Settings>
 void addTableOf(Settings& s, const std::string& resultInFolder) {
+    // On several threads the table is made beside the run; on one, before it.
+    if (effectiveThreadCount(s.threads) > 1) {
+        const std::filesystem::path folder = std::filesystem::path(resultInFolder).parent_path();
+        CompanionFile table;
+        table.path = (folder / LocusStatisticsFileName).string();
+        try {
+            table.pending = tableBeside(locusStatisticsFiles(s), s.threads);
+            s.companions.push_back(std::move(table));
+            return;
+        } catch (const std::system_error&) {
+            // No thread for it: made before the run.
+        }
+    }
     std::string bytes;
     const Status computed = locusStatisticsTableOf(locusStatisticsFiles(s), s.threads, bytes);
     if (isOutOfMemory(computed)) throw std::bad_alloc();
     if (!computed) return;
     const std::filesystem::path folder = std::filesystem::path(resultInFolder).parent_path();
-    s.companions.push_back({(folder / LocusStatisticsFileName).string(), std::move(bytes)});
+    s.companions.push_back({(folder / LocusStatisticsFileName).string(), std::move(bytes), {}});
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ Status RunFiles::commit(const std::vector<int>& dropped, const std::vector<Compa
             commit.removed.push_back(paths_[id]);
         }
     }
+    if (Status st = companionsReady(companions); !st) return st;
     CompanionResults companionFiles(companions);
     companionFiles.addTo(files);
     return commitResultFiles(files, droppedFiles, commit);
