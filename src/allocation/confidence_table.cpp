@@ -144,38 +144,37 @@ std::string confidenceTableText(const ConfidenceTable& t) {
     return text;
 }
 
-Status readConfidenceTable(const std::string& path, ConfidenceTable& table) {
+namespace {
+
+// The lines of a confidence file, without their carriage returns and the empty lines at its end.
+Result<std::vector<std::string>> confidenceFileLines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Status::error("Cannot read the confidence file: " + path);
+    if (!in) return Status::error("Cannot read the confidence file: " + path).failure();
     TextBuffer bytes;
     bytes << in.rdbuf();
     std::vector<std::string> lines = split(bytes.str(), '\n');
     for (std::string& l : lines)
         if (!l.empty() && l.back() == '\r') l.pop_back();
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
-    const TableReader reader(path);
-    if (lines.empty()) return Status::error(path + " is empty: it holds no critical values");
+    if (lines.empty()) return Status::error(path + " is empty: it holds no critical values").failure();
+    return lines;
+}
 
-    std::map<std::string, std::size_t> column;
-    const std::vector<std::string> header = split(lines[0], '\t');
-    for (std::size_t c = 0; c < header.size(); ++c) column[header[c]] = c;
-    for (const std::string& name : Columns)
-        if (!column.count(name)) return reader.fail(1, "no column \"" + name + "\"");
+// One data line of the file, read cell by cell; every refusal names its line, value and column.
+class ConfidenceLine {
+  public:
+    ConfidenceLine(const TableReader& reader, std::size_t line, const std::vector<std::string>& cells,
+                   std::map<std::string, std::size_t>& column)
+        : reader_(reader), line_(line), cells_(cells), column_(column) {}
 
-    ConfidenceTable t;
-    std::map<std::string, std::string> facts;  // the values every row repeats, from the first row
-    std::array<bool, 2> roleSeen{};
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::size_t line = i + 1;
-        const std::vector<std::string> cells = split(lines[i], '\t');
-        if (cells.size() != header.size())
-            return reader.fail(line, std::to_string(cells.size()) + " values where the header has " +
-                                         std::to_string(header.size()));
-        auto cell = [&](const char* name) -> const std::string& { return cells[column[name]]; };
-        auto bad = [&](const char* name, const std::string& expected) {
-            return reader.fail(line, "\"" + cell(name) + "\" is not " + expected + " (column " + name + ")");
-        };
-        ConfidenceRow r;
+    const std::string& cell(const char* name) const { return cells_[column_[name]]; }
+    std::optional<double> number(const char* name) const { return reader_.number(cell(name)); }
+    Status bad(const char* name, const std::string& expected) const {
+        return reader_.fail(line_, "\"" + cell(name) + "\" is not " + expected + " (column " + name + ")");
+    }
+
+    // The pass, the parent (and whether it is one of a sexed run), the score, the group and the level.
+    Status readKind(ConfidenceRow& r, bool& sexed) const {
         const std::string& pass = cell("pass");
         if (pass == "exact")
             r.pass = 1;
@@ -184,7 +183,6 @@ Status readConfidenceTable(const std::string& path, ConfidenceTable& table) {
         else
             return bad("pass", "a pass (exact or with errors)");
         const std::string& role = cell("role");
-        bool sexed = false;
         if (role == "parent1" || role == "male")
             r.role = 0;
         else if (role == "parent2" || role == "female")
@@ -192,8 +190,10 @@ Status readConfidenceTable(const std::string& path, ConfidenceTable& table) {
         else
             return bad("role", "a parent (parent1, parent2, male or female)");
         sexed = role == "male" || role == "female";
-        if (i > 1 && sexed != t.sexed) return bad("role", "a parent of the same mode as the rows before");
-        t.sexed = sexed;
+        return {};
+    }
+
+    Status readScoreGroupLevel(ConfidenceRow& r) const {
         const std::string& score = cell("score");
         if (score == "lod")
             r.score = ConfidenceScore::Lod;
@@ -216,41 +216,79 @@ Status readConfidenceTable(const std::string& path, ConfidenceTable& table) {
             r.level = 80;
         else
             return bad("confidence", "a confidence level (95% or 80%)");
+        return {};
+    }
+
+    // The critical value and the three counts.
+    Status readFigures(ConfidenceRow& r) const {
         const std::string& critical = cell("critical_value");
         if (critical == "inf") {
             r.critical = InfiniteScoreBin;
         } else if (!critical.empty()) {
-            const auto v = reader.number(critical);
+            const auto v = reader_.number(critical);
             if (!v || std::fabs(*v) > 1e9) return bad("critical_value", "a number");
             r.critical = static_cast<ScoreBin>(std::llround(*v * 100.0));
         }
-        const auto named = reader.count(cell("named_parents"));
-        const auto above = reader.count(cell("at_or_above"));
-        const auto right = reader.count(cell("right_at_or_above"));
+        const auto named = reader_.count(cell("named_parents"));
+        const auto above = reader_.count(cell("at_or_above"));
+        const auto right = reader_.count(cell("right_at_or_above"));
         if (!named) return bad("named_parents", "a count");
         if (!above || *above > *named) return bad("at_or_above", "a count up to named_parents");
         if (!right || *right > *above) return bad("right_at_or_above", "a count up to at_or_above");
         r.named = *named;
         r.atOrAbove = *above;
         r.rightAtOrAbove = *right;
-        if (t.find(r.pass, r.role, r.score, r.group, r.level))
-            return reader.fail(
-                line, "a second row for " + pass + ", " + role + ", " + score + ", " + group + ", " + level);
-        t.rows.push_back(r);
+        return {};
+    }
 
-        const auto collected = reader.number(cell("collected_parents"));
-        if (!collected || *collected < 0) return bad("collected_parents", "a number of parents");
-        t.collected[r.role] = *collected;
-        roleSeen[r.role] = true;
+    Status duplicate() const {
+        return reader_.fail(line_, "a second row for " + cell("pass") + ", " + cell("role") + ", " +
+                                       cell("score") + ", " + cell("parent_group") + ", " +
+                                       cell("confidence"));
+    }
+
+    // The values every row repeats must be those of the first row.
+    Status checkFacts(std::map<std::string, std::string>& facts) const {
         for (const char* name :
              {"loci", "tolerance", "procedure", "error_rate", "error_loci", "scored_loci"}) {
             auto [kept, inserted] = facts.emplace(name, cell(name));
             if (!inserted && kept->second != cell(name))
-                return reader.fail(line, "\"" + cell(name) + "\" differs from the " + name +
-                                             " of line 2 (\"" + kept->second + "\")");
+                return reader_.fail(line_, "\"" + cell(name) + "\" differs from the " + name +
+                                               " of line 2 (\"" + kept->second + "\")");
         }
+        return {};
     }
-    if (t.rows.empty()) return Status::error(path + " holds no critical values");
+
+  private:
+    const TableReader& reader_;
+    std::size_t line_;
+    const std::vector<std::string>& cells_;
+    std::map<std::string, std::size_t>& column_;
+};
+
+// One data line into t: its row, the collected parents of its role and the facts it repeats.
+Status readConfidenceLine(const ConfidenceLine& in, bool firstRow, ConfidenceTable& t,
+                          std::map<std::string, std::string>& facts, std::array<bool, 2>& roleSeen) {
+    ConfidenceRow r;
+    bool sexed = false;
+    if (Status st = in.readKind(r, sexed); !st) return st;
+    if (!firstRow && sexed != t.sexed) return in.bad("role", "a parent of the same mode as the rows before");
+    t.sexed = sexed;
+    if (Status st = in.readScoreGroupLevel(r); !st) return st;
+    if (Status st = in.readFigures(r); !st) return st;
+    if (t.find(r.pass, r.role, r.score, r.group, r.level)) return in.duplicate();
+    t.rows.push_back(r);
+
+    const auto collected = in.number("collected_parents");
+    if (!collected || *collected < 0) return in.bad("collected_parents", "a number of parents");
+    t.collected[r.role] = *collected;
+    roleSeen[r.role] = true;
+    return in.checkFacts(facts);
+}
+
+// The facts every row repeats, from line 2, into t.
+Status readConfidenceFacts(const TableReader& reader, std::map<std::string, std::string>& facts,
+                           ConfidenceTable& t) {
     t.loci = split(facts["loci"], ',');
     if (facts["loci"].empty()) return reader.fail(2, "no loci (column loci)");
     const auto tolerance = reader.number(facts["tolerance"]);
@@ -272,6 +310,39 @@ Status readConfidenceTable(const std::string& path, ConfidenceTable& table) {
         return reader.fail(2, "\"" + facts["error_loci"] + "\" is not a count up to scored_loci");
     t.errorLoci = *errors;
     t.definedLoci = *scored;
+    return {};
+}
+
+}  // namespace
+
+Status readConfidenceTable(const std::string& path, ConfidenceTable& table) {
+    Result<std::vector<std::string>> read = confidenceFileLines(path);
+    if (!read) return read.failure();
+    const std::vector<std::string>& lines = read.value();
+    const TableReader reader(path);
+
+    std::map<std::string, std::size_t> column;
+    const std::vector<std::string> header = split(lines[0], '\t');
+    for (std::size_t c = 0; c < header.size(); ++c) column[header[c]] = c;
+    for (const std::string& name : Columns)
+        if (!column.count(name)) return reader.fail(1, "no column \"" + name + "\"");
+
+    ConfidenceTable t;
+    std::map<std::string, std::string> facts;  // the values every row repeats, from the first row
+    std::array<bool, 2> roleSeen{};
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::size_t line = i + 1;
+        const std::vector<std::string> cells = split(lines[i], '\t');
+        if (cells.size() != header.size())
+            return reader.fail(line, std::to_string(cells.size()) + " values where the header has " +
+                                         std::to_string(header.size()));
+        if (Status st =
+                readConfidenceLine(ConfidenceLine(reader, line, cells, column), i == 1, t, facts, roleSeen);
+            !st)
+            return st;
+    }
+    if (t.rows.empty()) return Status::error(path + " holds no critical values");
+    if (Status st = readConfidenceFacts(reader, facts, t); !st) return st;
     if (!roleSeen[0] || !roleSeen[1])
         return Status::error(path + " gives the critical values of one parent only");
     table = std::move(t);
