@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 
 #include "model/capacities.h"
 
@@ -24,13 +23,15 @@ AllelePair splitGenotypeToken(std::string_view token, int digits) {
 }
 
 std::string padAllele(int allele, int digits) {
-    char buffer[16];  // any int in decimal
-    const char* end = std::to_chars(buffer, buffer + sizeof buffer, allele).ptr;
-    const std::size_t n = static_cast<std::size_t>(end - buffer);
+    constexpr std::size_t Room = 32;  // zeros written in place before the digits
+    char buffer[Room + 16];           // any int in decimal after them
+    char* const at = buffer + Room;
+    const char* end = std::to_chars(at, buffer + sizeof buffer, allele).ptr;
+    const std::size_t n = static_cast<std::size_t>(end - at);
     const std::size_t pad = static_cast<int>(n) < digits ? static_cast<std::size_t>(digits) - n : 0;
-    std::string text(pad + n, '0');
-    std::memcpy(text.data() + pad, buffer, n);
-    return text;
+    if (pad > Room) return std::string(pad, '0') + std::string(at, n);
+    for (std::size_t k = 1; k <= pad; ++k) at[-static_cast<std::ptrdiff_t>(k)] = '0';
+    return std::string(at - pad, pad + n);
 }
 
 }  // namespace kivra

@@ -165,6 +165,9 @@ TEST(GenotypeToken, AllelesArePaddedToTheDigitCount) {
     EXPECT_EQ(padAllele(2147483647, 12), "002147483647");
     EXPECT_EQ(padAllele(1520, 3), "1520");
     EXPECT_EQ(padAllele(160, 0), "160");
+    EXPECT_EQ(padAllele(9, 32), std::string(31, '0') + "9");
+    EXPECT_EQ(padAllele(9, 40), std::string(39, '0') + "9");
+    EXPECT_EQ(padAllele(-2147483647 - 1, 12), "0-2147483648");
 }
 
 }  // namespace
