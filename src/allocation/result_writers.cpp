@@ -246,56 +246,57 @@ void writeCombinationLine(TextWriter& out, const ParentageData& data, const std:
     out.endl();
 }
 
-void writeShortReport(TextWriter& out, const std::vector<ClassCounts>& combinations, bool sexed) {
+namespace {
+
+void writeCombinationNumbers(TextWriter& out, int n) {
+    out.text("Combin #").tab();
+    for (int c = 1; c <= n; ++c) out.num(c).tab();
+    out.endl();
+}
+
+void writeSexedShortReport(TextWriter& out, const std::vector<ClassCounts>& combinations) {
     const int n = static_cast<int>(combinations.size());
-    out.endl(2).text(Stars128).endl();
-    out.text("SHORT REPORT ON SINGLE ALLOCATION PROPORTIONS").endl();
-    auto combinationNumbers = [&] {
-        out.text("Combin #").tab();
-        for (int c = 1; c <= n; ++c) out.num(c).tab();
-        out.endl();
-    };
-    if (sexed) {
-        out.text("Coll Male:")
-            .tab()
-            .text("proportion of the allocations to a male collected parent (as opposed to male uncollected)")
-            .endl();
-        out.text("Coll Fem:")
-            .tab()
-            .text(
-                "proportion of the allocations to a female collected parent (as opposed to female "
-                "uncollected)")
-            .endl();
-        combinationNumbers();
-        out.text("Coll Male").tab();
-        for (const auto& c : combinations) out.num(c.collectedMale()).tab();
-        out.endl();
-        out.text("Coll Fem").tab();
-        for (const auto& c : combinations) out.num(c.collectedFemale()).tab();
-        out.endl();
-        out.text(Stars128).endl(2);
-        out.text("Proportions of allocations classified on a parental pair basis").endl();
-        out.text("CM + CF").tab().text("collected male + collected female").endl();
-        out.text("CM + UCF").tab().text("collected male + uncollected female").endl();
-        out.text("UCM+CF").tab().text("uncollected male + collected female").endl();
-        out.text("UCM+UCF").tab().text("uncollected male + uncollected female").endl();
-        out.text("Combin #").tab().text("CM + CF").tab().text("CM + UCF").tab().text("UCM + CF").tab();
-        out.text("UCM + UCF").endl();
-        for (int c = 1; c <= n; ++c) {
-            const ClassCounts& k = combinations[c - 1];
-            out.num(c).text("     ==>").tab();
-            out.num(k.share(k.pairsCMCF)).tab().num(k.share(k.pairsCMUCF)).tab();
-            out.num(k.share(k.pairsUCMCF)).tab().num(k.share(k.pairsUCMUCF)).tab().endl();
-        }
-        out.endl(3);
-        return;
+    out.text("Coll Male:")
+        .tab()
+        .text("proportion of the allocations to a male collected parent (as opposed to male uncollected)")
+        .endl();
+    out.text("Coll Fem:")
+        .tab()
+        .text(
+            "proportion of the allocations to a female collected parent (as opposed to female "
+            "uncollected)")
+        .endl();
+    writeCombinationNumbers(out, n);
+    out.text("Coll Male").tab();
+    for (const auto& c : combinations) out.num(c.collectedMale()).tab();
+    out.endl();
+    out.text("Coll Fem").tab();
+    for (const auto& c : combinations) out.num(c.collectedFemale()).tab();
+    out.endl();
+    out.text(Stars128).endl(2);
+    out.text("Proportions of allocations classified on a parental pair basis").endl();
+    out.text("CM + CF").tab().text("collected male + collected female").endl();
+    out.text("CM + UCF").tab().text("collected male + uncollected female").endl();
+    out.text("UCM+CF").tab().text("uncollected male + collected female").endl();
+    out.text("UCM+UCF").tab().text("uncollected male + uncollected female").endl();
+    out.text("Combin #").tab().text("CM + CF").tab().text("CM + UCF").tab().text("UCM + CF").tab();
+    out.text("UCM + UCF").endl();
+    for (int c = 1; c <= n; ++c) {
+        const ClassCounts& k = combinations[c - 1];
+        out.num(c).text("     ==>").tab();
+        out.num(k.share(k.pairsCMCF)).tab().num(k.share(k.pairsCMUCF)).tab();
+        out.num(k.share(k.pairsUCMCF)).tab().num(k.share(k.pairsUCMUCF)).tab().endl();
     }
+}
+
+void writeNonSexedShortReport(TextWriter& out, const std::vector<ClassCounts>& combinations) {
+    const int n = static_cast<int>(combinations.size());
     out.text("Collected :")
         .tab()
         .text("proportion of the allocations to a collected parent (as opposed to uncollected parent)")
         .endl();
     out.text("On a single basis the total number of allocations  = 2 X the number of offspring").endl();
-    combinationNumbers();
+    writeCombinationNumbers(out, n);
     out.text("Collected").tab();
     for (const auto& c : combinations) out.num(c.collectedShortReport()).tab();
     out.endl();
@@ -317,6 +318,17 @@ void writeShortReport(TextWriter& out, const std::vector<ClassCounts>& combinati
             .tab()
             .endl();
     }
+}
+
+}  // namespace
+
+void writeShortReport(TextWriter& out, const std::vector<ClassCounts>& combinations, bool sexed) {
+    out.endl(2).text(Stars128).endl();
+    out.text("SHORT REPORT ON SINGLE ALLOCATION PROPORTIONS").endl();
+    if (sexed)
+        writeSexedShortReport(out, combinations);
+    else
+        writeNonSexedShortReport(out, combinations);
     out.endl(3);
 }
 
