@@ -100,16 +100,11 @@ void NonSexedDrawing::replay(bool rebuildLadder) {
     replayNonSexedClass(OriginDraw::TwoUncollected, counts_.uu, nC, nU, loci, random_);
 }
 
-Status NonSexedDrawing::draw(const LociSet& set, int iteration, bool rebuildLadder, IterationJob& job) {
+// Parents: the real or generated (pseudo-)collected parents, then the uncollected parents. Their
+// texts are made only where the files keep them: the last iteration of a loci set.
+Status NonSexedDrawing::drawParents(bool rebuildLadder, IterationJob& job) {
     const NonSexedSimulationSettings& s = settings_;
-    job.table = emptyTable(set);
     ParentageData& t = *job.table;
-    job.lociSet = set.ordinal;
-    job.iteration = iteration;
-    job.counts = counts_;
-
-    // Parents: the real or generated (pseudo-)collected parents, then the uncollected parents. Their
-    // texts are made only where the files keep them: the last iteration of a loci set.
     const bool texts = job.lastOfSet;
     DrawnRecords pseudoCollected, uncollectedParents;
     if (!s.parental)
@@ -138,11 +133,14 @@ Status NonSexedDrawing::draw(const LociSet& set, int iteration, bool rebuildLadd
             !st)
             return st;
     t.uncollectedEnd = t.offspringEnd = t.individualCount = slot;
+    return {};
+}
 
-    // The ladder and the parents' places on it.
+// The ladder and the parents' places on it.
+Status NonSexedDrawing::placeParentsOnLadder(bool rebuildLadder, ParentageData& t) const {
     if (rebuildLadder) {
         AlleleCatalogue parents;
-        if (Status st = countCatalogue(t, 0, slot, parents); !st) return st;
+        if (Status st = countCatalogue(t, 0, t.individualCount, parents); !st) return st;
         sortCatalogue(parents, t.locusCount);
         if (Status st = buildAlleleLadder(t, parents); !st) return st;
     } else {
@@ -151,8 +149,13 @@ Status NonSexedDrawing::draw(const LociSet& set, int iteration, bool rebuildLadd
     if (Status st = assignPositions(t, t.alleleLadder, "allele ladder"); !st) return st;
     for (int l = 0; l < t.locusCount; ++l)
         t.unitDistances[l] = t.locusUsed[l] == 1 ? unitDistanceOf(t.alleleLadder[l]) : 0;
+    return {};
+}
 
-    // Production matrices, then the pseudo-offspring of the three classes.
+// Production matrices, then the pseudo-offspring of the three classes, placed on the ladder.
+Status NonSexedDrawing::drawPseudoOffspring(IterationJob& job) {
+    const NonSexedSimulationSettings& s = settings_;
+    ParentageData& t = *job.table;
     const ErrorModel production = ErrorModel::nonUniform(s.pMinus2, s.pMinus1, s.pFocal, s.pPlus1, s.pPlus2);
     if (job.printMatrices) {
         job.productionMatrices.clear();
@@ -167,7 +170,7 @@ Status NonSexedDrawing::draw(const LociSet& set, int iteration, bool rebuildLadd
     produceCxC(counts_.cc, t, random_, offspring);
     produceCxU(counts_.cu, t, random_, offspring);
     produceUxU(counts_.uu, t, random_, offspring);
-    if (texts) job.pseudoOffspringText = text(offspring, true);
+    if (job.lastOfSet) job.pseudoOffspringText = text(offspring, true);
     if (!appendDrawnPseudoOffspring(t, offspring)) {
         if (job.pseudoOffspringText.empty()) job.pseudoOffspringText = text(offspring, true);
         RecordSource pseudoOffspring =
@@ -175,16 +178,30 @@ Status NonSexedDrawing::draw(const LociSet& set, int iteration, bool rebuildLadd
         if (Status st = readPseudoOffspring(t, pseudoOffspring, 2 * digits_); !st) return st;
     }
     t.offspringEnd = t.individualCount;
-    if (Status st = extendPositions(t, t.alleleLadder, "allele ladder"); !st) return st;
-    if (job.lastOfSet) {
-        job.catalogues = std::make_unique<IterationJob::Catalogues>();
-        AlleleCatalogue& offspringCatalogue = job.catalogues->offspring;
-        if (Status st = countCatalogue(t, t.uncollectedEnd, t.offspringEnd, offspringCatalogue); !st)
-            return st;
-        sortCatalogue(offspringCatalogue, t.locusCount);
-        if (Status st = countCatalogue(t, 0, t.offspringEnd, job.catalogues->table); !st) return st;
-        sortCatalogue(job.catalogues->table, t.locusCount);
-    }
+    return extendPositions(t, t.alleleLadder, "allele ladder");
+}
+
+// The allele catalogues of the offspring and of the whole table, kept for the last iteration's files.
+Status NonSexedDrawing::keepLastIterationCatalogues(IterationJob& job) const {
+    const ParentageData& t = *job.table;
+    job.catalogues = std::make_unique<IterationJob::Catalogues>();
+    AlleleCatalogue& offspringCatalogue = job.catalogues->offspring;
+    if (Status st = countCatalogue(t, t.uncollectedEnd, t.offspringEnd, offspringCatalogue); !st) return st;
+    sortCatalogue(offspringCatalogue, t.locusCount);
+    if (Status st = countCatalogue(t, 0, t.offspringEnd, job.catalogues->table); !st) return st;
+    sortCatalogue(job.catalogues->table, t.locusCount);
+    return {};
+}
+
+Status NonSexedDrawing::draw(const LociSet& set, int iteration, bool rebuildLadder, IterationJob& job) {
+    job.table = emptyTable(set);
+    job.lociSet = set.ordinal;
+    job.iteration = iteration;
+    job.counts = counts_;
+    if (Status st = drawParents(rebuildLadder, job); !st) return st;
+    if (Status st = placeParentsOnLadder(rebuildLadder, *job.table); !st) return st;
+    if (Status st = drawPseudoOffspring(job); !st) return st;
+    if (job.lastOfSet) return keepLastIterationCatalogues(job);
     return {};
 }
 

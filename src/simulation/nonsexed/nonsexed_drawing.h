@@ -47,6 +47,10 @@ class NonSexedDrawing {
     std::string text(const DrawnRecords& drawn, bool pseudoOffspring) const;
     Status placeGenerated(const DrawnRecords& drawn, const std::string& path, std::string& written,
                           ParentageData& t, int& slot) const;
+    Status drawParents(bool rebuildLadder, IterationJob& job);
+    Status placeParentsOnLadder(bool rebuildLadder, ParentageData& t) const;
+    Status drawPseudoOffspring(IterationJob& job);
+    Status keepLastIterationCatalogues(IterationJob& job) const;
 
     const NonSexedSimulationSettings& settings_;
     int digits_;
