@@ -24,53 +24,59 @@ std::string generatedText(const DrawnRecords& drawn, int digits) {
     return text;
 }
 
-}  // namespace
-
-Status produceIteration(SexedRun& run, const LociSetWrites& writes, SexedIterationWork& w) {
-    const SexedSimulationSettings& s = run.settings;
-    const SexedRunFacts& facts = run.facts;
-    const SexedSimulationPaths& paths = s.paths;
-    const int digits = run.shape.alleleDigits;
-    // Drawn records go into the table as their values; their texts are made only where the files keep
-    // them (a loci set's last iteration) or where reading them would refuse a record, for its message.
-    const bool texts = w.iteration == s.iterations - 1;
-    const bool um = run.generatesUncollectedMales(), uf = run.generatesUncollectedFemales();
-    DrawnRecords drawn[4];  // MC, FC, MU, FU
+// The generated parts of the pool, in the order MC, FC, MU, FU.
+struct GeneratedParents {
+    DrawnRecords drawn[4];
     std::string text[4];
+    bool generated[4] = {};
+};
+
+// Drawn records go into the table as their values; their texts are made only where the files keep
+// them (a loci set's last iteration) or where reading them would refuse a record, for its message.
+void drawGeneratedParents(SexedRun& run, bool texts, GeneratedParents& g) {
+    const SexedRunFacts& facts = run.facts;
+    const bool um = run.generatesUncollectedMales(), uf = run.generatesUncollectedFemales();
     if (!run.parental) {
-        drawIndividuals(facts.sizeCM, run.shape, run.pseudoMales.cumulative, run.random, drawn[0]);
-        drawIndividuals(facts.sizeCF, run.shape, run.pseudoFemales.cumulative, run.random, drawn[1]);
+        drawIndividuals(facts.sizeCM, run.shape, run.pseudoMales.cumulative, run.random, g.drawn[0]);
+        drawIndividuals(facts.sizeCF, run.shape, run.pseudoFemales.cumulative, run.random, g.drawn[1]);
     }
-    if (um) drawIndividuals(facts.sizeUM, run.shape, run.uncollectedMales.cumulative, run.random, drawn[2]);
-    if (uf) drawIndividuals(facts.sizeUF, run.shape, run.uncollectedFemales.cumulative, run.random, drawn[3]);
+    if (um) drawIndividuals(facts.sizeUM, run.shape, run.uncollectedMales.cumulative, run.random, g.drawn[2]);
+    if (uf)
+        drawIndividuals(facts.sizeUF, run.shape, run.uncollectedFemales.cumulative, run.random, g.drawn[3]);
     const bool generated[4] = {!run.parental, !run.parental, um, uf};
+    for (int k = 0; k < 4; ++k) g.generated[k] = generated[k];
     if (texts)
         for (int k = 0; k < 4; ++k)
-            if (generated[k]) text[k] = generatedText(drawn[k], digits);
+            if (g.generated[k]) g.text[k] = generatedText(g.drawn[k], run.shape.alleleDigits);
+}
 
-    w.data = newRunTable(run.shape);
-    ParentageData& d = *w.data;
+// The collected (or generated pseudo-collected) parents, then the uncollected ones.
+Status placeParents(const SexedRun& run, GeneratedParents& g, ParentageData& d) {
+    const SexedSimulationPaths& paths = run.settings.paths;
     RecordSource collectedMales = run.collectedMales, collectedFemales = run.collectedFemales;
     collectedMales.position = 0;
     collectedFemales.position = 0;
     const std::string* partPaths[4] = {&paths.pseudoCollectedMales, &paths.pseudoCollectedFemales,
                                        &paths.uncollectedMales, &paths.uncollectedFemales};
     SexedPoolPart parts[4];
-    for (int k = 0; k < 4; ++k) parts[k] = {nullptr, &drawn[k], *partPaths[k], &text[k]};
+    for (int k = 0; k < 4; ++k) parts[k] = {nullptr, &g.drawn[k], *partPaths[k], &g.text[k]};
     if (run.parental) {
         parts[0] = {&collectedMales, nullptr, {}, nullptr};
         parts[1] = {&collectedFemales, nullptr, {}, nullptr};
     }
-    if (Status st = placeSexedPool(d, parts[0], parts[1], um ? &parts[2] : nullptr, uf ? &parts[3] : nullptr);
-        !st)
-        return st;
-    if (texts) {
-        const SexedOutputFiles::Id ids[4] = {
-            SexedOutputFiles::PseudoCollectedMales, SexedOutputFiles::PseudoCollectedFemales,
-            SexedOutputFiles::UncollectedMales, SexedOutputFiles::UncollectedFemales};
-        for (int k = 0; k < 4; ++k)
-            if (generated[k]) w.generated.emplace_back(ids[k], std::move(text[k]));
-    }
+    return placeSexedPool(d, parts[0], parts[1], g.generated[2] ? &parts[2] : nullptr,
+                          g.generated[3] ? &parts[3] : nullptr);
+}
+
+void keepParentTexts(GeneratedParents& g, SexedIterationWork& w) {
+    const SexedOutputFiles::Id ids[4] = {
+        SexedOutputFiles::PseudoCollectedMales, SexedOutputFiles::PseudoCollectedFemales,
+        SexedOutputFiles::UncollectedMales, SexedOutputFiles::UncollectedFemales};
+    for (int k = 0; k < 4; ++k)
+        if (g.generated[k]) w.generated.emplace_back(ids[k], std::move(g.text[k]));
+}
+
+Status placePoolOnLadder(const LociSetWrites& writes, ParentageData& d) {
     if (writes.rebuildLadder) {
         AlleleCatalogue pool;
         if (Status st = countCatalogue(d, 0, d.individualCount, pool); !st) return st;
@@ -81,8 +87,13 @@ Status produceIteration(SexedRun& run, const LociSetWrites& writes, SexedIterati
     }
     // Otherwise every step of a cumulative sequence runs on the whole ladder of the set-up, the loci
     // not yet in the sequence included (their cells are undefined, at the place of size 0).
-    if (Status st = assignPositions(d, d.alleleLadder, "allele ladder"); !st) return st;
+    return assignPositions(d, d.alleleLadder, "allele ladder");
+}
 
+// Production matrices, then the pseudo-offspring of every class, placed on the ladder.
+Status drawPseudoOffspring(SexedRun& run, bool texts, SexedIterationWork& w) {
+    const SexedSimulationSettings& s = run.settings;
+    ParentageData& d = *w.data;
     const ErrorModel production = ErrorModel::nonUniform(s.pMinus2, s.pMinus1, s.pFocal, s.pPlus1, s.pPlus2);
     if (s.keepTransmission && w.iteration == 0) {
         TextWriter out(w.productionMatrices);
@@ -93,7 +104,7 @@ Status produceIteration(SexedRun& run, const LociSetWrites& writes, SexedIterati
     }
     DrawnRecords offspring;
     offspring.start(d.locusCount, 2);
-    w.classEnd = produceSexedPseudoOffspring(facts.classCounts, d, run.random, offspring);
+    w.classEnd = produceSexedPseudoOffspring(run.facts.classCounts, d, run.random, offspring);
     std::string offspringText;
     auto writeOffspringText = [&] {
         TextWriter out(offspringText);
@@ -102,12 +113,25 @@ Status produceIteration(SexedRun& run, const LociSetWrites& writes, SexedIterati
     if (texts) writeOffspringText();
     if (!appendDrawnPseudoOffspring(d, offspring)) {
         if (offspringText.empty()) writeOffspringText();
-        RecordSource readBack = textRecordSource(paths.pseudoOffspring, offspringText, false);
+        RecordSource readBack = textRecordSource(s.paths.pseudoOffspring, offspringText, false);
         if (Status st = readPseudoOffspring(d, readBack, 2 * d.alleleDigits); !st) return st;
     }
     if (texts) w.generated.emplace_back(SexedOutputFiles::PseudoOffspring, std::move(offspringText));
     w.poolEnd = d.uncollectedFemaleEnd;
     return extendPositions(d, d.alleleLadder, "allele ladder");
+}
+
+}  // namespace
+
+Status produceIteration(SexedRun& run, const LociSetWrites& writes, SexedIterationWork& w) {
+    const bool texts = w.iteration == run.settings.iterations - 1;
+    GeneratedParents parents;
+    drawGeneratedParents(run, texts, parents);
+    w.data = newRunTable(run.shape);
+    if (Status st = placeParents(run, parents, *w.data); !st) return st;
+    if (texts) keepParentTexts(parents, w);
+    if (Status st = placePoolOnLadder(writes, *w.data); !st) return st;
+    return drawPseudoOffspring(run, texts, w);
 }
 
 void allocateIteration(const SexedRun& run, SexedIterationWork& w) {
