@@ -88,10 +88,9 @@ Status computeLocusStatistics(const GenotypeSetFiles& files, const StatisticsSet
     try {
         LoadedGenotypeSets loaded;
         if (Status st = loadGenotypeSets(files, loaded); !st) return st;
-        for (const GenotypeSet& set : loaded.sets) {
-            GenotypeSetStatistics statistics;
-            if (Status st = computeSetStatistics(*loaded.data, set, settings, statistics); !st) return st;
-            sets.push_back(std::move(statistics));
+        if (Status st = computeSetsStatistics(*loaded.data, loaded.sets, settings, sets); !st) {
+            sets.clear();
+            return st;
         }
         if (warnings) *warnings = loaded.warnings;
     } catch (const std::bad_alloc&) {

@@ -60,18 +60,45 @@ CombinedStatistics combine(const std::vector<LocusStatistics>& loci) {
     return c;
 }
 
-// The tests of the loci side by side: each chain has its own seed, so the values do not depend on the
-// threads.
-void testHardyWeinberg(GenotypeSetStatistics& set, const StatisticsSettings& settings) {
-    const int loci = static_cast<int>(set.loci.size());
+// The tests of every locus of every set in one loop, so that the threads share them all: each chain
+// has its own seed, so the values do not depend on the threads.
+void testHardyWeinberg(std::vector<GenotypeSetStatistics>& sets, const StatisticsSettings& settings) {
+    std::vector<std::pair<int, int>> tests;  // (set, locus)
+    for (std::size_t k = 0; k < sets.size(); ++k)
+        for (std::size_t l = 0; l < sets[k].loci.size(); ++l)
+            tests.emplace_back(static_cast<int>(k), static_cast<int>(l));
     const int threads = settings.threads > 0 ? settings.threads : omp_get_max_threads();
-    throwIfFailed(parallelLoop(threads, loci, 1, [&](int l) {
-        LocusStatistics& s = set.loci[l];
-        const HardyWeinbergResult hw =
-            hardyWeinbergTest(set.genotypes[l], chainSeed(settings.seed, s.locus, set.name), settings.chain);
+    throwIfFailed(parallelLoop(threads, static_cast<int>(tests.size()), 1, [&](int t) {
+        GenotypeSetStatistics& set = sets[tests[t].first];
+        LocusStatistics& s = set.loci[tests[t].second];
+        const HardyWeinbergResult hw = hardyWeinbergTest(
+            set.genotypes[tests[t].second], chainSeed(settings.seed, s.locus, set.name), settings.chain);
         s.HW_test = hw.test;
         s.HW_p = hw.p;
     }));
+}
+
+// Every figure of a set but the Hardy-Weinberg tests.
+Status describeSet(const ParentageData& data, const GenotypeSet& set, GenotypeSetStatistics& out) {
+    out = GenotypeSetStatistics{};
+    out.name = set.name;
+    out.source = set.source();
+    if (Status st = countLocusGenotypes(data, set.range, set.sources, out.genotypes); !st) return st;
+    for (int l = 0; l < data.locusCount; ++l)
+        out.loci.push_back(locusStatistics(data.locusNames[l], out.genotypes[l]));
+    out.combined = combine(out.loci);
+    for (int slot = set.range.begin; slot < set.range.end; ++slot) {
+        const Individual& individual = data.at(slot);
+        if (individual.isSeparator()) continue;
+        ++out.individuals;
+        bool complete = true;
+        for (int l = 0; l < data.locusCount; ++l) {
+            const GenotypeCell& cell = individual.genotypes[l];
+            if (cell.allele1 == 0 || cell.allele2 == 0) complete = false;
+        }
+        ++(complete ? out.combined.n : out.combined.missing);
+    }
+    return {};
 }
 
 }  // namespace
@@ -85,25 +112,18 @@ std::string GenotypeSet::source() const {
 
 Status computeSetStatistics(const ParentageData& data, const GenotypeSet& set,
                             const StatisticsSettings& settings, GenotypeSetStatistics& out) {
-    out = GenotypeSetStatistics{};
-    out.name = set.name;
-    out.source = set.source();
-    if (Status st = countLocusGenotypes(data, set.range, set.sources, out.genotypes); !st) return st;
-    for (int l = 0; l < data.locusCount; ++l)
-        out.loci.push_back(locusStatistics(data.locusNames[l], out.genotypes[l]));
+    std::vector<GenotypeSetStatistics> sets;
+    if (Status st = computeSetsStatistics(data, {set}, settings, sets); !st) return st;
+    out = std::move(sets.front());
+    return {};
+}
+
+Status computeSetsStatistics(const ParentageData& data, const std::vector<GenotypeSet>& sets,
+                             const StatisticsSettings& settings, std::vector<GenotypeSetStatistics>& out) {
+    out.assign(sets.size(), GenotypeSetStatistics{});
+    for (std::size_t k = 0; k < sets.size(); ++k)
+        if (Status st = describeSet(data, sets[k], out[k]); !st) return st;
     testHardyWeinberg(out, settings);
-    out.combined = combine(out.loci);
-    for (int slot = set.range.begin; slot < set.range.end; ++slot) {
-        const Individual& individual = data.at(slot);
-        if (individual.isSeparator()) continue;
-        ++out.individuals;
-        bool complete = true;
-        for (int l = 0; l < data.locusCount; ++l) {
-            const GenotypeCell& cell = individual.genotypes[l];
-            if (cell.allele1 == 0 || cell.allele2 == 0) complete = false;
-        }
-        ++(complete ? out.combined.n : out.combined.missing);
-    }
     return {};
 }
 

@@ -65,6 +65,9 @@ struct GenotypeSet {
 // memory runs out.
 Status computeSetStatistics(const ParentageData& data, const GenotypeSet& set,
                             const StatisticsSettings& settings, GenotypeSetStatistics& out);
+// The statistics of several sets, their Hardy-Weinberg tests shared out over the threads together.
+Status computeSetsStatistics(const ParentageData& data, const std::vector<GenotypeSet>& sets,
+                             const StatisticsSettings& settings, std::vector<GenotypeSetStatistics>& out);
 
 // A locus worth a look before it is used: a likely null allele (F_null above 0.05) or a departure from
 // Hardy-Weinberg proportions (HW_p below 0.05 divided by the number of loci).
