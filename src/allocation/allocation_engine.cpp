@@ -243,7 +243,8 @@ class AllocationRun {
         files_.steppingError.open(s_.paths.steppingError);
         if (Status st = created(files_.steppingError); !st) return st;
         checkStepping(data_, files_.steppingError.writer());
-        files_.steppingError.close();
+        // The file is kept only after a stepping error: else it is dropped, and never flushed to the disk.
+        files_.steppingError.close(data_.steppingError != 0);
         steppingChecked_ = true;
         return {};
     }
