@@ -40,85 +40,117 @@ struct HeldBlock {
     bool allTaken() const { return nextJob == first + count; }
 };
 
-}  // namespace
-
-Status ParallelWorker::workBlocks(const BlockFeed& feed) {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::list<HeldBlock> held;  // in job order
-    bool fetching = false, ended = false, failed = false;
-    const auto threads = static_cast<std::uint64_t>(parts_.size());
+// The blocks of the feed held while the threads work them out, shared by the threads.
+class SharedBlocks {
+  public:
+    SharedBlocks(const IterationWorker::BlockFeed& feed, std::uint64_t threads)
+        : feed_(feed), threads_(threads) {}
 
     // One thread: runs of the earliest block with jobs left; when every held block is taken, the
     // thread that comes free first fetches the next block while the others wait for it.
-    auto serve = [&](int part) -> Status {
-        IterationWorker& worker = *parts_[static_cast<std::size_t>(part)];
-        std::vector<std::string> results;
-        std::unique_lock lock(mutex);
-        while (true) {
-            if (failed) return {};
-            auto block =
-                std::find_if(held.begin(), held.end(), [](const HeldBlock& b) { return !b.allTaken(); });
-            if (block == held.end()) {
-                if (ended) return {};
-                if (fetching) {
-                    changed.wait(lock);
-                    continue;
-                }
-                fetching = true;
-                lock.unlock();
-                HeldBlock next;
-                const bool got = feed.next(next.first, next.count);
-                lock.lock();
-                fetching = false;
-                if (!got) {
-                    ended = true;
-                } else {
-                    // Runs of two jobs, or fewer so that a small block still spreads over the threads.
-                    next.runLength = std::clamp<std::uint64_t>((next.count + threads - 1) / threads, 1, 2);
-                    next.nextJob = next.first;
-                    next.results.resize(next.count);
-                    held.push_back(std::move(next));
-                }
-                changed.notify_all();
-                continue;
-            }
-            const std::uint64_t start = block->nextJob;
-            const std::uint64_t length = std::min(block->runLength, block->first + block->count - start);
-            block->nextJob += length;
-            ++block->running;
-            lock.unlock();
-            Status status = worker.work(start, length, results);
-            lock.lock();
-            --block->running;
-            if (!status) return status;
-            for (std::uint64_t k = 0; k < length && k < results.size(); ++k)
-                block->results[start - block->first + k] = std::move(results[k]);
-            if (block->running == 0 && block->allTaken()) {
-                HeldBlock whole = std::move(*block);
-                held.erase(block);
-                lock.unlock();
-                status = feed.done(whole.first, whole.count, whole.results);
-                lock.lock();
-                if (!status) return status;
-            }
-        }
-    };
+    Status serve(IterationWorker& worker);
+
     // The first failure (or what a thread threw) stops every thread and goes to the feed at once.
+    void fail(const Status& status);
+
+  private:
+    using Held = std::list<HeldBlock>;
+    void fetchNext(std::unique_lock<std::mutex>& lock);
+    Status workRun(IterationWorker& worker, Held::iterator block, std::unique_lock<std::mutex>& lock,
+                   std::vector<std::string>& results);
+
+    const IterationWorker::BlockFeed& feed_;
+    const std::uint64_t threads_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    Held held_;  // in job order
+    bool fetching_ = false, ended_ = false, failed_ = false;
+};
+
+Status SharedBlocks::serve(IterationWorker& worker) {
+    std::vector<std::string> results;
+    std::unique_lock lock(mutex_);
+    while (!failed_) {
+        const auto block =
+            std::find_if(held_.begin(), held_.end(), [](const HeldBlock& b) { return !b.allTaken(); });
+        if (block != held_.end()) {
+            if (Status status = workRun(worker, block, lock, results); !status) return status;
+        } else if (ended_) {
+            return {};
+        } else if (fetching_) {
+            changed_.wait(lock);
+        } else {
+            fetchNext(lock);
+        }
+    }
+    return {};
+}
+
+void SharedBlocks::fetchNext(std::unique_lock<std::mutex>& lock) {
+    fetching_ = true;
+    lock.unlock();
+    HeldBlock next;
+    const bool got = feed_.next(next.first, next.count);
+    lock.lock();
+    fetching_ = false;
+    if (!got) {
+        ended_ = true;
+    } else {
+        // Runs of two jobs, or fewer so that a small block still spreads over the threads.
+        next.runLength = std::clamp<std::uint64_t>((next.count + threads_ - 1) / threads_, 1, 2);
+        next.nextJob = next.first;
+        next.results.resize(next.count);
+        held_.push_back(std::move(next));
+    }
+    changed_.notify_all();
+}
+
+// Takes the block's next run and works it out; the thread that ends a block's last run hands the
+// whole block to the feed.
+Status SharedBlocks::workRun(IterationWorker& worker, Held::iterator block,
+                             std::unique_lock<std::mutex>& lock, std::vector<std::string>& results) {
+    const std::uint64_t start = block->nextJob;
+    const std::uint64_t length = std::min(block->runLength, block->first + block->count - start);
+    block->nextJob += length;
+    ++block->running;
+    lock.unlock();
+    Status status = worker.work(start, length, results);
+    lock.lock();
+    --block->running;
+    if (!status) return status;
+    for (std::uint64_t k = 0; k < length && k < results.size(); ++k)
+        block->results[start - block->first + k] = std::move(results[k]);
+    if (block->running == 0 && block->allTaken()) {
+        HeldBlock whole = std::move(*block);
+        held_.erase(block);
+        lock.unlock();
+        status = feed_.done(whole.first, whole.count, whole.results);
+        lock.lock();
+    }
+    return status;
+}
+
+void SharedBlocks::fail(const Status& status) {
+    bool first = false;
+    {
+        std::lock_guard lock(mutex_);
+        first = !failed_;
+        failed_ = true;
+    }
+    changed_.notify_all();
+    if (first) feed_.failed(status);
+}
+
+}  // namespace
+
+Status ParallelWorker::workBlocks(const BlockFeed& feed) {
+    const auto threads = static_cast<std::uint64_t>(parts_.size());
+    SharedBlocks blocks(feed, threads);
     return runSideBySide(static_cast<int>(threads), [&](int part) -> Status {
         TaskFailures own;
-        own.run([&] { return serve(part); });
+        own.run([&] { return blocks.serve(*parts_[static_cast<std::size_t>(part)]); });
         const Status status = own.first();
-        if (!status) {
-            bool first = false;
-            {
-                std::lock_guard lock(mutex);
-                first = !failed;
-                failed = true;
-            }
-            changed.notify_all();
-            if (first) feed.failed(status);
-        }
+        if (!status) blocks.fail(status);
         return status;
     });
 }
