@@ -1,7 +1,9 @@
 #include "allocation/pair_evaluation.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
+#include <string_view>
 
 #include "alleles/unit_distance.h"
 #include "input/genotype_token.h"
@@ -9,27 +11,37 @@
 namespace kivra {
 namespace {
 
-std::string num(int v) {
-    return std::to_string(v);
-}
-
 int nearestDistance(int x, int a, int b) {
     return std::min(std::abs(x - a), std::abs(x - b));
 }
 
+// The trace writes its cells piece by piece into the writer, with no text made per field.
+
+// "[dm=d]" or "[dm=d,x]".
+void writeTie(TextWriter& out, int distance) {
+    out.text("[dm=").num(distance).text("]");
+}
+void writeTie(TextWriter& out, int distance, int x) {
+    out.text("[dm=").num(distance).text(",").num(x).text("]");
+}
+// "[a,b]".
+void writeIntPair(TextWriter& out, int a, int b) {
+    out.text("[").num(a).text(",").num(b).text("]");
+}
+
 // Nearest allele pair of parent (a, b) to one offspring allele x.
-std::string nearestToOne(int x, int a, int b) {
+void writeNearestToOne(TextWriter& out, int x, int a, int b) {
     const int da = std::abs(x - a), db = std::abs(x - b);
-    if (a != b && da == db) return "[dm=" + num(da) + "," + num(x) + "]";
-    return "[" + num(da <= db ? a : b) + "," + num(x) + "]";
+    if (a != b && da == db) return writeTie(out, da, x);
+    writeIntPair(out, da <= db ? a : b, x);
 }
 
 // Nearest allele pair of parent (a, b) to either offspring allele r or j.
-std::string nearestToBoth(int r, int j, int a, int b) {
+void writeNearestToBoth(TextWriter& out, int r, int j, int a, int b) {
     if (a == b) {
         const int dr = std::abs(r - a), dj = std::abs(j - a);
-        if (dr == dj) return "[dm=" + num(dr) + "]";
-        return "[" + num(a) + "," + num(dr < dj ? r : j) + "]";
+        if (dr == dj) return writeTie(out, dr);
+        return writeIntPair(out, a, dr < dj ? r : j);
     }
     struct Candidate {
         int parent, offspring, distance;
@@ -45,44 +57,57 @@ std::string nearestToBoth(int r, int j, int a, int b) {
             ++count;
             only = &k;
         }
-    if (count == 1) return "[" + num(only->parent) + "," + num(only->offspring) + "]";
+    if (count == 1) return writeIntPair(out, only->parent, only->offspring);
     const bool bothOnR = c[0].distance == m && c[1].distance == m && c[2].distance != m && c[3].distance != m;
     const bool bothOnJ = c[2].distance == m && c[3].distance == m && c[0].distance != m && c[1].distance != m;
-    if (bothOnR) return "[dm=" + num(m) + "," + num(r) + "]";
-    if (bothOnJ) return "[dm=" + num(m) + "," + num(j) + "]";
-    return "[dm=" + num(m) + "]";
+    if (bothOnR) return writeTie(out, m, r);
+    if (bothOnJ) return writeTie(out, m, j);
+    writeTie(out, m);
 }
 
-void writeCells(TextWriter& out, CompatibilityCondition condition, const std::string& relation,
-                const std::string& condensed, int unitDistance, const std::string& offset) {
-    out.text(conditionName(condition)).tab(2).text(relation).tab(2).text(condensed).tab();
-    out.text("/ ").num(unitDistance).tab().text(offset);
+// The cells after the condition's name are written by the caller between these two.
+void writeConditionCell(TextWriter& out, CompatibilityCondition condition) {
+    out.text(conditionName(condition)).tab(2);
+}
+void writeUnitDistanceCell(TextWriter& out, int unitDistance) {
+    out.tab().text("/ ").num(unitDistance).tab();
 }
 
-// The offset of the one parent (a, b) that lacks the offspring allele it must have given: against
+void writeFixedCells(TextWriter& out, CompatibilityCondition condition, std::string_view relation,
+                     std::string_view condensed, int unitDistance, std::string_view offset) {
+    writeConditionCell(out, condition);
+    out.text(relation).tab(2).text(condensed);
+    writeUnitDistanceCell(out, unitDistance);
+    out.text(offset);
+}
+
+// The distance of the one parent (a, b) that lacks the offspring allele it must have given: against
 // both offspring alleles (the RJ_RJ conditions), against J (the RJ_R conditions) or against R.
-struct OneSidedOffset {
-    int distance = 0;
-    int offset = 0;
-    std::string nearest;
-};
-
-OneSidedOffset oneSidedOffset(bool againstBoth, bool againstJ, int r, int j, int a, int b, int step) {
-    OneSidedOffset o;
-    if (againstBoth) {
-        o.distance = std::min(nearestDistance(r, a, b), nearestDistance(j, a, b));
-        o.nearest = nearestToBoth(r, j, a, b);
-    } else {
-        const int x = againstJ ? j : r;
-        o.distance = nearestDistance(x, a, b);
-        o.nearest = nearestToOne(x, a, b);
-    }
-    o.offset = o.distance / step;
-    return o;
+int oneSidedDistance(bool againstBoth, bool againstJ, int r, int j, int a, int b) {
+    if (againstBoth) return std::min(nearestDistance(r, a, b), nearestDistance(j, a, b));
+    return nearestDistance(againstJ ? j : r, a, b);
 }
 
-std::string allelePairText(const GenotypeCell& cell, int digits) {
-    return padAllele(cell.allele1, digits) + " " + padAllele(cell.allele2, digits);
+void writeOneSidedNearest(TextWriter& out, bool againstBoth, bool againstJ, int r, int j, int a, int b) {
+    if (againstBoth)
+        writeNearestToBoth(out, r, j, a, b);
+    else
+        writeNearestToOne(out, againstJ ? j : r, a, b);
+}
+
+// An allele in digits characters, zeros in front (as padAllele).
+void writePaddedAllele(TextWriter& out, int allele, int digits) {
+    char buffer[16];
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, allele).ptr;
+    const int n = static_cast<int>(end - buffer);
+    if (n < digits) out.repeat('0', digits - n);
+    out.text(std::string_view(buffer, static_cast<std::size_t>(n)));
+}
+
+void writeAllelePair(TextWriter& out, const GenotypeCell& cell, int digits) {
+    writePaddedAllele(out, cell.allele1, digits);
+    out.text(" ");
+    writePaddedAllele(out, cell.allele2, digits);
 }
 
 // evaluatePairOffsets without its trace.
@@ -119,7 +144,7 @@ PairEvaluation pairOffsetsOnly(const ParentageData& data, const Individual& offs
 LocusOffsets locusOffsetValues(CompatibilityCondition condition, int r, int j, int p1a, int p1b, int p2a,
                                int p2b, int unitDistance) {
     const int step = offsetStep(unitDistance);
-    // The distance of parent (a, b) to both offspring alleles, to J or to R (as oneSidedOffset).
+    // The distance of parent (a, b) to both offspring alleles, to J or to R (as oneSidedDistance).
     auto oneSided = [&](bool againstBoth, bool againstJ, int a, int b) {
         if (againstBoth) return std::min(nearestDistance(r, a, b), nearestDistance(j, a, b));
         return nearestDistance(againstJ ? j : r, a, b);
@@ -154,43 +179,59 @@ LocusOffsets locusOffsets(TextWriter& out, CompatibilityCondition condition, int
     switch (condition) {
         case cond_aucun: {
             if (r == 0 && j == 0) {
-                writeCells(out, condition, "[*,*]", "[*,*]", unitDistance, "[*,*]");
+                writeFixedCells(out, condition, "[*,*]", "[*,*]", unitDistance, "[*,*]");
                 break;
             }
             const int d1 = std::min(nearestDistance(r, p1a, p1b), nearestDistance(j, p1a, p1b));
             const int d2 = std::min(nearestDistance(r, p2a, p2b), nearestDistance(j, p2a, p2b));
             result = {d1 / step, d2 / step};
-            writeCells(out, condition, "[[dm=" + num(d1) + "],[dm=" + num(d2) + "]]",
-                       "[" + num(d1) + "," + num(d2) + "]", unitDistance,
-                       "[" + num(result.offset1) + "," + num(result.offset2) + "]");
+            writeConditionCell(out, condition);
+            out.text("[");
+            writeTie(out, d1);
+            out.text(",");
+            writeTie(out, d2);
+            out.text("]").tab(2);
+            writeIntPair(out, d1, d2);
+            writeUnitDistanceCell(out, unitDistance);
+            writeIntPair(out, result.offset1, result.offset2);
             break;
         }
         case cond_complet:
-            writeCells(out, condition, "[[],[]]", "[0,0]", unitDistance, "[0,0]");
+            writeFixedCells(out, condition, "[[],[]]", "[0,0]", unitDistance, "[0,0]");
             break;
         case cond_un_a_chacun:
-            writeCells(out, condition, "[['#'],['#']]", "[#,#]", unitDistance, "[0,0]");
+            writeFixedCells(out, condition, "[['#'],['#']]", "[#,#]", unitDistance, "[0,0]");
             break;
         case cond_RR_par1_seul:
         case cond_RJ_R_par1:
         case cond_RJ_J_par1:
         case cond_RJ_RJ_par1: {
-            const OneSidedOffset o = oneSidedOffset(condition == cond_RJ_RJ_par1, condition == cond_RJ_R_par1,
-                                                    r, j, p2a, p2b, step);
-            result.offset2 = o.offset;
-            writeCells(out, condition, "[[]," + o.nearest + "]", "[0," + num(o.distance) + "]", unitDistance,
-                       "[0," + num(o.offset) + "]");
+            const bool againstBoth = condition == cond_RJ_RJ_par1, againstJ = condition == cond_RJ_R_par1;
+            const int distance = oneSidedDistance(againstBoth, againstJ, r, j, p2a, p2b);
+            result.offset2 = distance / step;
+            writeConditionCell(out, condition);
+            out.text("[[],");
+            writeOneSidedNearest(out, againstBoth, againstJ, r, j, p2a, p2b);
+            out.text("]").tab(2);
+            writeIntPair(out, 0, distance);
+            writeUnitDistanceCell(out, unitDistance);
+            writeIntPair(out, 0, result.offset2);
             break;
         }
         case cond_RR_par2_seul:
         case cond_RJ_R_par2:
         case cond_RJ_J_par2:
         case cond_RJ_RJ_par2: {
-            const OneSidedOffset o = oneSidedOffset(condition == cond_RJ_RJ_par2, condition == cond_RJ_R_par2,
-                                                    r, j, p1a, p1b, step);
-            result.offset1 = o.offset;
-            writeCells(out, condition, "[" + o.nearest + ",[]]", "[" + num(o.distance) + ",0]", unitDistance,
-                       "[" + num(o.offset) + ",0]");
+            const bool againstBoth = condition == cond_RJ_RJ_par2, againstJ = condition == cond_RJ_R_par2;
+            const int distance = oneSidedDistance(againstBoth, againstJ, r, j, p1a, p1b);
+            result.offset1 = distance / step;
+            writeConditionCell(out, condition);
+            out.text("[");
+            writeOneSidedNearest(out, againstBoth, againstJ, r, j, p1a, p1b);
+            out.text(",[]]").tab(2);
+            writeIntPair(out, distance, 0);
+            writeUnitDistanceCell(out, unitDistance);
+            writeIntPair(out, result.offset1, 0);
             break;
         }
     }
@@ -238,14 +279,18 @@ PairEvaluation evaluatePairOffsets(TextWriter& out, const ParentageData& data, c
     std::array<int, MaxLoci>& offsets2 = offsets.parent2;
     for (int l = 0; l < data.locusCount; ++l) {
         const GenotypeCell& o = offspring.genotypes[l];
-        out.text(allelePairText(o, digits)).tab();
+        writeAllelePair(out, o, digits);
+        out.tab();
         if (!hasPair) {
             out.text("   *   ").tab(2).text("   *   ").endl(3);
             continue;
         }
         const GenotypeCell& a = parent1->genotypes[l];
         const GenotypeCell& b = parent2->genotypes[l];
-        out.text(allelePairText(a, digits)).tab().text(allelePairText(b, digits)).tab(2);
+        writeAllelePair(out, a, digits);
+        out.tab();
+        writeAllelePair(out, b, digits);
+        out.tab(2);
         const auto condition =
             classifyLocus(o.allele1, o.allele2, a.allele1, a.allele2, b.allele1, b.allele2);
         const LocusOffsets off = locusOffsets(out, condition, o.allele1, o.allele2, a.allele1, a.allele2,
