@@ -105,6 +105,9 @@ std::vector<OffspringEvaluation> evaluateOffspring(const ParentageData& data, co
                                                tokenLength, labels, r.offsets);
             return;
         }
+        // Room for the whole trace, so that it is not moved as it grows: the header, the offsets and
+        // the locus lines (about a hundred characters each).
+        r.trace.reserve(256 + 128 * static_cast<std::size_t>(data.locusCount));
         TextWriter out(r.trace);
         r.evaluation = evaluatePairOffsets(out, data, data.at(first + k), maxOffsetTolerance, tokenLength,
                                            labels, r.offsets);

@@ -7,6 +7,7 @@
 
 #include "alleles/unit_distance.h"
 #include "input/genotype_token.h"
+#include "model/text_chunk.h"
 
 namespace kivra {
 namespace {
@@ -18,26 +19,26 @@ int nearestDistance(int x, int a, int b) {
 // The trace writes its cells piece by piece into the writer, with no text made per field.
 
 // "[dm=d]" or "[dm=d,x]".
-void writeTie(TextWriter& out, int distance) {
+void writeTie(TextChunk& out, int distance) {
     out.text("[dm=").num(distance).text("]");
 }
-void writeTie(TextWriter& out, int distance, int x) {
+void writeTie(TextChunk& out, int distance, int x) {
     out.text("[dm=").num(distance).text(",").num(x).text("]");
 }
 // "[a,b]".
-void writeIntPair(TextWriter& out, int a, int b) {
+void writeIntPair(TextChunk& out, int a, int b) {
     out.text("[").num(a).text(",").num(b).text("]");
 }
 
 // Nearest allele pair of parent (a, b) to one offspring allele x.
-void writeNearestToOne(TextWriter& out, int x, int a, int b) {
+void writeNearestToOne(TextChunk& out, int x, int a, int b) {
     const int da = std::abs(x - a), db = std::abs(x - b);
     if (a != b && da == db) return writeTie(out, da, x);
     writeIntPair(out, da <= db ? a : b, x);
 }
 
 // Nearest allele pair of parent (a, b) to either offspring allele r or j.
-void writeNearestToBoth(TextWriter& out, int r, int j, int a, int b) {
+void writeNearestToBoth(TextChunk& out, int r, int j, int a, int b) {
     if (a == b) {
         const int dr = std::abs(r - a), dj = std::abs(j - a);
         if (dr == dj) return writeTie(out, dr);
@@ -66,14 +67,14 @@ void writeNearestToBoth(TextWriter& out, int r, int j, int a, int b) {
 }
 
 // The cells after the condition's name are written by the caller between these two.
-void writeConditionCell(TextWriter& out, CompatibilityCondition condition) {
+void writeConditionCell(TextChunk& out, CompatibilityCondition condition) {
     out.text(conditionName(condition)).tab(2);
 }
-void writeUnitDistanceCell(TextWriter& out, int unitDistance) {
+void writeUnitDistanceCell(TextChunk& out, int unitDistance) {
     out.tab().text("/ ").num(unitDistance).tab();
 }
 
-void writeFixedCells(TextWriter& out, CompatibilityCondition condition, std::string_view relation,
+void writeFixedCells(TextChunk& out, CompatibilityCondition condition, std::string_view relation,
                      std::string_view condensed, int unitDistance, std::string_view offset) {
     writeConditionCell(out, condition);
     out.text(relation).tab(2).text(condensed);
@@ -88,26 +89,16 @@ int oneSidedDistance(bool againstBoth, bool againstJ, int r, int j, int a, int b
     return nearestDistance(againstJ ? j : r, a, b);
 }
 
-void writeOneSidedNearest(TextWriter& out, bool againstBoth, bool againstJ, int r, int j, int a, int b) {
+void writeOneSidedNearest(TextChunk& out, bool againstBoth, bool againstJ, int r, int j, int a, int b) {
     if (againstBoth)
         writeNearestToBoth(out, r, j, a, b);
     else
         writeNearestToOne(out, againstJ ? j : r, a, b);
 }
 
-// An allele in digits characters, zeros in front (as padAllele).
-void writePaddedAllele(TextWriter& out, int allele, int digits) {
-    char buffer[16];
-    const char* end = std::to_chars(buffer, buffer + sizeof buffer, allele).ptr;
-    const int n = static_cast<int>(end - buffer);
-    if (n < digits) out.repeat('0', digits - n);
-    out.text(std::string_view(buffer, static_cast<std::size_t>(n)));
-}
-
-void writeAllelePair(TextWriter& out, const GenotypeCell& cell, int digits) {
-    writePaddedAllele(out, cell.allele1, digits);
-    out.text(" ");
-    writePaddedAllele(out, cell.allele2, digits);
+// Alleles in digits characters, zeros in front (as padAllele).
+void writeAllelePair(TextChunk& out, const GenotypeCell& cell, int digits) {
+    out.padded(cell.allele1, digits).text(" ").padded(cell.allele2, digits);
 }
 
 // evaluatePairOffsets without its trace.
@@ -171,9 +162,10 @@ LocusOffsets locusOffsetValues(CompatibilityCondition condition, int r, int j, i
     return {};
 }
 
-LocusOffsets locusOffsets(TextWriter& out, CompatibilityCondition condition, int r, int j, int p1a, int p1b,
-                          int p2a, int p2b, int unitDistance) {
-    if (out.discards()) return locusOffsetValues(condition, r, j, p1a, p1b, p2a, p2b, unitDistance);
+namespace {
+
+LocusOffsets writeLocusCells(TextChunk& out, CompatibilityCondition condition, int r, int j, int p1a, int p1b,
+                             int p2a, int p2b, int unitDistance) {
     const int step = offsetStep(unitDistance);
     LocusOffsets result;
     switch (condition) {
@@ -238,6 +230,15 @@ LocusOffsets locusOffsets(TextWriter& out, CompatibilityCondition condition, int
     return result;
 }
 
+}  // namespace
+
+LocusOffsets locusOffsets(TextWriter& out, CompatibilityCondition condition, int r, int j, int p1a, int p1b,
+                          int p2a, int p2b, int unitDistance) {
+    if (out.discards()) return locusOffsetValues(condition, r, j, p1a, p1b, p2a, p2b, unitDistance);
+    TextChunk chunk(out);
+    return writeLocusCells(chunk, condition, r, j, p1a, p1b, p2a, p2b, unitDistance);
+}
+
 PairEvaluation evaluatePair(TextWriter& out, ParentageData& data, const Individual& offspring,
                             int maxOffsetTolerance, int tokenLength, ParentLabels labels) {
     PairOffsets offsets;
@@ -261,15 +262,12 @@ PairEvaluation evaluatePairOffsets(TextWriter& out, const ParentageData& data, c
                                    int maxOffsetTolerance, int tokenLength, ParentLabels labels,
                                    PairOffsets& offsets) {
     if (out.discards()) return pairOffsetsOnly(data, offspring, maxOffsetTolerance, offsets);
+    TextChunk chunk(out);
     const int digits = tokenLength / 2;
     const bool male = labels == ParentLabels::MaleFemale;
-    out.leftField("Rejeton", 12)
-        .tab()
-        .text(male ? "Male" : "Parent1")
-        .tab()
-        .text(male ? "Female" : "Parent2");
-    out.tab(2).text("Condition").tab(2).text("Parent -> Rejeton").tab(2).text("Condens\xE9").tab();
-    out.text("/ Dist_unit").tab().text("Offset").endl(2);
+    chunk.text("Rejeton     ").tab().text(male ? "Male" : "Parent1").tab().text(male ? "Female" : "Parent2");
+    chunk.tab(2).text("Condition").tab(2).text("Parent -> Rejeton").tab(2).text("Condens\xE9").tab();
+    chunk.text("/ Dist_unit").tab().text("Offset").endl(2);
 
     const bool hasPair = offspring.candidateCount > 0;
     const Individual* parent1 = hasPair ? data.individuals[offspring.candidatePairs[0]].get() : nullptr;
@@ -279,43 +277,43 @@ PairEvaluation evaluatePairOffsets(TextWriter& out, const ParentageData& data, c
     std::array<int, MaxLoci>& offsets2 = offsets.parent2;
     for (int l = 0; l < data.locusCount; ++l) {
         const GenotypeCell& o = offspring.genotypes[l];
-        writeAllelePair(out, o, digits);
-        out.tab();
+        writeAllelePair(chunk, o, digits);
+        chunk.tab();
         if (!hasPair) {
-            out.text("   *   ").tab(2).text("   *   ").endl(3);
+            chunk.text("   *   ").tab(2).text("   *   ").endl(3);
             continue;
         }
         const GenotypeCell& a = parent1->genotypes[l];
         const GenotypeCell& b = parent2->genotypes[l];
-        writeAllelePair(out, a, digits);
-        out.tab();
-        writeAllelePair(out, b, digits);
-        out.tab(2);
+        writeAllelePair(chunk, a, digits);
+        chunk.tab();
+        writeAllelePair(chunk, b, digits);
+        chunk.tab(2);
         const auto condition =
             classifyLocus(o.allele1, o.allele2, a.allele1, a.allele2, b.allele1, b.allele2);
-        const LocusOffsets off = locusOffsets(out, condition, o.allele1, o.allele2, a.allele1, a.allele2,
-                                              b.allele1, b.allele2, data.unitDistances[l]);
+        const LocusOffsets off = writeLocusCells(chunk, condition, o.allele1, o.allele2, a.allele1, a.allele2,
+                                                 b.allele1, b.allele2, data.unitDistances[l]);
         offsets1[l] = off.offset1;
         offsets2[l] = off.offset2;
-        out.endl(2);
+        chunk.endl(2);
     }
 
     PairEvaluation result;
     auto writeOffsets = [&](const char* label, const std::array<int, MaxLoci>& offsets, int& errors,
                             int& exceeded) {
-        out.text(label).tab(2).text("[  ");
+        chunk.text(label).tab(2).text("[  ");
         for (int l = 0; l < data.locusCount; ++l) {
-            out.num(offsets[l]).text("  ");
+            chunk.num(offsets[l]).text("  ");
             if (offsets[l] != 0) ++errors;
             if (offsets[l] > maxOffsetTolerance) exceeded = 1;
         }
-        out.text("]").endl();
+        chunk.text("]").endl();
     };
     writeOffsets("Offsets Parent_1 :", offsets1, result.errors1, result.exceeded1);
     writeOffsets("Offsets Parent_2 :", offsets2, result.errors2, result.exceeded2);
-    out.text("Offset maximum tol\xE9r\xE9 : ").num(maxOffsetTolerance).endl();
-    out.text(result.exceeded1 ? "offset_par1_depasse = Oui" : "offset_par1_depasse = Non").endl();
-    out.text(result.exceeded2 ? "offset_par2_depasse = Oui" : "offset_par2_depasse = Non").endl(6);
+    chunk.text("Offset maximum tol\xE9r\xE9 : ").num(maxOffsetTolerance).endl();
+    chunk.text(result.exceeded1 ? "offset_par1_depasse = Oui" : "offset_par1_depasse = Non").endl();
+    chunk.text(result.exceeded2 ? "offset_par2_depasse = Oui" : "offset_par2_depasse = Non").endl(6);
     return result;
 }
 
