@@ -86,6 +86,9 @@ struct ParentageData {
 
     // Stores a freshly read record in a slot, destroying what an earlier load left there.
     void replaceIndividual(int slot, std::unique_ptr<Individual> individual);
+    // A record for a slot about to be written again: the one an earlier load left there, made a new
+    // record again but keeping its storage (else a new one). The slot stays empty until it is stored.
+    std::unique_ptr<Individual> reusableIndividual(int slot);
     void replaceLocusModel(int locus, std::unique_ptr<LocusModel> model);
 };
 

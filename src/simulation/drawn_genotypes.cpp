@@ -72,7 +72,7 @@ bool appendGeneratedIndividuals(ParentageData& data, const DrawnRecords& drawn, 
     records.reserve(static_cast<std::size_t>(count));
     for (int r = 0; r < count; ++r) {
         const int* v = drawn.record(r) + drawn.lead;
-        auto individual = std::make_unique<Individual>();
+        auto individual = data.reusableIndividual(slot + r);
         individual->genotypes.assign(static_cast<std::size_t>(data.locusCount), GenotypeCell{});
         individual->id = GeneratedIdentifier;
         for (int l = 0; l < data.locusCount; ++l) {
@@ -109,7 +109,7 @@ bool appendDrawnPseudoOffspring(ParentageData& data, const DrawnRecords& drawn) 
     for (int r = 0; r < count; ++r) {
         const int* v = drawn.record(r);
         if (v[0] < 0 || v[0] >= parents || v[1] < 0 || v[1] >= parents) return false;
-        auto individual = std::make_unique<Individual>();
+        auto individual = data.reusableIndividual(parents + r);
         individual->genotypes.assign(static_cast<std::size_t>(data.locusCount), GenotypeCell{});
         individual->trueParent1 = v[0];
         individual->trueParent2 = v[1];

@@ -23,11 +23,15 @@ NonSexedDrawing::NonSexedDrawing(const NonSexedSimulationSettings& settings, int
 
 std::unique_ptr<ParentageData> NonSexedDrawing::emptyTable(const LociSet& set) const {
     auto t = std::make_unique<ParentageData>();
-    t->locusCount = static_cast<int>(settings_.locusNames.size());
-    for (int l = 0; l < t->locusCount; ++l) t->locusNames[l] = settings_.locusNames[l];
-    t->locusUsed = set.used;
-    t->alleleDigits = digits_;
+    shapeTable(set, *t);
     return t;
+}
+
+void NonSexedDrawing::shapeTable(const LociSet& set, ParentageData& t) const {
+    t.locusCount = static_cast<int>(settings_.locusNames.size());
+    for (int l = 0; l < t.locusCount; ++l) t.locusNames[l] = settings_.locusNames[l];
+    t.locusUsed = set.used;
+    t.alleleDigits = digits_;
 }
 
 Status NonSexedDrawing::loadFrequencies(const LociSet& usable, const std::string& path,
@@ -194,7 +198,8 @@ Status NonSexedDrawing::keepLastIterationCatalogues(IterationJob& job) const {
 }
 
 Status NonSexedDrawing::draw(const LociSet& set, int iteration, bool rebuildLadder, IterationJob& job) {
-    job.table = emptyTable(set);
+    job.table = tables_->take();
+    shapeTable(set, *job.table);
     job.lociSet = set.ordinal;
     job.iteration = iteration;
     job.counts = counts_;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "simulation/nonsexed/nonsexed_simulation_settings.h"
 #include "simulation/parent_generation.h"
 #include "simulation/random_source.h"
+#include "simulation/table_store.h"
 
 namespace kivra {
 
@@ -41,8 +43,12 @@ class NonSexedDrawing {
 
     std::uint32_t randomState() const { return random_.state(); }
 
+    // Where the tables of the drawn iterations go back when the iterations end.
+    const std::shared_ptr<TableStore>& tables() const { return tables_; }
+
   private:
     std::unique_ptr<ParentageData> emptyTable(const LociSet& set) const;
+    void shapeTable(const LociSet& set, ParentageData& t) const;
     Status loadFrequencies(const LociSet& usable, const std::string& path, AlleleCatalogue& cumulative);
     std::string text(const DrawnRecords& drawn, bool pseudoOffspring) const;
     Status placeGenerated(const DrawnRecords& drawn, const std::string& path, std::string& written,
@@ -57,6 +63,7 @@ class NonSexedDrawing {
     ClassCounts counts_;
     int collectedCount_;
     RandomSource random_;
+    std::shared_ptr<TableStore> tables_ = std::make_shared<TableStore>();
     std::optional<RecordSource> collectedParents_;               // parental procedure
     AlleleCatalogue pseudoCollectedSample_, uncollectedSample_;  // cumulative frequencies
     AlleleTable ladder_{};

@@ -51,6 +51,14 @@ struct NonSexedFiles {
 struct NonSexedIteration : ModeIteration {
     IterationJob job;
     IterationResult result;
+    std::shared_ptr<TableStore> tables;  // of the drawing that drew it: takes its table back
+
+    NonSexedIteration() = default;
+    NonSexedIteration(const NonSexedIteration&) = delete;
+    NonSexedIteration& operator=(const NonSexedIteration&) = delete;
+    ~NonSexedIteration() override {
+        if (tables) tables->give(std::move(job.table));
+    }
 };
 
 class NonSexedMode : public RunWriting, public IterationDrawing {

@@ -10,6 +10,7 @@ namespace kivra::nonsexed {
 
 Status NonSexedMode::draw(const IterationPlace& place, IterationPtr& iteration) {
     auto it = std::make_unique<NonSexedIteration>();
+    it->tables = drawing_->tables();
     IterationJob& job = it->job;
     job.firstOfSet = place.first;
     job.lastOfSet = place.last;

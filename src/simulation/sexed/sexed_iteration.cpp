@@ -127,7 +127,8 @@ Status produceIteration(SexedRun& run, const LociSetWrites& writes, SexedIterati
     const bool texts = w.iteration == run.settings.iterations - 1;
     GeneratedParents parents;
     drawGeneratedParents(run, texts, parents);
-    w.data = newRunTable(run.shape);
+    if (!w.data) w.data = std::make_unique<ParentageData>();
+    shapeRunTable(run.shape, *w.data);
     if (Status st = placeParents(run, parents, *w.data); !st) return st;
     if (texts) keepParentTexts(parents, w);
     if (Status st = placePoolOnLadder(writes, *w.data); !st) return st;

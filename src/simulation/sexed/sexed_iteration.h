@@ -34,6 +34,7 @@ struct SexedIterationWork {
 
 // Everything an iteration draws, in the order of the draws: the generated parents, then the
 // pseudo-offspring; the pool is loaded and placed on the ladder on the way.
+// w.data, when given, is a table in the state of a new one (from a TableStore) to draw into.
 Status produceIteration(SexedRun& run, const LociSetWrites& writes, SexedIterationWork& w);
 
 // The draws of produceIteration and nothing else: the random source ends where producing would

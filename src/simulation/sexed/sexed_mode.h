@@ -13,6 +13,7 @@
 #include "simulation/sexed/sexed_statistics.h"
 #include "simulation/simulation_mode.h"
 #include "simulation/simulation_tables.h"
+#include "simulation/table_store.h"
 
 namespace kivra {
 
@@ -22,6 +23,14 @@ struct SexedIteration : ModeIteration {
     bool last = false;  // of its loci set
     bool catalogues = false;
     AlleleCatalogue offspring, table;
+    std::shared_ptr<TableStore> tables;  // of the drawing that drew it: takes its table back
+
+    SexedIteration() = default;
+    SexedIteration(const SexedIteration&) = delete;
+    SexedIteration& operator=(const SexedIteration&) = delete;
+    ~SexedIteration() override {
+        if (tables) tables->give(std::move(work.data));
+    }
 };
 
 class SexedMode : public RunWriting, public IterationDrawing {
@@ -82,6 +91,7 @@ class SexedMode : public RunWriting, public IterationDrawing {
     PipelineSettings pipeline_;
     Shape shape_;
     SexedRun run_;  // the drawing's loci (run_.shape), the inputs, the random source and the files
+    std::shared_ptr<TableStore> drawnTables_ = std::make_shared<TableStore>();  // the iterations' tables
     // The writing side: the loci of the set being merged, what it writes and its figures.
     ParentageData mergeShape_;
     LociSetWrites setWrites_;

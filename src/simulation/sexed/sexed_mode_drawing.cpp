@@ -30,6 +30,8 @@ Status SexedMode::draw(const IterationPlace& place, IterationPtr& iteration) {
         samplesReady_ = true;
     }
     auto it = std::make_unique<SexedIteration>();
+    it->tables = drawnTables_;
+    it->work.data = drawnTables_->take();
     it->work.iteration = place.iteration;
     it->last = place.last;
     if (Status st = produceIteration(run_, drawWrites_, it->work); !st) return st;

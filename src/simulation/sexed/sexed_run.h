@@ -91,6 +91,8 @@ Status steppingSetUp(SexedRun& run);
 
 // Fresh table with the run's loci, digit count and ladder.
 std::unique_ptr<ParentageData> newRunTable(const ParentageData& shape);
+// The same loci, ladder and unit distances on a table in the state of a new one.
+void shapeRunTable(const ParentageData& shape, ParentageData& d);
 
 // Loads a sample (loci not in use give undefined cells), counts its alleles (sorted with their
 // counts) and turns the counts into cumulative frequencies.

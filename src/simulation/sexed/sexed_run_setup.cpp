@@ -40,13 +40,17 @@ void useLociSet(ParentageData& shape, const LociSet& set, LociStrategy strategy)
 
 std::unique_ptr<ParentageData> newRunTable(const ParentageData& shape) {
     auto d = std::make_unique<ParentageData>();
-    d->locusCount = shape.locusCount;
-    d->locusNames = shape.locusNames;
-    d->locusUsed = shape.locusUsed;
-    d->alleleDigits = shape.alleleDigits;
-    d->alleleLadder = shape.alleleLadder;
-    d->unitDistances = shape.unitDistances;
+    shapeRunTable(shape, *d);
     return d;
+}
+
+void shapeRunTable(const ParentageData& shape, ParentageData& d) {
+    d.locusCount = shape.locusCount;
+    d.locusNames = shape.locusNames;
+    d.locusUsed = shape.locusUsed;
+    d.alleleDigits = shape.alleleDigits;
+    d.alleleLadder = shape.alleleLadder;
+    d.unitDistances = shape.unitDistances;
 }
 
 Status prepareGenerationSample(const ParentageData& shape, RecordSource sample, GenerationSample& out) {
