@@ -60,7 +60,11 @@ class TextChunk {
         const char* end = std::to_chars(digitsText, digitsText + IntRoom, value).ptr;
         const auto n = static_cast<std::size_t>(end - digitsText);
         if (static_cast<int>(n) < digits) repeat('0', digits - static_cast<int>(n));
-        return text(std::string_view(digitsText, n));
+        if (Capacity - size_ < IntRoom) flush();
+        // A copy of the whole (fixed) room is cheaper than one of the digits' varying length.
+        std::memcpy(buffer_ + size_, digitsText, IntRoom);
+        size_ += n;
+        return *this;
     }
     void flush() {
         if (size_ == 0) return;
