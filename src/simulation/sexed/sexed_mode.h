@@ -18,12 +18,16 @@
 namespace kivra {
 
 // A sexed iteration in the pipeline, with the last iteration's catalogues for the matrices file.
+struct SexedCatalogues {
+    AlleleCatalogue offspring, table;
+};
+
 struct SexedIteration : ModeIteration {
     SexedIterationWork work;
-    bool last = false;  // of its loci set
-    bool catalogues = false;
-    AlleleCatalogue offspring, table;
-    std::shared_ptr<TableStore> tables;  // of the drawing that drew it: takes its table back
+    bool last = false;                        // of its loci set
+    bool catalogues = false;                  // counts holds the allele counts of the set's last iteration
+    std::unique_ptr<SexedCatalogues> counts;  // made only where they are counted or read back
+    std::shared_ptr<TableStore> tables;       // of the drawing that drew it: takes its table back
 
     SexedIteration() = default;
     SexedIteration(const SexedIteration&) = delete;

@@ -47,7 +47,8 @@ void SexedMode::allocate(ModeIteration& iteration, int) const {
     auto& it = static_cast<SexedIteration&>(iteration);
     allocateIteration(run_, it.work);
     if (it.last && s_.keepTransmission) {
-        countLastIteration(*it.work.data, it.work.classEnd, it.offspring, it.table);
+        it.counts = std::make_unique<SexedCatalogues>();
+        countLastIteration(*it.work.data, it.work.classEnd, it.counts->offspring, it.counts->table);
         it.catalogues = true;
     }
 }
@@ -56,7 +57,8 @@ std::string SexedMode::encode(std::uint64_t job, ModeIteration& iteration) {
     auto& it = static_cast<SexedIteration&>(iteration);
     if (!it.last) it.work.generated.clear();  // the files keep the texts of a loci set's last iteration
     const int loci = run_.shape.locusCount;
-    if (it.catalogues) return encodeSexedPayload(job, it.work, loci, &it.offspring, &it.table);
+    if (it.catalogues)
+        return encodeSexedPayload(job, it.work, loci, &it.counts->offspring, &it.counts->table);
     return encodeSexedPayload(job, it.work, loci, nullptr, nullptr);
 }
 

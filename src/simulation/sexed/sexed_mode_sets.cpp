@@ -33,8 +33,9 @@ Status SexedMode::decode(std::string_view payload, std::uint64_t job, const Iter
     w.iteration = place.iteration;
     it->last = place.last;
     if (place.first) w.data = newRunTable(mergeShape_);
-    if (Status st = decodeSexedPayload(payload, job, mergeShape_.locusCount, w, it->offspring, it->table,
-                                       it->catalogues);
+    it->counts = std::make_unique<SexedCatalogues>();
+    if (Status st = decodeSexedPayload(payload, job, mergeShape_.locusCount, w, it->counts->offspring,
+                                       it->counts->table, it->catalogues);
         !st)
         return st;
     if (place.last && s_.keepTransmission && !it->catalogues)
@@ -55,8 +56,8 @@ bool SexedMode::endSet(const IterationPlace& place, ModeIteration& last) {
     outcome_.statistics.decisions.finish();
     outcome_.estimates = estimateCorrectness(outcome_.statistics.decisions, run_.facts.classCounts);
     if (it.catalogues) {
-        outcome_.offspringCatalogue = std::move(it.offspring);
-        outcome_.tableCatalogue = std::move(it.table);
+        outcome_.offspringCatalogue = std::move(it.counts->offspring);
+        outcome_.tableCatalogue = std::move(it.counts->table);
     }
     if (shape_ == Shape::Cumulative)
         sequenceRows_.push_back(sequenceRow(outcome_.statistics.decisions, outcome_.estimates));
