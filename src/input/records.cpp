@@ -16,7 +16,9 @@ Status readRecord(RecordSource& source, const ParentageData& data, RecordKind ki
     // A separator's token is its identifier and has the same storage.
     if (first.size() > static_cast<std::size_t>(MaxIdentifierLength))
         return Status::error(identifierTooLongMessage(source.path, std::string(first)));
-    auto individual = std::make_unique<Individual>();
+    // A record given in out is read into again (with its storage), else a new one.
+    std::unique_ptr<Individual> individual = out ? std::move(out) : std::make_unique<Individual>();
+    renewIndividual(*individual);
     individual->genotypes.assign(loci, GenotypeCell{});
     individual->id = std::string(first);
     const bool parental = kind == RecordKind::Parental;
@@ -98,14 +100,20 @@ std::string unreadRecordMessage(const RecordSource& source, RecordKind kind, int
 
 Status appendRecords(ParentageData& data, RecordSource& source, RecordKind kind, int& slot) {
     try {
+        std::unique_ptr<Individual> record;
         while (!source.atEnd()) {
             if (slot >= MaxIndividuals)
                 return Status::error(
                     tooManyRecordsMessage(source.path, std::string(source.tokens()[source.position])));
-            std::unique_ptr<Individual> record;
             if (Status status = readRecord(source, data, kind, record); !status)
                 return Status::error(unreadRecordMessage(source, kind, data.locusCount, status));
-            data.replaceIndividual(slot++, std::move(record));
+            // A slot an earlier load used takes a copy into its record's storage; record is then read
+            // into again for the next one.
+            if (slot < static_cast<int>(data.individuals.size()) && data.individuals[slot])
+                *data.individuals[slot] = *record;
+            else
+                data.replaceIndividual(slot, std::move(record));
+            ++slot;
         }
     } catch (const std::bad_alloc&) {
         return Status::error(notEnoughMemoryMessage(source.path));

@@ -40,7 +40,7 @@ int runAlleleDigitCount(const std::vector<const RecordSource*>& files, int locus
 // all-zero cells) or of an offspring file. Cells of loci not in use get alleles 0 and 0. Once the
 // run's digit count is known (alleleDigits > 0), a parental genotype must have the length of the
 // run's genotypes, 2 x alleleDigits: split with the run's digit count, a shorter one would give
-// the parent an undefined allele.
+// the parent an undefined allele. A record already in out is read into again, keeping its storage.
 Status readParentalRecord(RecordSource& source, const ParentageData& data, std::unique_ptr<Individual>& out);
 Status readOffspringRecord(RecordSource& source, const ParentageData& data, std::unique_ptr<Individual>& out);
 

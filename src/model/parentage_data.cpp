@@ -2,6 +2,16 @@
 
 namespace kivra {
 
+void renewIndividual(Individual& individual) {
+    std::vector<GenotypeCell> genotypes = std::move(individual.genotypes);
+    std::string id = std::move(individual.id);
+    individual = Individual{};
+    genotypes.clear();
+    id.clear();
+    individual.genotypes = std::move(genotypes);
+    individual.id = std::move(id);
+}
+
 void ParentageData::replaceIndividual(int slot, std::unique_ptr<Individual> individual) {
     if (slot >= static_cast<int>(individuals.size())) individuals.resize(slot + 1);
     individuals[slot] = std::move(individual);
@@ -11,13 +21,7 @@ std::unique_ptr<Individual> ParentageData::reusableIndividual(int slot) {
     if (slot >= static_cast<int>(individuals.size()) || !individuals[slot])
         return std::make_unique<Individual>();
     std::unique_ptr<Individual> record = std::move(individuals[slot]);
-    std::vector<GenotypeCell> genotypes = std::move(record->genotypes);
-    std::string id = std::move(record->id);
-    *record = Individual{};
-    genotypes.clear();
-    id.clear();
-    record->genotypes = std::move(genotypes);
-    record->id = std::move(id);
+    renewIndividual(*record);
     return record;
 }
 

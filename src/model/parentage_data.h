@@ -45,6 +45,10 @@ struct Individual {
     bool isSeparator() const { return !id.empty() && id[0] == '*'; }
 };
 
+// Makes a record a new record again (every field at its start value), keeping the storage of its
+// cells and identifier.
+void renewIndividual(Individual& individual);
+
 using AlleleTable = std::array<std::array<int, MaxAllelesPerLocus>, MaxLoci>;
 using CountTable = std::array<std::array<float, MaxAllelesPerLocus>, MaxLoci>;
 

@@ -391,5 +391,51 @@ TEST(AppendRecords, GenotypeTextInMemoryReadsAsItsFile) {
     EXPECT_EQ(status.message(), "Incomplete record in file " + path + ": U3");
 }
 
+TEST(AppendRecords, ReloadIntoUsedSlotsGivesTheRecordsOfANewTable) {
+    // Slots an earlier load used are read into again: nothing of their old records stays.
+    auto data = makeData(2);
+    data->alleleDigits = 3;
+    int slot = 0;
+    RecordSource first =
+        textRecordSource("first", "LONG_IDENTIFIER 152160 150158\n* \nP3 160162 152154\n", true);
+    ASSERT_TRUE(appendRecords(*data, first, RecordKind::Parental, slot).ok());
+    data->at(0).candidateCount = 2;
+    data->at(0).trueParent1 = 1;
+    data->at(0).genotypes[1].index1 = 3;
+    data->at(2).parentLod1 = 1.5;
+    slot = 0;
+    RecordSource again = textRecordSource("again", "A 100102 000000\nB 104106 108110\n", true);
+    ASSERT_TRUE(appendRecords(*data, again, RecordKind::Parental, slot).ok());
+    EXPECT_EQ(slot, 2);
+    data->individualCount = slot;
+    auto fresh = makeData(2);
+    fresh->alleleDigits = 3;
+    slot = 0;
+    RecordSource same = textRecordSource("again", "A 100102 000000\nB 104106 108110\n", true);
+    ASSERT_TRUE(appendRecords(*fresh, same, RecordKind::Parental, slot).ok());
+    for (int s = 0; s < 2; ++s) {
+        const Individual& a = data->at(s);
+        const Individual& b = fresh->at(s);
+        EXPECT_EQ(a.id, b.id);
+        EXPECT_EQ(a.candidateCount, b.candidateCount);
+        EXPECT_EQ(a.trueParent1, b.trueParent1);
+        EXPECT_EQ(a.parentLod1, b.parentLod1);
+        ASSERT_EQ(a.genotypes.size(), b.genotypes.size());
+        for (int l = 0; l < 2; ++l) {
+            EXPECT_EQ(a.genotypes[l].allele1, b.genotypes[l].allele1) << s << " " << l;
+            EXPECT_EQ(a.genotypes[l].allele2, b.genotypes[l].allele2) << s << " " << l;
+            EXPECT_EQ(a.genotypes[l].index1, b.genotypes[l].index1) << s << " " << l;
+        }
+    }
+    EXPECT_EQ(data->at(2).id, "P3");  // past the reload: left as it was
+
+    // A record that cannot be read leaves its slot as it was.
+    slot = 2;
+    RecordSource broken = textRecordSource("broken", "U3 152160", true);
+    ASSERT_FALSE(appendRecords(*data, broken, RecordKind::Parental, slot).ok());
+    EXPECT_EQ(data->at(2).id, "P3");
+    EXPECT_EQ(data->at(2).parentLod1, 1.5);
+}
+
 }  // namespace
 }  // namespace kivra
