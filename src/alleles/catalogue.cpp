@@ -153,15 +153,18 @@ Status extendPositions(ParentageData& data, const AlleleTable& rows, const char*
     if (placed <= 0 || placed > data.individualCount) return assignPositions(data, rows, rowsName);
     const auto count = static_cast<std::size_t>(data.individualCount);
     const auto before = static_cast<std::size_t>(placed);
-    std::vector<std::uint8_t> index1(count * data.locusCount, 0), index2(count * data.locusCount, 0);
-    for (std::size_t l = 0; l < static_cast<std::size_t>(data.locusCount); ++l) {
-        std::copy_n(data.cellIndex1.begin() + static_cast<std::ptrdiff_t>(l * before), before,
-                    index1.begin() + static_cast<std::ptrdiff_t>(l * count));
-        std::copy_n(data.cellIndex2.begin() + static_cast<std::ptrdiff_t>(l * before), before,
-                    index2.begin() + static_cast<std::ptrdiff_t>(l * count));
+    // The rows widen in place, the last locus first: a row only moves up, over rows already moved.
+    const auto loci = static_cast<std::size_t>(data.locusCount);
+    for (std::vector<std::uint8_t>* index : {&data.cellIndex1, &data.cellIndex2}) {
+        index->resize(count * loci, 0);
+        for (std::size_t l = loci; l-- > 0;) {
+            const auto from = index->begin() + static_cast<std::ptrdiff_t>(l * before);
+            const auto to = index->begin() + static_cast<std::ptrdiff_t>(l * count);
+            std::copy_backward(from, from + static_cast<std::ptrdiff_t>(before),
+                               to + static_cast<std::ptrdiff_t>(before));
+            std::fill(to + static_cast<std::ptrdiff_t>(before), to + static_cast<std::ptrdiff_t>(count), 0);
+        }
     }
-    data.cellIndex1.swap(index1);
-    data.cellIndex2.swap(index2);
     data.positionCount = 0;
     if (Status st = placeRecords(data, rows, rowsName, placed, data.individualCount); !st) return st;
     data.positionCount = data.individualCount;
