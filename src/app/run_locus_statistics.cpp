@@ -61,17 +61,11 @@ namespace {
 
 // The table made on a thread of its own, beside the run's own work.
 std::shared_future<Result<std::string>> tableBeside(const GenotypeSetFiles& files, int threads) {
-    return std::async(std::launch::async,
-                      [files, threads]() -> Result<std::string> {
-                          TaskFailures failures;
-                          std::string bytes;
-                          Status made;
-                          failures.run([&] { made = locusStatisticsTableOf(files, threads, bytes); });
-                          if (failures.failed()) return Result<std::string>(failures.first().failure());
-                          if (!made) return Result<std::string>(made.failure());
-                          return bytes;
-                      })
-        .share();
+    return runBeside<std::string>([files, threads]() -> Result<std::string> {
+        std::string bytes;
+        if (Status made = locusStatisticsTableOf(files, threads, bytes); !made) return made.failure();
+        return bytes;
+    });
 }
 
 template <typename Settings>

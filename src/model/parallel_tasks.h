@@ -4,12 +4,14 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <type_traits>
 #include <vector>
 
+#include "model/result.h"
 #include "model/status.h"
 
 // The one way this program works on several threads of a process: loops shared out over threads
@@ -108,6 +110,22 @@ class TaskGroup {
 // of memory as std::bad_alloc (what the caller catches either way), anything else as
 // std::runtime_error.
 void throwIfFailed(const Status& status);
+
+// Starts task on a thread of its own and gives its result when asked: its value, or its failure,
+// what it threw included (running out of memory as a memory failure). The last copy of the future
+// to go waits for the thread. Throws std::system_error when no thread can be started.
+template <typename T>
+std::shared_future<Result<T>> runBeside(std::function<Result<T>()> task) {
+    return std::async(std::launch::async,
+                      [task = std::move(task)]() -> Result<T> {
+                          TaskFailures failures;
+                          std::optional<Result<T>> made;
+                          failures.run([&] { made.emplace(task()); });
+                          if (failures.failed()) return Result<T>(failures.first().failure());
+                          return std::move(*made);
+                      })
+        .share();
+}
 
 // Runs task(k) for k in [0, count), task 0 on the calling thread and each other one on a thread of its
 // own; the first failure once all have ended.
