@@ -23,7 +23,7 @@ ThreadedExchange::~ThreadedExchange() {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
     }
-    changed_.notify_all();
+    roomAhead_.notify_all();
     (void)serving_.wait();
 }
 
@@ -36,7 +36,8 @@ void ThreadedExchange::fail(const Status& status, std::uint64_t fromJob) {
             failure_ = status.failure();
         }
     }
-    changed_.notify_all();
+    arrived_.notify_all();
+    roomAhead_.notify_all();
 }
 
 void ThreadedExchange::open(std::uint64_t end) {
@@ -44,21 +45,27 @@ void ThreadedExchange::open(std::uint64_t end) {
         std::lock_guard<std::mutex> lock(mutex_);
         end_ = std::max(end_, end);
     }
-    changed_.notify_all();
+    roomAhead_.notify_all();
 }
 
 Status ThreadedExchange::take(std::uint64_t job, std::string& result) {
     std::unique_lock<std::mutex> lock(mutex_);
     // A job before the first failed block still gets its result: the run then fails where a run on
     // one thread fails, at the first job that fails, whichever thread met its failure first.
-    changed_.wait(lock, [&] { return results_.count(job) != 0 || job >= failedFrom_; });
+    awaited_ = job;
+    arrived_.wait(lock, [&] { return results_.count(job) != 0 || job >= failedFrom_; });
+    awaited_ = UINT64_MAX;
     auto found = results_.find(job);
     if (found == results_.end()) return *failure_;
     result = std::move(found->second);
     results_.erase(found);
     taken_ = job + 1;
+    // Waiting workers wake once a quarter of the window is free, not at every job merged.
+    const std::uint64_t room = taken_ + window_ > next_ ? taken_ + window_ - next_ : 0;
+    const bool wake = waitingForRoom_ > 0 && next_ < end_ &&
+                      room >= std::min(std::max(blockSize_, window_ / 4), end_ - next_);
     lock.unlock();
-    changed_.notify_all();
+    if (wake) roomAhead_.notify_all();
     return {};
 }
 
@@ -66,10 +73,13 @@ void ThreadedExchange::serve(IterationWorker& worker) {
     std::vector<std::string> block;
     while (true) {
         std::uint64_t first = 0, count = 0;
+        bool awaited = false;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(
+            ++waitingForRoom_;
+            roomAhead_.wait(
                 lock, [&] { return stopping_ || failure_ || (next_ < end_ && next_ < taken_ + window_); });
+            --waitingForRoom_;
             if (stopping_ || failure_) return;
             first = next_;
             count = std::min({blockSize_, end_ - next_, taken_ + window_ - next_});
@@ -82,8 +92,9 @@ void ThreadedExchange::serve(IterationWorker& worker) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             for (std::uint64_t k = 0; k < count; ++k) results_[first + k] = std::move(block[k]);
+            awaited = awaited_ >= first && awaited_ < first + count;
         }
-        changed_.notify_all();
+        if (awaited) arrived_.notify_one();
     }
 }
 

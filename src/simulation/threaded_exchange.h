@@ -40,7 +40,10 @@ class ThreadedExchange : public IterationExchange {
     void fail(const Status& status, std::uint64_t fromJob = 0);
 
     std::mutex mutex_;
-    std::condition_variable changed_;
+    // Apart, so that a result wakes only the merge and a merged job only workers waiting for room.
+    std::condition_variable arrived_, roomAhead_;
+    int waitingForRoom_ = 0;
+    std::uint64_t awaited_ = UINT64_MAX;  // the job the merge waits for, if it waits
     std::vector<std::unique_ptr<IterationWorker>> workers_;
     std::map<std::uint64_t, std::string> results_;
     std::uint64_t blockSize_, window_;
