@@ -1,5 +1,6 @@
 #include "locus_statistics/exact_test.h"
 
+#include <array>
 #include <cmath>
 #include <numeric>
 
@@ -32,6 +33,20 @@ class GeneSwapChain {
         logFactorial_.resize(largest + 1);
         for (std::size_t a = 0; a <= largest; ++a)
             logFactorial_[a] = std::lgamma(static_cast<double>(a) + 1.0);
+        // A count never goes past the number of individuals, so every count a step meets and the
+        // count it moves to lie within the table.
+        for (int by = -2; by <= 2; ++by) {
+            if (by == 0) continue;
+            std::vector<double>& ratios = logRatioOfChange_[byIndex(by)];
+            ratios.assign(largest + 1, 0.0);
+            for (std::size_t count = 0; count <= largest; ++count) {
+                const long after = static_cast<long>(count) + by;
+                if (after < 0 || after > static_cast<long>(largest)) continue;
+                ratios[count] = logFactorial_[count] - logFactorial_[static_cast<std::size_t>(after)];
+            }
+            heterozygoteTerm_[byIndex(by)][0] = 0.0;
+            heterozygoteTerm_[byIndex(by)][1] = by * Log2;
+        }
         logP_ = logProbability();
     }
 
@@ -54,7 +69,7 @@ class GeneSwapChain {
     // Two gene copies of two different individuals change places (needs two individuals): genotypes
     // (ga, oa) and (gb, ob) become (gb, oa) and (ga, ob). The cells change in that order, a cell named
     // twice changing once by the sum, and the log ratio adds up in the same order whatever the case.
-    void step() {
+    [[gnu::always_inline]] void step() {
         const auto copies = static_cast<std::uint32_t>(genes_.size());
         const std::uint32_t a = random_.below(copies);
         std::uint32_t b = random_.below(copies - 2);
@@ -67,18 +82,18 @@ class GeneSwapChain {
         if (oa == ob) return;  // the new genotypes are the old ones: the table stays
         double logRatio = 0.0;
         if (ga == ob && gb == oa) {  // two equal heterozygotes become two homozygotes
-            change(logRatio, ga, oa, -2);
-            change(logRatio, gb, oa, +1);
-            change(logRatio, ga, ob, +1);
+            change<-2>(logRatio, ga, oa);
+            change<1>(logRatio, gb, oa);
+            change<1>(logRatio, ga, ob);
         } else if (ga == oa && gb == ob) {  // two homozygotes become two equal heterozygotes
-            change(logRatio, ga, oa, -1);
-            change(logRatio, gb, ob, -1);
-            change(logRatio, gb, oa, +2);
+            change<-1>(logRatio, ga, oa);
+            change<-1>(logRatio, gb, ob);
+            change<2>(logRatio, gb, oa);
         } else {
-            change(logRatio, ga, oa, -1);
-            change(logRatio, gb, ob, -1);
-            change(logRatio, gb, oa, +1);
-            change(logRatio, ga, ob, +1);
+            change<-1>(logRatio, ga, oa);
+            change<-1>(logRatio, gb, ob);
+            change<1>(logRatio, gb, oa);
+            change<1>(logRatio, ga, ob);
         }
         logP_ += logRatio;
     }
@@ -86,13 +101,19 @@ class GeneSwapChain {
   private:
     static constexpr double Log2 = 0.693147180559945309417;
 
-    void change(double& logRatio, int x, int y, int by) {
+    static constexpr std::size_t byIndex(int by) {
+        return static_cast<std::size_t>(by < 0 ? by + 2 : by + 1);
+    }
+
+    // The cell's count moves by `by`: the log ratio gains log count! - log (count + by)! (from the
+    // table of those differences), then by log 2 for a heterozygote (adding 0 for a homozygote leaves
+    // the sum as it is, as the sum is never -0).
+    template <int By>
+    [[gnu::always_inline]] void change(double& logRatio, int x, int y) {
         long& count = counts_[cell_[static_cast<std::size_t>(x) * k_ + y]];
-        const long after = count + by;
-        logRatio +=
-            logFactorial_[static_cast<std::size_t>(count)] - logFactorial_[static_cast<std::size_t>(after)];
-        if (x != y) logRatio += by * Log2;
-        count = after;
+        logRatio += logRatioOfChange_[byIndex(By)][static_cast<std::size_t>(count)];
+        logRatio += heterozygoteTerm_[byIndex(By)][x != y];
+        count += By;
     }
 
     int k_;
@@ -100,6 +121,9 @@ class GeneSwapChain {
     std::vector<std::uint32_t> cell_;  // cell of genotype (x, y) at x k + y
     std::vector<int> genes_;
     std::vector<double> logFactorial_;
+    std::array<std::vector<double>, 4>
+        logRatioOfChange_;  // by -2, -1, +1, +2: at count c, log c! - log (c + by)!
+    std::array<std::array<double, 2>, 4> heterozygoteTerm_{};  // by -2, -1, +1, +2: 0 and by log 2
     ChainRandom random_;
     double logP_ = 0.0;
 };
