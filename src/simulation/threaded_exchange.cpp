@@ -118,8 +118,9 @@ std::unique_ptr<ThreadedExchange> threadedExchangeFor(
         }
     for (const auto& worker : workers)
         if (!worker) return nullptr;
-    // Small blocks keep the threads level; the window bounds the results waiting for the merge.
-    const std::uint64_t window = 8 * static_cast<std::uint64_t>(threads);
+    // Small blocks keep the threads level; the window bounds the results waiting for the merge, wide
+    // enough that a slow set (the larger loci sets) does not hold the other threads back.
+    const std::uint64_t window = 32 * static_cast<std::uint64_t>(threads);
     return std::make_unique<ThreadedExchange>(std::move(workers), 2, window);
 }
 
