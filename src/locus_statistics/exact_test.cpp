@@ -73,7 +73,8 @@ class GeneSwapChain {
         const auto copies = static_cast<std::uint32_t>(genes_.size());
         const std::uint32_t a = random_.below(copies);
         std::uint32_t b = random_.below(copies - 2);
-        if (b >= (a & ~1u)) b += 2;  // not a's individual
+        b += static_cast<std::uint32_t>(b >= (a & ~1u)) *
+             2;  // not a's individual (without a branch: taken half the time)
         const int ga = genes_[a], gb = genes_[b];
         if (ga == gb) return;
         const int oa = genes_[a ^ 1u], ob = genes_[b ^ 1u];
