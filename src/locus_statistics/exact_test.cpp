@@ -16,8 +16,7 @@ constexpr double LogMargin = 1e-7;
 // The 2n gene copies of the sample, two per individual, and the genotype table they make.
 class GeneSwapChain {
   public:
-    GeneSwapChain(const GenotypeCountTable& observed, std::uint64_t seed)
-        : k_(observed.k), counts_(observed.counts), random_(seed) {
+    explicit GeneSwapChain(const GenotypeCountTable& observed) : k_(observed.k), counts_(observed.counts) {
         cell_.resize(static_cast<std::size_t>(k_) * k_);
         for (int i = 0; i < k_; ++i)
             for (int j = 0; j < k_; ++j)
@@ -69,10 +68,10 @@ class GeneSwapChain {
     // Two gene copies of two different individuals change places (needs two individuals): genotypes
     // (ga, oa) and (gb, ob) become (gb, oa) and (ga, ob). The cells change in that order, a cell named
     // twice changing once by the sum, and the log ratio adds up in the same order whatever the case.
-    [[gnu::always_inline]] void step() {
+    [[gnu::always_inline]] void step(ChainRandom& random) {
         const auto copies = static_cast<std::uint32_t>(genes_.size());
-        const std::uint32_t a = random_.below(copies);
-        std::uint32_t b = random_.below(copies - 2);
+        const std::uint32_t a = random.below(copies);
+        std::uint32_t b = random.below(copies - 2);
         b += static_cast<std::uint32_t>(b >= (a & ~1u)) *
              2;  // not a's individual (without a branch: taken half the time)
         const int ga = genes_[a], gb = genes_[b];
@@ -125,7 +124,6 @@ class GeneSwapChain {
     std::array<std::vector<double>, 4>
         logRatioOfChange_;  // by -2, -1, +1, +2: at count c, log c! - log (c + by)!
     std::array<std::array<double, 2>, 4> heterozygoteTerm_{};  // by -2, -1, +1, +2: 0 and by log 2
-    ChainRandom random_;
     double logP_ = 0.0;
 };
 
@@ -147,14 +145,15 @@ std::vector<long> GenotypeCountTable::alleleCopies() const {
 
 double exactTestPValue(const GenotypeCountTable& table, std::uint64_t seed, const ExactTestChain& chain) {
     if (table.k < 2 || table.individuals() < 2) return 1.0;
-    GeneSwapChain walk(table, seed);
+    GeneSwapChain walk(table);
+    ChainRandom random(seed);
     const double observed = walk.logP();
-    for (int s = 0; s < chain.dememorization; ++s) walk.step();
+    for (int s = 0; s < chain.dememorization; ++s) walk.step(random);
     long long notMoreLikely = 0;
     for (int b = 0; b < chain.batches; ++b) {
         walk.resynchronise();  // rounding must not build up over the run
         for (int s = 0; s < chain.batchSteps; ++s) {
-            walk.step();
+            walk.step(random);
             if (walk.logP() <= observed + LogMargin) ++notMoreLikely;
         }
     }
