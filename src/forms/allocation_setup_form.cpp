@@ -214,11 +214,8 @@ void AllocationSetupForm::runEngine(const LociChoice& loci) {
     if (ended()) return;
     RunSettings s = confirmed_;
     s.loci = loci;
-    auto lock = std::make_shared<ProjectLock>();
-    if (Status st = lock->acquire(projectName(), projectName()); !st) {
-        platform().message(*this, st.message());
-        return;
-    }
+    auto lock = lockProjectForRun();
+    if (!lock) return;
     s.record = RunRecord();
     describeRun(s, s.record);
     auto cancel = std::make_shared<std::atomic<bool>>(false);

@@ -27,4 +27,14 @@ void ModeFirstForm::end(const std::function<void()>& afterwards) {
     if (endedHandler_) endedHandler_(*this);
 }
 
+std::shared_ptr<ProjectLock> ModeFirstForm::lockProjectForRun(Form* showAgain) {
+    auto lock = std::make_shared<ProjectLock>();
+    if (Status st = lock->acquire(projectName(), projectName()); !st) {
+        if (showAgain) showAgain->show();
+        platform().message(*this, st.message());
+        return nullptr;
+    }
+    return lock;
+}
+
 }  // namespace kivra::forms

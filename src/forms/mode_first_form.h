@@ -7,6 +7,7 @@
 #include "app/project.h"
 #include "forms/form.h"
 #include "model/parentage_data.h"
+#include "model/project_lock.h"
 
 namespace kivra::forms {
 
@@ -38,6 +39,9 @@ class ModeFirstForm : public Form {
     // gone, before the main form learns that the mode has ended.
     void end(const std::function<void()>& afterwards = {});
     void onClose() override { end(); }
+    // The project locked for this form's run, or nothing once the refusal is shown (after showing
+    // showAgain, when given, so that the run can be started again once the other one has ended).
+    std::shared_ptr<ProjectLock> lockProjectForRun(Form* showAgain = nullptr);
 
   private:
     Mode mode_;

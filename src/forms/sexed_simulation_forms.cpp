@@ -324,12 +324,8 @@ void SexedSimulationSetupForm::runEngine() {
     SexedSimulationSettings s = settings();
     // The sexed random source is seeded when its engine starts.
     s.seed = simulationSeed();
-    auto lock = std::make_shared<ProjectLock>();
-    if (Status st = lock->acquire(projectName(), projectName()); !st) {
-        forms_.outputFiles->show();  // to start the run again once the other one has ended
-        platform().message(*this, st.message());
-        return;
-    }
+    auto lock = lockProjectForRun(forms_.outputFiles.get());
+    if (!lock) return;
     s.record = RunRecord();
     describeRun(s, s.record);
     auto cancel = std::make_shared<std::atomic<bool>>(false);
