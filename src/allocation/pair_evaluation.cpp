@@ -1,13 +1,15 @@
 #include "allocation/pair_evaluation.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "alleles/unit_distance.h"
 #include "input/genotype_token.h"
-#include "model/text_chunk.h"
 
 namespace kivra {
 namespace {
@@ -16,29 +18,143 @@ int nearestDistance(int x, int a, int b) {
     return std::min(std::abs(x - a), std::abs(x - b));
 }
 
-// The trace writes its cells piece by piece into the writer, with no text made per field.
+// The trace is written straight into memory that has room for all of it (traceRoom), a cursor
+// moving over it with no bounds test per field.
+class TraceCursor {
+  public:
+    explicit TraceCursor(char* p) : p_(p) {}
+    template <std::size_t N>
+    TraceCursor& text(const char (&s)[N]) {
+        std::memcpy(p_, s, N - 1);
+        p_ += N - 1;
+        return *this;
+    }
+    TraceCursor& text(std::string_view s) {
+        std::memcpy(p_, s.data(), s.size());
+        p_ += s.size();
+        return *this;
+    }
+    TraceCursor& tab() {
+        *p_++ = '\t';
+        return *this;
+    }
+    TraceCursor& tab(int count) {
+        for (int k = 0; k < count; ++k) *p_++ = '\t';
+        return *this;
+    }
+    TraceCursor& endl(int count = 1) {
+        for (int k = 0; k < count; ++k) {
+            p_[0] = '\r';
+            p_[1] = '\n';
+            p_ += 2;
+        }
+        return *this;
+    }
+    TraceCursor& num(int value) {
+        if (value >= 0 && value < 10)
+            *p_++ = static_cast<char>('0' + value);
+        else
+            p_ = std::to_chars(p_, p_ + IntRoom, value).ptr;
+        return *this;
+    }
+    // Zeros in front up to digits characters (as padAllele writes it).
+    TraceCursor& padded(int value, int digits) {
+        if (value >= 0 && digits > 0 && digits < 10 && value < PowersOfTen[digits]) {
+            for (int k = digits - 1; k >= 0; --k, value /= 10) p_[k] = static_cast<char>('0' + value % 10);
+            p_ += digits;
+            return *this;
+        }
+        char* start = p_;
+        p_ = std::to_chars(p_, p_ + IntRoom, value).ptr;
+        const int n = static_cast<int>(p_ - start);
+        if (n < digits) {
+            std::memmove(start + (digits - n), start, static_cast<std::size_t>(n));
+            std::memset(start, '0', static_cast<std::size_t>(digits - n));
+            p_ = start + digits;
+        }
+        return *this;
+    }
+    template <typename Cell>
+    TraceCursor& cell(const Cell& c) {
+        std::memcpy(p_, c.text, sizeof c.text);
+        p_ += c.size;
+        return *this;
+    }
+    char* position() const { return p_; }
+
+    static constexpr std::size_t IntRoom = 11;  // any int in decimal
+
+  private:
+    static constexpr int PowersOfTen[10] = {1,      10,      100,      1000,      10000,
+                                            100000, 1000000, 10000000, 100000000, 1000000000};
+
+    char* p_;
+};
+
+// Room for the cells of one locus after its allele pairs (the longest condition name, relation and
+// numbers, and the line ends).
+constexpr std::size_t LocusCellsRoom = 160;
+
+// Room for the whole trace of one offspring over `loci` loci with alleles of `digits` digits.
+std::size_t traceRoom(int loci, int digits) {
+    const std::size_t pair =
+        2 * std::max<std::size_t>(static_cast<std::size_t>(std::max(digits, 0)), TraceCursor::IntRoom) + 1;
+    const std::size_t offsets = 4 + TraceCursor::IntRoom + 2;  // an offset and its spaces, per line
+    return 512 + static_cast<std::size_t>(loci) * (3 * pair + LocusCellsRoom + 2 * offsets);
+}
+
+// Memory for traces, one per thread, kept from trace to trace.
+char* traceBuffer(std::size_t room) {
+    thread_local std::unique_ptr<char[]> buffer;
+    thread_local std::size_t capacity = 0;
+    if (capacity < room) {
+        buffer.reset(new char[room]);
+        capacity = room;
+    }
+    return buffer.get();
+}
+
+// The names of the conditions, each in a cell of fixed size so that writing one is a copy of known
+// length (the trace's room holds a whole cell).
+struct ConditionNameCell {
+    char text[24] = {};
+    std::size_t size = 0;
+};
+const ConditionNameCell& conditionCell(CompatibilityCondition condition) {
+    static const auto cells = [] {
+        std::array<ConditionNameCell, cond_RJ_RJ_par2 + 2> c{};
+        for (int k = 0; k < static_cast<int>(c.size()); ++k) {
+            const std::string_view name = conditionName(static_cast<CompatibilityCondition>(k));
+            c[k].size = std::min(name.size(), sizeof c[k].text);
+            std::memcpy(c[k].text, name.data(), c[k].size);
+        }
+        return c;
+    }();
+    const int k = static_cast<int>(condition);
+    return cells[k >= 0 && k < static_cast<int>(cells.size()) ? k : 0];
+}
 
 // "[dm=d]" or "[dm=d,x]".
-void writeTie(TextChunk& out, int distance) {
+void writeTie(TraceCursor& out, int distance) {
     out.text("[dm=").num(distance).text("]");
 }
-void writeTie(TextChunk& out, int distance, int x) {
+void writeTie(TraceCursor& out, int distance, int x) {
     out.text("[dm=").num(distance).text(",").num(x).text("]");
 }
 // "[a,b]".
-void writeIntPair(TextChunk& out, int a, int b) {
+void writeIntPair(TraceCursor& out, int a, int b) {
     out.text("[").num(a).text(",").num(b).text("]");
 }
 
 // Nearest allele pair of parent (a, b) to one offspring allele x.
-void writeNearestToOne(TextChunk& out, int x, int a, int b) {
+void writeNearestToOne(TraceCursor& out, int x, int a, int b) {
     const int da = std::abs(x - a), db = std::abs(x - b);
     if (a != b && da == db) return writeTie(out, da, x);
     writeIntPair(out, da <= db ? a : b, x);
 }
 
 // Nearest allele pair of parent (a, b) to either offspring allele r or j.
-void writeNearestToBoth(TextChunk& out, int r, int j, int a, int b) {
+void writeNearestToBoth(TraceCursor& out, int r, int j, int a, int b) {
     if (a == b) {
         const int dr = std::abs(r - a), dj = std::abs(j - a);
         if (dr == dj) return writeTie(out, dr);
@@ -67,15 +183,16 @@ void writeNearestToBoth(TextChunk& out, int r, int j, int a, int b) {
 }
 
 // The cells after the condition's name are written by the caller between these two.
-void writeConditionCell(TextChunk& out, CompatibilityCondition condition) {
-    out.text(conditionName(condition)).tab(2);
+void writeConditionCell(TraceCursor& out, CompatibilityCondition condition) {
+    out.cell(conditionCell(condition)).tab(2);
 }
-void writeUnitDistanceCell(TextChunk& out, int unitDistance) {
+void writeUnitDistanceCell(TraceCursor& out, int unitDistance) {
     out.tab().text("/ ").num(unitDistance).tab();
 }
 
-void writeFixedCells(TextChunk& out, CompatibilityCondition condition, std::string_view relation,
-                     std::string_view condensed, int unitDistance, std::string_view offset) {
+template <std::size_t R, std::size_t C, std::size_t O>
+void writeFixedCells(TraceCursor& out, CompatibilityCondition condition, const char (&relation)[R],
+                     const char (&condensed)[C], int unitDistance, const char (&offset)[O]) {
     writeConditionCell(out, condition);
     out.text(relation).tab(2).text(condensed);
     writeUnitDistanceCell(out, unitDistance);
@@ -89,7 +206,7 @@ int oneSidedDistance(bool againstBoth, bool againstJ, int r, int j, int a, int b
     return nearestDistance(againstJ ? j : r, a, b);
 }
 
-void writeOneSidedNearest(TextChunk& out, bool againstBoth, bool againstJ, int r, int j, int a, int b) {
+void writeOneSidedNearest(TraceCursor& out, bool againstBoth, bool againstJ, int r, int j, int a, int b) {
     if (againstBoth)
         writeNearestToBoth(out, r, j, a, b);
     else
@@ -97,7 +214,7 @@ void writeOneSidedNearest(TextChunk& out, bool againstBoth, bool againstJ, int r
 }
 
 // Alleles in digits characters, zeros in front (as padAllele).
-void writeAllelePair(TextChunk& out, const GenotypeCell& cell, int digits) {
+void writeAllelePair(TraceCursor& out, const GenotypeCell& cell, int digits) {
     out.padded(cell.allele1, digits).text(" ").padded(cell.allele2, digits);
 }
 
@@ -164,8 +281,8 @@ LocusOffsets locusOffsetValues(CompatibilityCondition condition, int r, int j, i
 
 namespace {
 
-LocusOffsets writeLocusCells(TextChunk& out, CompatibilityCondition condition, int r, int j, int p1a, int p1b,
-                             int p2a, int p2b, int unitDistance) {
+LocusOffsets writeLocusCells(TraceCursor& out, CompatibilityCondition condition, int r, int j, int p1a,
+                             int p1b, int p2a, int p2b, int unitDistance) {
     const int step = offsetStep(unitDistance);
     LocusOffsets result;
     switch (condition) {
@@ -235,8 +352,11 @@ LocusOffsets writeLocusCells(TextChunk& out, CompatibilityCondition condition, i
 LocusOffsets locusOffsets(TextWriter& out, CompatibilityCondition condition, int r, int j, int p1a, int p1b,
                           int p2a, int p2b, int unitDistance) {
     if (out.discards()) return locusOffsetValues(condition, r, j, p1a, p1b, p2a, p2b, unitDistance);
-    TextChunk chunk(out);
-    return writeLocusCells(chunk, condition, r, j, p1a, p1b, p2a, p2b, unitDistance);
+    char buffer[LocusCellsRoom];
+    TraceCursor cursor(buffer);
+    const LocusOffsets result = writeLocusCells(cursor, condition, r, j, p1a, p1b, p2a, p2b, unitDistance);
+    out.text(std::string_view(buffer, static_cast<std::size_t>(cursor.position() - buffer)));
+    return result;
 }
 
 PairEvaluation evaluatePair(TextWriter& out, ParentageData& data, const Individual& offspring,
@@ -262,12 +382,13 @@ PairEvaluation evaluatePairOffsets(TextWriter& out, const ParentageData& data, c
                                    int maxOffsetTolerance, int tokenLength, ParentLabels labels,
                                    PairOffsets& offsets) {
     if (out.discards()) return pairOffsetsOnly(data, offspring, maxOffsetTolerance, offsets);
-    TextChunk chunk(out);
     const int digits = tokenLength / 2;
+    char* const buffer = traceBuffer(traceRoom(data.locusCount, digits));
+    TraceCursor trace(buffer);
     const bool male = labels == ParentLabels::MaleFemale;
-    chunk.text("Rejeton     ").tab().text(male ? "Male" : "Parent1").tab().text(male ? "Female" : "Parent2");
-    chunk.tab(2).text("Condition").tab(2).text("Parent -> Rejeton").tab(2).text("Condens\xE9").tab();
-    chunk.text("/ Dist_unit").tab().text("Offset").endl(2);
+    trace.text("Rejeton     ").tab().text(male ? "Male" : "Parent1").tab().text(male ? "Female" : "Parent2");
+    trace.tab(2).text("Condition").tab(2).text("Parent -> Rejeton").tab(2).text("Condens\xE9").tab();
+    trace.text("/ Dist_unit").tab().text("Offset").endl(2);
 
     const bool hasPair = offspring.candidateCount > 0;
     const Individual* parent1 = hasPair ? data.individuals[offspring.candidatePairs[0]].get() : nullptr;
@@ -277,43 +398,44 @@ PairEvaluation evaluatePairOffsets(TextWriter& out, const ParentageData& data, c
     std::array<int, MaxLoci>& offsets2 = offsets.parent2;
     for (int l = 0; l < data.locusCount; ++l) {
         const GenotypeCell& o = offspring.genotypes[l];
-        writeAllelePair(chunk, o, digits);
-        chunk.tab();
+        writeAllelePair(trace, o, digits);
+        trace.tab();
         if (!hasPair) {
-            chunk.text("   *   ").tab(2).text("   *   ").endl(3);
+            trace.text("   *   ").tab(2).text("   *   ").endl(3);
             continue;
         }
         const GenotypeCell& a = parent1->genotypes[l];
         const GenotypeCell& b = parent2->genotypes[l];
-        writeAllelePair(chunk, a, digits);
-        chunk.tab();
-        writeAllelePair(chunk, b, digits);
-        chunk.tab(2);
+        writeAllelePair(trace, a, digits);
+        trace.tab();
+        writeAllelePair(trace, b, digits);
+        trace.tab(2);
         const auto condition =
             classifyLocus(o.allele1, o.allele2, a.allele1, a.allele2, b.allele1, b.allele2);
-        const LocusOffsets off = writeLocusCells(chunk, condition, o.allele1, o.allele2, a.allele1, a.allele2,
+        const LocusOffsets off = writeLocusCells(trace, condition, o.allele1, o.allele2, a.allele1, a.allele2,
                                                  b.allele1, b.allele2, data.unitDistances[l]);
         offsets1[l] = off.offset1;
         offsets2[l] = off.offset2;
-        chunk.endl(2);
+        trace.endl(2);
     }
 
     PairEvaluation result;
     auto writeOffsets = [&](const char* label, const std::array<int, MaxLoci>& offsets, int& errors,
                             int& exceeded) {
-        chunk.text(label).tab(2).text("[  ");
+        trace.text(label).tab(2).text("[  ");
         for (int l = 0; l < data.locusCount; ++l) {
-            chunk.num(offsets[l]).text("  ");
+            trace.num(offsets[l]).text("  ");
             if (offsets[l] != 0) ++errors;
             if (offsets[l] > maxOffsetTolerance) exceeded = 1;
         }
-        chunk.text("]").endl();
+        trace.text("]").endl();
     };
     writeOffsets("Offsets Parent_1 :", offsets1, result.errors1, result.exceeded1);
     writeOffsets("Offsets Parent_2 :", offsets2, result.errors2, result.exceeded2);
-    chunk.text("Offset maximum tol\xE9r\xE9 : ").num(maxOffsetTolerance).endl();
-    chunk.text(result.exceeded1 ? "offset_par1_depasse = Oui" : "offset_par1_depasse = Non").endl();
-    chunk.text(result.exceeded2 ? "offset_par2_depasse = Oui" : "offset_par2_depasse = Non").endl(6);
+    trace.text("Offset maximum tol\xE9r\xE9 : ").num(maxOffsetTolerance).endl();
+    trace.text(result.exceeded1 ? "offset_par1_depasse = Oui" : "offset_par1_depasse = Non").endl();
+    trace.text(result.exceeded2 ? "offset_par2_depasse = Oui" : "offset_par2_depasse = Non").endl(6);
+    out.text(std::string_view(buffer, static_cast<std::size_t>(trace.position() - buffer)));
     return result;
 }
 

@@ -48,6 +48,12 @@ double logRatio(double numerator, double denominator) {
     return std::log(numerator) - std::log(denominator);
 }
 
+// logRatio with the logarithm of its numerator (above zero) already made.
+double logRatioOf(double logNumerator, double denominator) {
+    if (!(denominator > 0.0)) return 0.0;
+    return logNumerator - std::log(denominator);
+}
+
 void addGroup(AlleleFrequencies& f, std::array<double, MaxLoci>& copies, const ParentageData& data,
               const Group& g) {
     for (int slot = g.begin; slot < g.end; ++slot) {
@@ -142,8 +148,10 @@ PairLods firstPairLods(const ParentageData& data, const Individual& o, const Uns
         const Sums sp = parentSums(m, p.genotypes[l], cell);
         const Sums sq = parentSums(m, q.genotypes[l], cell);
         const double pair = factor(sp, sq);
-        lods.first += logRatio(pair, factor(first.at(l, cell), sq));
-        lods.second += logRatio(pair, factor(sp, second.at(l, cell)));
+        if (!(pair > 0.0)) continue;  // logRatio adds nothing for either member
+        const double logPair = std::log(pair);
+        lods.first += logRatioOf(logPair, factor(first.at(l, cell), sq));
+        lods.second += logRatioOf(logPair, factor(sp, second.at(l, cell)));
     }
     return lods;
 }

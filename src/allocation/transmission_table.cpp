@@ -36,13 +36,17 @@ void TransmissionTable::build(const ParentageData& data, int parentCount,
     for (std::size_t k = 0; k < slots && k < wanted.size(); ++k)
         if (wanted[k] && rows < most) rowOf_[k] = static_cast<int>(rows++);
     rowCount_ = static_cast<int>(rows);
-    if (sums_.size() < rows * parentCount_) sums_.resize(rows * parentCount_);
+    const std::size_t size = std::max<std::size_t>(rows * parentCount_, 1);
+    if (capacity_ < size) {
+        sums_.reset(new double[size]);
+        capacity_ = size;
+    }
     for (int l = 0; l < data.locusCount; ++l)
         for (int j = 0; j < MaxAllelesPerLocus; ++j) {
             const int r = rowOf_[static_cast<std::size_t>(l) * MaxAllelesPerLocus + j];
             if (r >= 0)
                 transmissionRow(data, l, j, 0, parentCount_,
-                                sums_.data() + static_cast<std::size_t>(r) * parentCount_);
+                                sums_.get() + static_cast<std::size_t>(r) * parentCount_);
         }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "model/parentage_data.h"
@@ -24,10 +26,10 @@ class TransmissionTable {
 
     const double* row(int locus, int position) const {
         const int r = rowNumber(locus, position);
-        return r < 0 ? nullptr : sums_.data() + static_cast<std::size_t>(r) * parentCount_;
+        return r < 0 ? nullptr : sums_.get() + static_cast<std::size_t>(r) * parentCount_;
     }
     const double* row(int number) const {
-        return sums_.data() + static_cast<std::size_t>(number) * parentCount_;
+        return sums_.get() + static_cast<std::size_t>(number) * parentCount_;
     }
     // The row's number in build order, -1 when it was not made.
     int rowNumber(int locus, int position) const {
@@ -41,7 +43,9 @@ class TransmissionTable {
     int parentCount_ = 0;
     int rowCount_ = 0;
     std::vector<int> rowOf_;
-    std::vector<double> sums_;
+    // Every row made is written whole, so the storage is left unset rather than zeroed first.
+    std::unique_ptr<double[]> sums_;
+    std::size_t capacity_ = 0;
 };
 
 }  // namespace kivra
