@@ -4,8 +4,10 @@
 
 #include "forms/main_form.h"
 #include "gui/qt_platform.h"
+#include "model/thread_heaps.h"
 
 int main(int argc, char** argv) {
+    kivra::reserveThreadHeaps();
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("KIVRA");
     QApplication::setApplicationVersion("1.0");

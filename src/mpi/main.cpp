@@ -13,6 +13,7 @@
 #include "app/project.h"
 #include "app/simulation_request.h"
 #include "model/run_record.h"
+#include "model/thread_heaps.h"
 #include "mpi/cluster_command_line.h"
 #include "mpi/cluster_simulation.h"
 #include "mpi/collectives.h"
@@ -68,6 +69,7 @@ int runProgram(int argc, char** argv, int rank) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kivra::reserveThreadHeaps();
     if (kivra::mpi::startedBySrunWithoutPmix(kivra::mpi::processEnvironment)) {
         // Open MPI would fail in MPI_Init with a page of text from every task.
         if (kivra::mpi::firstTaskOfStep(kivra::mpi::processEnvironment))
