@@ -13,7 +13,13 @@ constexpr std::size_t BufferSize = 1 << 16;
 
 }  // namespace
 
-OutputFileBuffer::OutputFileBuffer() : buffer_(BufferSize) {
+// The buffer is made at the first file created or the first text written: a run holds the buffers of
+// every file it may write, and the workers of a run hold a run's files without writing any.
+OutputFileBuffer::OutputFileBuffer() = default;
+
+void OutputFileBuffer::makeBuffer() {
+    if (!buffer_.empty()) return;
+    buffer_.resize(BufferSize);
     setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
@@ -24,6 +30,7 @@ OutputFileBuffer::~OutputFileBuffer() {
 bool OutputFileBuffer::create(const std::string& path) {
     abandon();
     errno_ = 0;
+    makeBuffer();
     setp(buffer_.data(), buffer_.data() + buffer_.size());
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
         errno_ = errno;
@@ -59,6 +66,7 @@ bool OutputFileBuffer::drain() {
 }
 
 OutputFileBuffer::int_type OutputFileBuffer::overflow(int_type c) {
+    makeBuffer();
     if (!drain()) return traits_type::eof();
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
     *pptr() = traits_type::to_char_type(c);
@@ -67,6 +75,7 @@ OutputFileBuffer::int_type OutputFileBuffer::overflow(int_type c) {
 }
 
 std::streamsize OutputFileBuffer::xsputn(const char* s, std::streamsize n) {
+    makeBuffer();
     const std::size_t size = static_cast<std::size_t>(n);
     if (size <= static_cast<std::size_t>(epptr() - pptr())) {
         std::memcpy(pptr(), s, size);

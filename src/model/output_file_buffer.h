@@ -33,6 +33,7 @@ class OutputFileBuffer : public std::streambuf {
     int sync() override;
 
   private:
+    void makeBuffer();
     bool writeAll(const char* data, std::size_t size);
     bool drain();
 
