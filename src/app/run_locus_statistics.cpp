@@ -4,6 +4,7 @@
 #include <future>
 #include <new>
 #include <system_error>
+#include <type_traits>
 
 #include "allocation/allocation_passes.h"
 #include "locus_statistics/statistics_tables.h"
@@ -48,9 +49,11 @@ GenotypeSetFiles locusStatisticsFiles(const SexedSimulationSettings& s) {
     return f;
 }
 
-Status locusStatisticsTableOf(const GenotypeSetFiles& files, int threads, std::string& bytes) {
+Status locusStatisticsTableOf(const GenotypeSetFiles& files, int threads, std::string& bytes,
+                              bool threadsEndWhenDone) {
     StatisticsSettings settings;
     settings.threads = threads;
+    settings.threadsEndWhenDone = threadsEndWhenDone;
     std::vector<GenotypeSetStatistics> sets;
     if (Status st = computeLocusStatistics(files, settings, sets); !st) return st;
     bytes = locusStatisticsTable(sets);
@@ -60,10 +63,14 @@ Status locusStatisticsTableOf(const GenotypeSetFiles& files, int threads, std::s
 namespace {
 
 // The table made on a thread of its own, beside the run's own work.
-std::shared_future<Result<std::string>> tableBeside(const GenotypeSetFiles& files, int threads) {
-    return runBeside<std::string>([files, threads]() -> Result<std::string> {
+// Beside a simulation its threads end once done: the run's workers never loop on the threads that
+// would otherwise wait busy for a next loop.
+std::shared_future<Result<std::string>> tableBeside(const GenotypeSetFiles& files, int threads,
+                                                    bool threadsEndWhenDone) {
+    return runBeside<std::string>([files, threads, threadsEndWhenDone]() -> Result<std::string> {
         std::string bytes;
-        if (Status made = locusStatisticsTableOf(files, threads, bytes); !made) return made.failure();
+        if (Status made = locusStatisticsTableOf(files, threads, bytes, threadsEndWhenDone); !made)
+            return made.failure();
         return bytes;
     });
 }
@@ -76,7 +83,8 @@ void addTableOf(Settings& s, const std::string& resultInFolder) {
         CompanionFile table;
         table.path = (folder / LocusStatisticsFileName).string();
         try {
-            table.pending = tableBeside(locusStatisticsFiles(s), s.threads);
+            table.pending =
+                tableBeside(locusStatisticsFiles(s), s.threads, !std::is_same_v<Settings, RunSettings>);
             s.companions.push_back(std::move(table));
             return;
         } catch (const std::system_error&) {

@@ -18,8 +18,9 @@ GenotypeSetFiles locusStatisticsFiles(const NonSexedSimulationSettings& settings
 GenotypeSetFiles locusStatisticsFiles(const SexedSimulationSettings& settings);
 
 // The bytes of "Locus statistics.tsv" for the files: the table `kivra-cli loci` writes for them with
-// its default seed.
-Status locusStatisticsTableOf(const GenotypeSetFiles& files, int threads, std::string& bytes);
+// its default seed. threadsEndWhenDone: see StatisticsSettings.
+Status locusStatisticsTableOf(const GenotypeSetFiles& files, int threads, std::string& bytes,
+                              bool threadsEndWhenDone = false);
 
 // Adds the run's "Locus statistics.tsv" to the files it writes into its project folder (the folder of
 // its results). Genotypes the table cannot describe, which the run's own checks let through, leave it

@@ -2,6 +2,9 @@
 
 #include <omp.h>
 
+#include <algorithm>
+#include <atomic>
+
 #include "locus_statistics/chain_random.h"
 #include "locus_statistics/diversity.h"
 #include "locus_statistics/exclusion.h"
@@ -68,13 +71,28 @@ void testHardyWeinberg(std::vector<GenotypeSetStatistics>& sets, const Statistic
         for (std::size_t l = 0; l < sets[k].loci.size(); ++l)
             tests.emplace_back(static_cast<int>(k), static_cast<int>(l));
     const int threads = settings.threads > 0 ? settings.threads : omp_get_max_threads();
-    throwIfFailed(parallelLoop(threads, static_cast<int>(tests.size()), 1, [&](int t) {
+    const int count = static_cast<int>(tests.size());
+    auto test = [&](int t) {
         GenotypeSetStatistics& set = sets[tests[t].first];
         LocusStatistics& s = set.loci[tests[t].second];
         const HardyWeinbergResult hw = hardyWeinbergTest(
             set.genotypes[tests[t].second], chainSeed(settings.seed, s.locus, set.name), settings.chain);
         s.HW_test = hw.test;
         s.HW_p = hw.p;
+    };
+    if (!settings.threadsEndWhenDone) {
+        throwIfFailed(parallelLoop(threads, count, 1, test));
+        return;
+    }
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    throwIfFailed(runSideBySide(std::max(1, std::min(threads, count)), [&](int) -> Status {
+        TaskFailures own;
+        for (int t = next++; t < count && !failed; t = next++) {
+            own.run([&] { test(t); });
+            if (own.failed()) failed = true;
+        }
+        return own.first();
     }));
 }
 

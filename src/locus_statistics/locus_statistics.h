@@ -50,6 +50,9 @@ struct StatisticsSettings {
     std::uint32_t seed = DefaultChainSeed;
     ExactTestChain chain;
     int threads = 0;  // threads of the Hardy-Weinberg tests; 0: all cores
+    // The tests' threads end once the tests are done, rather than wait busy for the next loop of the
+    // process: beside a simulation, whose workers need the cores and never loop on them.
+    bool threadsEndWhenDone = false;
 };
 
 // One set of individuals of the loaded records: slots [range.begin, range.end), read from the files of

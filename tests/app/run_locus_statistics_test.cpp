@@ -71,6 +71,29 @@ TEST(RunLocusStatistics, TwoSamplesAreOneSet) {
     EXPECT_EQ(bytes.find("offspring"), std::string::npos);
 }
 
+// More loci than threads, so each thread takes several tests, whichever kind of threads runs them.
+TEST(RunLocusStatistics, TheSameTableOnThreadsThatEndWhenDone) {
+    test::TempDir dir;
+    GenotypeSetFiles f;
+    f.lociFile = dir.write("loci.txt", "L1 L2 L3 L4 L5 L6 L7\n");
+    std::string parents;
+    for (int k = 0; k < 12; ++k) {
+        parents += "P" + std::to_string(k);
+        for (int l = 0; l < 7; ++l)
+            parents +=
+                " " + std::to_string(100 + 2 * ((k + l) % 4)) + std::to_string(100 + 2 * ((k * l) % 5));
+        parents += "\n";
+    }
+    f.parentsFile = dir.write("parents.txt", parents);
+    std::string looped, ended, single;
+    ASSERT_TRUE(locusStatisticsTableOf(f, 1, single).ok());
+    ASSERT_TRUE(locusStatisticsTableOf(f, 3, looped).ok());
+    ASSERT_TRUE(locusStatisticsTableOf(f, 3, ended, true).ok());
+    EXPECT_EQ(looped, single);
+    EXPECT_EQ(ended, single);
+    EXPECT_NE(single.find("\nparents\tL7\t"), std::string::npos) << single;
+}
+
 TEST(RunLocusStatistics, RefusedInputGivesNoTable) {
     test::TempDir dir;
     GenotypeSetFiles f;
