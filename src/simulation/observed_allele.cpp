@@ -5,8 +5,11 @@ namespace kivra {
 int drawObservedAllele(const LocusModel& model, int trueIndex, RandomSource& random) {
     const double u = random.randomFraction();
     const int n = model.alleleCount;
+    // The running total stays 0 over the row's leading zeros: the walk starts at its first non-zero
+    // entry, whose total is that entry.
     int k = 0;
-    double c = model.at(trueIndex, 0);
+    while (k + 1 < n && model.at(trueIndex, k) == 0) ++k;
+    double c = model.at(trueIndex, k);
     while ((u > c || c == 0) && k + 1 < n) {
         ++k;
         c = c + model.at(trueIndex, k);

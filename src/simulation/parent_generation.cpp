@@ -1,5 +1,6 @@
 #include "simulation/parent_generation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -8,10 +9,13 @@
 namespace kivra {
 namespace {
 
+// The first slot whose cumulative frequency reaches u. The frequencies never decrease (the slots
+// past the last filled one hold its 1), so the slot is found by halving.
 int drawSlot(const std::array<float, MaxAllelesPerLocus>& cumulative, double u) {
-    for (int k = 0; k < MaxAllelesPerLocus; ++k)
-        if (u <= cumulative[k]) return k;
-    return MaxAllelesPerLocus - 1;  // not reached: the last filled slot holds 1 and u is below 1
+    const auto at = std::lower_bound(cumulative.begin(), cumulative.end(), u,
+                                     [](float c, double value) { return c < value; });
+    if (at == cumulative.end()) return MaxAllelesPerLocus - 1;  // not reached: u is below 1
+    return static_cast<int>(at - cumulative.begin());
 }
 
 }  // namespace

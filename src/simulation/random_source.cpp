@@ -3,25 +3,10 @@
 #include <ctime>
 
 namespace kivra {
-namespace {
-
-constexpr long long GeneratorRange = 32768;
-
-}  // namespace
-
-int RandomSource::randomIndex(int n) {
-    if (n < 1) return 0;
-    if (n <= GeneratorRange) return next() % n;
+int RandomSource::wideIndex(int n) {
     const long long high = next();
     const long long v = high * GeneratorRange + next();
     return static_cast<int>(v % n);
-}
-
-double RandomSource::randomFraction() {
-    constexpr long long Resolution = 1000000;
-    const long long high = next();
-    const long long v = high * GeneratorRange + next();
-    return static_cast<double>(v % Resolution) / static_cast<double>(Resolution);
 }
 
 void RandomSource::discard(std::uint64_t draws) {

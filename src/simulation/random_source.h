@@ -21,7 +21,11 @@ class RandomSource {
     // next % n, for n >= 1. When n exceeds 32768, one value is made of two consecutive draws,
     // v = first x 32768 + second, and v % n is returned (so every slot can be drawn). n < 1 draws
     // nothing and gives 0.
-    int randomIndex(int n);
+    int randomIndex(int n) {
+        if (n < 1) return 0;
+        if (n <= GeneratorRange) return next() % n;
+        return wideIndex(n);
+    }
 
     // next % 2.
     int randomBit() { return next() % 2; }
@@ -29,7 +33,12 @@ class RandomSource {
     // A fraction in [0, 1) at a resolution of 10^-6: one value of two consecutive draws,
     // v = first x 32768 + second, and (v mod 10^6) / 10^6. The resolution does not depend on the
     // allele digits, so that a draw can reach every probability of an error model or a frequency.
-    double randomFraction();
+    double randomFraction() {
+        constexpr int Resolution = 1000000;
+        const int high = next();
+        const int v = high * GeneratorRange + next();  // below 2^30
+        return static_cast<double>(v % Resolution) / static_cast<double>(Resolution);
+    }
 
     // Advances the generator by `draws` calls of next() without making them (a jump of the linear
     // congruential recurrence, in about log2(draws) steps).
@@ -42,6 +51,9 @@ class RandomSource {
     std::uint32_t state() const { return state_; }
 
   private:
+    static constexpr int GeneratorRange = 32768;
+    int wideIndex(int n);  // randomIndex past GeneratorRange
+
     std::uint32_t state_;
 };
 

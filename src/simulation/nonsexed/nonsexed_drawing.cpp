@@ -122,9 +122,7 @@ Status NonSexedDrawing::drawParents(bool rebuildLadder, IterationJob& job) {
     if (texts && uncollected) job.uncollectedText = text(uncollectedParents, false);
     int slot = 0;
     if (s.parental) {
-        RecordSource collected = *collectedParents_;
-        collected.position = 0;
-        if (Status st = appendRecords(t, collected, RecordKind::Parental, slot); !st) return st;
+        if (Status st = parsedParents_.append(t, *collectedParents_, slot); !st) return st;
     } else if (Status st = placeGenerated(pseudoCollected, s.paths.pseudoCollectedParents,
                                           job.pseudoCollectedText, t, slot);
                !st) {

@@ -13,6 +13,7 @@
 #include "simulation/nonsexed/nonsexed_iteration.h"
 #include "simulation/nonsexed/nonsexed_simulation_settings.h"
 #include "simulation/parent_generation.h"
+#include "simulation/parsed_records.h"
 #include "simulation/random_source.h"
 #include "simulation/table_store.h"
 
@@ -65,6 +66,7 @@ class NonSexedDrawing {
     RandomSource random_;
     std::shared_ptr<TableStore> tables_ = std::make_shared<TableStore>();
     std::optional<RecordSource> collectedParents_;               // parental procedure
+    ParsedRecords parsedParents_;                                // the same, read once per loci set
     AlleleCatalogue pseudoCollectedSample_, uncollectedSample_;  // cumulative frequencies
     AlleleTable ladder_{};
 };
