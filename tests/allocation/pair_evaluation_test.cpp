@@ -246,6 +246,32 @@ TEST(EvaluatePair, LongerTokensPadAllelesWithZeros) {
     EXPECT_EQ(e.result.errors1 + e.result.errors2, 0);
 }
 
+TEST(EvaluatePair, TheLongestLinesOfTheMostLociAreWrittenWhole) {
+    // Every locus with ten-digit alleles and distances: the widest cells a trace can hold.
+    std::vector<int> unit(MaxLoci, 1), zero(MaxLoci, 0);
+    Trio t = makeTrio(zero, zero, zero, unit);
+    for (int l = 0; l < MaxLoci; ++l) {
+        t.data->at(0).genotypes[l] = GenotypeCell{1, 1};
+        t.data->at(1).genotypes[l] = GenotypeCell{2, 2};
+        t.offspring().genotypes[l] = GenotypeCell{1999999999, 1999999998};
+    }
+    const Evaluated e = evaluate(t, 2, 6);
+    std::string expected = header("Parent1", "Parent2");
+    for (int l = 0; l < MaxLoci; ++l)
+        expected +=
+            "1999999999 1999999998\t001 001\t002 002\t\tcond_aucun\t\t[[dm=1999999997],[dm=1999999996]]"
+            "\t\t[1999999997,1999999996]\t/ 1\t[1999999997,1999999996]\r\n\r\n";
+    for (const char* label : {"Offsets Parent_1 :\t\t[  ", "Offsets Parent_2 :\t\t[  "}) {
+        expected += label;
+        for (int l = 0; l < MaxLoci; ++l) expected += label[15] == '1' ? "1999999997  " : "1999999996  ";
+        expected += "]\r\n";
+    }
+    expected +=
+        "Offset maximum tol\xE9r\xE9 : 2\r\noffset_par1_depasse = Oui\r\noffset_par2_depasse = Oui\r\n" +
+        FiveEmptyLines;
+    EXPECT_EQ(e.text, expected);
+}
+
 TEST(EvaluatePair, OffspringWithoutCandidatePair) {
     Trio t = makeTrio({98098, 96096}, {98098, 96096}, {100104, 0}, {2, 2}, /*hasPair=*/false);
     t.data->at(0).offsetsAsParent1.fill(7);  // left from an earlier evaluation
