@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "allocation/confidence_table.h"
+#include "input/checked_records.h"
 #include "model/capacities.h"
 #include "model/companion_files.h"
 #include "model/progress.h"
@@ -55,6 +56,9 @@ struct RunSettings {
     // gets its confidence level. Null: no levels.
     std::shared_ptr<const ConfidenceTable> confidence;
     std::string confidenceFile;
+    // The input files as the checks of the setup read them, when nothing can have changed them since:
+    // the locus statistics describe these records rather than reading the files again. Null: read anew.
+    std::shared_ptr<const CheckedRecords> checkedRecords;
     // Small files written into the project folder with the results (the locus statistics).
     std::vector<CompanionFile> companions;
     // When and how the run was asked for, kept in its Run.tsv.

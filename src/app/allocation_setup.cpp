@@ -13,9 +13,11 @@
 namespace kivra {
 namespace {
 
-// Loads every file with all loci in use into a scratch object, as the engine will.
-Status validateAllocationContents(const RunSettings& s, TokenCache& files) {
-    auto data = std::make_unique<ParentageData>();
+// Loads every file with all loci in use into a scratch object, as the engine will; the object goes to
+// kept when the files pass.
+Status validateAllocationContents(const RunSettings& s, TokenCache& files,
+                                  std::shared_ptr<const ParentageData>* kept) {
+    auto data = std::make_shared<ParentageData>();
     if (Status st = readLocusNames(s.lociFile, *data, files); !st) return st;
     if (data->locusCount == 0) return Status::error(noLociMessage(s.lociFile));
     for (int l = 0; l < data->locusCount; ++l) data->locusUsed[l] = 1;
@@ -31,12 +33,15 @@ Status validateAllocationContents(const RunSettings& s, TokenCache& files) {
         if (Status st = loadNonSexedRun(*data, s.parentsFile, s.offspringFile, files); !st) return st;
         sources = {{0, s.parentsFile}, {data->parentEnd, s.offspringFile}};
     }
-    return buildCatalogue(*data, sources);
+    if (Status st = buildCatalogue(*data, sources); !st) return st;
+    if (kept) *kept = std::move(data);
+    return {};
 }
 
 }  // namespace
 
-Status checkAllocationSetup(const RunSettings& s, TokenCache& files) {
+Status checkAllocationSetup(const RunSettings& s, TokenCache& files,
+                            std::shared_ptr<const ParentageData>* records) {
     const Status table = s.sexed
                              ? checkSexedSetupFiles({s.maleParentsFile, s.femaleParentsFile, s.offspringFile,
                                                      s.lociFile, s.maxOffsetTolerance},
@@ -44,7 +49,7 @@ Status checkAllocationSetup(const RunSettings& s, TokenCache& files) {
                              : checkNonSexedSetupFiles(
                                    {s.parentsFile, s.offspringFile, s.lociFile, s.maxOffsetTolerance}, files);
     if (!table.ok()) return table;
-    if (Status st = validateAllocationContents(s, files); !st) return inputRefusal(st.message());
+    if (Status st = validateAllocationContents(s, files, records); !st) return inputRefusal(st.message());
     return Status();
 }
 

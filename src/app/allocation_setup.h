@@ -14,8 +14,10 @@ namespace kivra {
 
 // Every check of an allocation setup confirmation, in order: the form's check table, then the
 // contents that the program cannot store or read (capacities, genotype tokens, incomplete records,
-// allele sizes per locus). Reads the files through the cache, writes nothing.
-Status checkAllocationSetup(const RunSettings& settings, TokenCache& files);
+// allele sizes per locus). Reads the files through the cache, writes nothing. When the files pass, records
+// (if given) gets what was read from them, every locus in use.
+Status checkAllocationSetup(const RunSettings& settings, TokenCache& files,
+                            std::shared_ptr<const ParentageData>* records = nullptr);
 
 // After the checks passed: what the run goes on with but the user should hear about (an identifier
 // repeated in a parental file, no offspring, offspring genotypes of another digit count).

@@ -60,16 +60,45 @@ Status locusStatisticsTableOf(const GenotypeSetFiles& files, int threads, std::s
     return {};
 }
 
+Status locusStatisticsTableOf(const GenotypeSetFiles& files, const CheckedRecords* checked, int threads,
+                              std::string& bytes, bool threadsEndWhenDone) {
+    if (!checked) return locusStatisticsTableOf(files, threads, bytes, threadsEndWhenDone);
+    StatisticsSettings settings;
+    settings.threads = threads;
+    settings.threadsEndWhenDone = threadsEndWhenDone;
+    std::vector<GenotypeSetStatistics> sets;
+    if (Status st = computeLocusStatistics(files, *checked, settings, sets); !st) return st;
+    bytes = locusStatisticsTable(sets);
+    return {};
+}
+
 namespace {
+
+// The records the checks of an allocation read; a simulation reads its files anew.
+std::shared_ptr<const CheckedRecords> checkedRecordsShared(const RunSettings& s) {
+    return s.checkedRecords;
+}
+
+template <typename Settings>
+std::shared_ptr<const CheckedRecords> checkedRecordsShared(const Settings&) {
+    return nullptr;
+}
+
+template <typename Settings>
+const CheckedRecords* checkedRecordsOf(const Settings& s) {
+    return checkedRecordsShared(s).get();
+}
 
 // The table made on a thread of its own, beside the run's own work.
 // Beside a simulation its threads end once done: the run's workers never loop on the threads that
 // would otherwise wait busy for a next loop.
-std::shared_future<Result<std::string>> tableBeside(const GenotypeSetFiles& files, int threads,
-                                                    bool threadsEndWhenDone) {
-    return runBeside<std::string>([files, threads, threadsEndWhenDone]() -> Result<std::string> {
+std::shared_future<Result<std::string>> tableBeside(const GenotypeSetFiles& files,
+                                                    std::shared_ptr<const CheckedRecords> checked,
+                                                    int threads, bool threadsEndWhenDone) {
+    return runBeside<std::string>([files, checked, threads, threadsEndWhenDone]() -> Result<std::string> {
         std::string bytes;
-        if (Status made = locusStatisticsTableOf(files, threads, bytes, threadsEndWhenDone); !made)
+        if (Status made = locusStatisticsTableOf(files, checked.get(), threads, bytes, threadsEndWhenDone);
+            !made)
             return made.failure();
         return bytes;
     });
@@ -77,14 +106,15 @@ std::shared_future<Result<std::string>> tableBeside(const GenotypeSetFiles& file
 
 template <typename Settings>
 void addTableOf(Settings& s, const std::string& resultInFolder) {
+    const CheckedRecords* checked = checkedRecordsOf(s);
     // On several threads the table is made beside the run; on one, before it.
     if (effectiveThreadCount(s.threads) > 1) {
         const std::filesystem::path folder = std::filesystem::path(resultInFolder).parent_path();
         CompanionFile table;
         table.path = (folder / LocusStatisticsFileName).string();
         try {
-            table.pending =
-                tableBeside(locusStatisticsFiles(s), s.threads, !std::is_same_v<Settings, RunSettings>);
+            table.pending = tableBeside(locusStatisticsFiles(s), checkedRecordsShared(s), s.threads,
+                                        !std::is_same_v<Settings, RunSettings>);
             s.companions.push_back(std::move(table));
             return;
         } catch (const std::system_error&) {
@@ -92,7 +122,7 @@ void addTableOf(Settings& s, const std::string& resultInFolder) {
         }
     }
     std::string bytes;
-    const Status computed = locusStatisticsTableOf(locusStatisticsFiles(s), s.threads, bytes);
+    const Status computed = locusStatisticsTableOf(locusStatisticsFiles(s), checked, s.threads, bytes);
     if (isOutOfMemory(computed)) throw std::bad_alloc();
     if (!computed) return;
     const std::filesystem::path folder = std::filesystem::path(resultInFolder).parent_path();

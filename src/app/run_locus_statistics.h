@@ -21,6 +21,9 @@ GenotypeSetFiles locusStatisticsFiles(const SexedSimulationSettings& settings);
 // its default seed. threadsEndWhenDone: see StatisticsSettings.
 Status locusStatisticsTableOf(const GenotypeSetFiles& files, int threads, std::string& bytes,
                               bool threadsEndWhenDone = false);
+// The same table from the records an allocation's checks read (null: from the files).
+Status locusStatisticsTableOf(const GenotypeSetFiles& files, const CheckedRecords* checked, int threads,
+                              std::string& bytes, bool threadsEndWhenDone = false);
 
 // Adds the run's "Locus statistics.tsv" to the files it writes into its project folder (the folder of
 // its results). Genotypes the table cannot describe, which the run's own checks let through, leave it

@@ -139,13 +139,17 @@ Result<RunSettings> allocationSettings(const AllocateOptions& o) {
 // The warnings about the input go to err.
 Status confirmAllocation(const AllocateOptions& o, RunSettings& s, ParentageData& data, std::ostream& err) {
     TokenCache setupFiles;  // the checks and the locus names see one reading of each file
-    if (Status check = checkAllocationSetup(s, setupFiles); !check) return check;
+    std::shared_ptr<const ParentageData> records;
+    if (Status check = checkAllocationSetup(s, setupFiles, &records); !check) return check;
     auto names = std::make_unique<ParentageData>();
     if (Status st = readLocusNames(s.lociFile, *names, setupFiles); !st) return st;
     if (Status st = lociChoiceFromNames(o.use, o.sequence, o.loci, *names, s.loci); !st) return st;
     if (!choosesSomeLocus(s.loci, names->locusCount)) return inputFailure(NoLocusChosenMessage);
     for (const std::string& warning : allocationSetupWarnings(s, setupFiles)) err << warning << '\n';
-    return confirmAllocationSetup(o.project, s.lociFile, data, setupFiles);
+    if (Status st = confirmAllocationSetup(o.project, s.lociFile, data, setupFiles); !st) return st;
+    // The run starts at once: its locus statistics describe what the checks read.
+    s.checkedRecords = std::make_shared<const CheckedRecords>(CheckedRecords{std::move(records), setupFiles});
+    return {};
 }
 
 // How the run ended: when it completed, its warnings on err, its report and final message on out;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "input/checked_records.h"
 #include "locus_statistics/locus_statistics.h"
 #include "model/parentage_data.h"
 #include "model/status.h"
@@ -34,9 +35,19 @@ struct LoadedGenotypeSets {
 // at fault) and reads the records as a run does. Writes nothing.
 Status loadGenotypeSets(const GenotypeSetFiles& files, LoadedGenotypeSets& out);
 
+// The sets of an allocation's files (the parents, the males and females together, and the offspring)
+// over the records its checks read: the files are checked as loadGenotypeSets checks them (from the
+// tokens of that reading), the records taken as they are.
+Status checkedGenotypeSets(const GenotypeSetFiles& files, const CheckedRecords& checked,
+                           std::vector<GenotypeSet>& sets, std::vector<std::string>& warnings);
+
 // The statistics of every set of the files.
 Status computeLocusStatistics(const GenotypeSetFiles& files, const StatisticsSettings& settings,
                               std::vector<GenotypeSetStatistics>& sets,
                               std::vector<std::string>* warnings = nullptr);
+
+// The statistics of an allocation's files from the records its checks read.
+Status computeLocusStatistics(const GenotypeSetFiles& files, const CheckedRecords& checked,
+                              const StatisticsSettings& settings, std::vector<GenotypeSetStatistics>& sets);
 
 }  // namespace kivra

@@ -70,8 +70,10 @@ void testHardyWeinberg(std::vector<GenotypeSetStatistics>& sets, const Statistic
     for (std::size_t k = 0; k < sets.size(); ++k)
         for (std::size_t l = 0; l < sets[k].loci.size(); ++l)
             tests.emplace_back(static_cast<int>(k), static_cast<int>(l));
-    const int threads = settings.threads > 0 ? settings.threads : omp_get_max_threads();
     const int count = static_cast<int>(tests.size());
+    // The chains take about the same time each.
+    const int threads =
+        threadsForEqualTasks(settings.threads > 0 ? settings.threads : omp_get_max_threads(), count);
     auto test = [&](int t) {
         GenotypeSetStatistics& set = sets[tests[t].first];
         LocusStatistics& s = set.loci[tests[t].second];

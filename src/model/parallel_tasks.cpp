@@ -49,6 +49,12 @@ Status TaskFailures::first() const {
     return first_;
 }
 
+int threadsForEqualTasks(int threads, int count) {
+    if (threads < 1 || count < 1) return 1;
+    const int rounds = (count + threads - 1) / threads;
+    return (count + rounds - 1) / rounds;
+}
+
 TaskGroup::~TaskGroup() {
     (void)wait();
 }

@@ -85,6 +85,10 @@ Status parallelLoop(int threads, int count, int chunk, Body&& body) {
     return parallelLoop<None>(threads, count, chunk, [&](None&, int k, int) { return body(k); });
 }
 
+// The fewest threads that share count equal tasks out in as few rounds as `threads` threads do: a
+// thread more would only wait for the last round, taking processor time from the work beside.
+int threadsForEqualTasks(int threads, int count);
+
 // Tasks on threads of their own that sleep when idle; wait() (or the end of the group) joins them.
 class TaskGroup {
   public:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/allocation_setup.h"
 #include "locus_statistics/statistics_tables.h"
 #include "support/test_files.h"
 
@@ -102,6 +103,61 @@ TEST(RunLocusStatistics, RefusedInputGivesNoTable) {
     std::string bytes = "unchanged";
     EXPECT_FALSE(locusStatisticsTableOf(f, 1, bytes).ok());
     EXPECT_EQ(bytes, "unchanged");
+}
+
+// The table of an allocation made from the records its checks read is the one its files give.
+TEST(RunLocusStatistics, CheckedRecordsGiveTheTableOfTheFiles) {
+    struct Case {
+        const char* what;
+        bool sexed;
+        std::vector<std::pair<const char*, const char*>> files;  // name, text
+    };
+    const Case cases[] = {
+        {"groups of parents",
+         false,
+         {{"parents.txt", "*g1\nP1 100102 200202\nP2 102104 200204\n*g2\nP3 104104 202204\n"},
+          {"offspring.txt", "O1 100104 200202\nO2 000000 202204\nO3 102102 204204\n"}}},
+        {"males and females",
+         true,
+         {{"males.txt", "M1 100102 200202\nM2 102104 202202\nM3 100100 200200\n"},
+          {"females.txt", "F1 104104 202204\nF2 100100 204204\n"},
+          {"offspring.txt", "O1 100104 200202\nO2 102104 202204\n"}}},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        RunSettings s;
+        s.sexed = c.sexed;
+        s.lociFile = dir.write("loci.txt", "L1 L2\n");
+        for (const auto& [name, text] : c.files) {
+            const std::string path = dir.write(name, text);
+            const std::string n = name;
+            if (n == "parents.txt") s.parentsFile = path;
+            if (n == "males.txt") s.maleParentsFile = path;
+            if (n == "females.txt") s.femaleParentsFile = path;
+            if (n == "offspring.txt") s.offspringFile = path;
+        }
+        TokenCache files;
+        std::shared_ptr<const ParentageData> records;
+        const Status checkedStatus = checkAllocationSetup(s, files, &records);
+        ASSERT_TRUE(checkedStatus.ok()) << c.what << ": " << checkedStatus.message();
+        ASSERT_TRUE(records) << c.what;
+        const CheckedRecords checked{records, files};
+        std::string fromFiles, fromRecords;
+        ASSERT_TRUE(locusStatisticsTableOf(locusStatisticsFiles(s), 1, fromFiles).ok()) << c.what;
+        ASSERT_TRUE(locusStatisticsTableOf(locusStatisticsFiles(s), &checked, 2, fromRecords).ok()) << c.what;
+        EXPECT_EQ(fromRecords, fromFiles) << c.what;
+        EXPECT_NE(fromFiles.find("\noffspring\tL1\t"), std::string::npos) << c.what << fromFiles;
+    }
+}
+
+TEST(RunLocusStatistics, ThreadsForEqualTasksKeepTheRounds) {
+    struct Case {
+        int threads, count, expected;
+    };
+    const Case cases[] = {{15, 24, 12}, {15, 15, 15}, {15, 16, 8}, {15, 7, 7},   {1, 24, 1},
+                          {4, 24, 4},   {15, 0, 1},   {0, 5, 1},   {15, 45, 15}, {15, 31, 11}};
+    for (const Case& c : cases)
+        EXPECT_EQ(threadsForEqualTasks(c.threads, c.count), c.expected) << c.threads << " " << c.count;
 }
 
 }  // namespace
