@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 #include "locus_statistics/chain_random.h"
@@ -13,15 +14,47 @@ namespace {
 // order differ by rounding, and tables of equal probability must count as no more likely.
 constexpr double LogMargin = 1e-7;
 
+constexpr double Log2 = 0.693147180559945309417;
+
+// A cell's count is kept as its place in the chain's table of terms: the row of the count, among the
+// homozygotes' rows or the heterozygotes'. A row holds, for a change of the count by -2 ... +2 in
+// turn, the two terms the change adds to the log ratio of a step: log count! - log (count + by)!, then
+// by log 2 for a heterozygote (0 for a homozygote); a change by 0 adds 0 and 0.
+constexpr std::uint32_t RowLength = 10;
+
+// The changes a step makes to its four cells (see GeneSwapChain::step): where the change's terms lie
+// in a row, and how far the cell's place moves (by rows, modulo 2^32).
+struct CellChanges {
+    std::array<std::uint32_t, 4> column;
+    std::array<std::uint32_t, 4> placeChange;
+};
+
+// By kind of step: bit 0 the genotypes stay (ga = gb or oa = ob), bit 1 two equal heterozygotes
+// become two homozygotes (the first two cells are one), bit 2 two homozygotes become two equal
+// heterozygotes (the last two cells are one). Bits 1 and 2 never meet without bit 0.
+constexpr std::array<CellChanges, 8> changesByKind() {
+    std::array<CellChanges, 8> changes{};
+    for (unsigned kind = 0; kind < 8; ++kind) {
+        std::array<int, 4> by = {-1, -1, 1, 1};
+        if (kind & 1u)
+            by = {0, 0, 0, 0};
+        else if (kind & 2u)
+            by = {-2, 0, 1, 1};
+        else if (kind & 4u)
+            by = {-1, -1, 2, 0};
+        for (std::size_t c = 0; c < 4; ++c) {
+            changes[kind].column[c] = static_cast<std::uint32_t>(by[c] + 2) * 2;
+            changes[kind].placeChange[c] = static_cast<std::uint32_t>(by[c]) * RowLength;
+        }
+    }
+    return changes;
+}
+constexpr std::array<CellChanges, 8> ChangesByKind = changesByKind();
+
 // The 2n gene copies of the sample, two per individual, and the genotype table they make.
 class GeneSwapChain {
   public:
-    explicit GeneSwapChain(const GenotypeCountTable& observed) : k_(observed.k), counts_(observed.counts) {
-        cell_.resize(static_cast<std::size_t>(k_) * k_);
-        for (int i = 0; i < k_; ++i)
-            for (int j = 0; j < k_; ++j)
-                cell_[static_cast<std::size_t>(i) * k_ + j] =
-                    static_cast<std::uint32_t>(GenotypeCountTable::index(i, j));
+    explicit GeneSwapChain(const GenotypeCountTable& observed) : k_(observed.k) {
         for (int i = 0; i < k_; ++i)
             for (int j = 0; j <= i; ++j)
                 for (long c = 0; c < observed.at(i, j); ++c) {
@@ -34,18 +67,28 @@ class GeneSwapChain {
             logFactorial_[a] = std::lgamma(static_cast<double>(a) + 1.0);
         // A count never goes past the number of individuals, so every count a step meets and the
         // count it moves to lie within the table.
-        for (int by = -2; by <= 2; ++by) {
-            if (by == 0) continue;
-            std::vector<double>& ratios = logRatioOfChange_[byIndex(by)];
-            ratios.assign(largest + 1, 0.0);
-            for (std::size_t count = 0; count <= largest; ++count) {
+        heterozygotes_ = static_cast<std::uint32_t>((largest + 1) * RowLength);
+        terms_.assign(2 * static_cast<std::size_t>(heterozygotes_), 0.0);
+        for (std::size_t count = 0; count <= largest; ++count)
+            for (int by = -2; by <= 2; ++by) {
                 const long after = static_cast<long>(count) + by;
-                if (after < 0 || after > static_cast<long>(largest)) continue;
-                ratios[count] = logFactorial_[count] - logFactorial_[static_cast<std::size_t>(after)];
+                if (by == 0 || after < 0 || after > static_cast<long>(largest)) continue;
+                const std::size_t at = count * RowLength + static_cast<std::size_t>(by + 2) * 2;
+                const double ratio = logFactorial_[count] - logFactorial_[static_cast<std::size_t>(after)];
+                terms_[at] = ratio;
+                terms_[heterozygotes_ + at] = ratio;
+                terms_[heterozygotes_ + at + 1] = by * Log2;
             }
-            heterozygoteTerm_[byIndex(by)][0] = 0.0;
-            heterozygoteTerm_[byIndex(by)][1] = by * Log2;
-        }
+        places_.resize(observed.counts.size());
+        for (int i = 0; i < k_; ++i)
+            for (int j = 0; j <= i; ++j)
+                places_[GenotypeCountTable::index(i, j)] =
+                    firstPlace(i, j) + static_cast<std::uint32_t>(observed.at(i, j)) * RowLength;
+        placeOf_.resize(static_cast<std::size_t>(k_) * k_);
+        for (int i = 0; i < k_; ++i)
+            for (int j = 0; j < k_; ++j)
+                placeOf_[static_cast<std::size_t>(i) * k_ + j] = &places_[GenotypeCountTable::index(i, j)];
+        for (int i = 0; i < k_; ++i) rowOf_.push_back(&placeOf_[static_cast<std::size_t>(i) * k_]);
         logP_ = logProbability();
     }
 
@@ -56,7 +99,7 @@ class GeneSwapChain {
         double logP = 0.0;
         for (int i = 0; i < k_; ++i)
             for (int j = 0; j <= i; ++j) {
-                const long a = counts_[GenotypeCountTable::index(i, j)];
+                const long a = (places_[GenotypeCountTable::index(i, j)] - firstPlace(i, j)) / RowLength;
                 logP -= logFactorial_[static_cast<std::size_t>(a)];
                 if (i != j) logP += static_cast<double>(a) * Log2;
             }
@@ -65,65 +108,90 @@ class GeneSwapChain {
     double logP() const { return logP_; }
     void resynchronise() { logP_ = logProbability(); }
 
-    // Two gene copies of two different individuals change places (needs two individuals): genotypes
-    // (ga, oa) and (gb, ob) become (gb, oa) and (ga, ob). The cells change in that order, a cell named
-    // twice changing once by the sum, and the log ratio adds up in the same order whatever the case.
-    [[gnu::always_inline]] void step(ChainRandom& random) {
-        const auto copies = static_cast<std::uint32_t>(genes_.size());
-        const std::uint32_t a = random.below(copies);
-        std::uint32_t b = random.below(copies - 2);
-        b += static_cast<std::uint32_t>(b >= (a & ~1u)) *
-             2;  // not a's individual (without a branch: taken half the time)
-        const int ga = genes_[a], gb = genes_[b];
-        if (ga == gb) return;
-        const int oa = genes_[a ^ 1u], ob = genes_[b ^ 1u];
-        genes_[a] = gb;
-        genes_[b] = ga;
-        if (oa == ob) return;  // the new genotypes are the old ones: the table stays
-        double logRatio = 0.0;
-        if (ga == ob && gb == oa) {  // two equal heterozygotes become two homozygotes
-            change<-2>(logRatio, ga, oa);
-            change<1>(logRatio, gb, oa);
-            change<1>(logRatio, ga, ob);
-        } else if (ga == oa && gb == ob) {  // two homozygotes become two equal heterozygotes
-            change<-1>(logRatio, ga, oa);
-            change<-1>(logRatio, gb, ob);
-            change<2>(logRatio, gb, oa);
-        } else {
-            change<-1>(logRatio, ga, oa);
-            change<-1>(logRatio, gb, ob);
-            change<1>(logRatio, gb, oa);
-            change<1>(logRatio, ga, ob);
+    // Runs `steps` steps, handing the log probability of the table after each to `seen`.
+    template <class Seen>
+    [[gnu::always_inline]] void run(int steps, ChainRandom& random, Seen&& seen) {
+        // Locals rather than members over the loop: the stores to the places and gene copies (ints)
+        // would otherwise make the compiler reload every int member after each of them.
+        ChainRandom draws = random;
+        const Arrays arrays{genes_.data(), rowOf_.data(), terms_.data(),
+                            static_cast<std::uint32_t>(genes_.size())};
+        double logP = logP_;
+        for (int s = steps; s > 0; --s) {
+            step(arrays, draws, logP);
+            seen(logP);
         }
-        logP_ += logRatio;
+        logP_ = logP;
+        random = draws;
     }
 
   private:
-    static constexpr double Log2 = 0.693147180559945309417;
+    using Place = std::uint32_t;
 
-    static constexpr std::size_t byIndex(int by) {
-        return static_cast<std::size_t>(by < 0 ? by + 2 : by + 1);
+    struct Arrays {
+        int* genes;
+        Place* const* const* rowOf;
+        const double* terms;
+        std::uint32_t copies;
+    };
+
+    // The place of a count of 0 of genotype (i, j).
+    Place firstPlace(int i, int j) const { return i == j ? 0 : heterozygotes_; }
+
+    // Two gene copies of two different individuals change places (needs two individuals): genotypes
+    // (ga, oa) and (gb, ob) become (gb, oa) and (ga, ob), so cells (ga, oa) and (gb, ob) lose one and
+    // cells (gb, oa) and (ga, ob) gain one, in that order. Where two of the cells are one, the first
+    // of them changes by the sum and the other by 0; where the genotypes stay (ga = gb or oa = ob)
+    // every change is by 0. A change by 0 adds +0 twice to the log ratio, which leaves it as it is
+    // (the sum is never -0), and writes back the count it read: the step runs without a branch,
+    // which the copies' alleles would send either way at random.
+    [[gnu::always_inline]] static void step(const Arrays& t, ChainRandom& random, double& logP) {
+        const std::uint32_t a = random.below(t.copies);
+        std::uint32_t b = random.below(t.copies - 2);
+        b += static_cast<std::uint32_t>(b >= (a & ~1u)) * 2;  // not a's individual
+        const int ga = t.genes[a], gb = t.genes[b];
+        const int oa = t.genes[a ^ 1u], ob = t.genes[b ^ 1u];
+        t.genes[a] = gb;
+        t.genes[b] = ga;
+        Place* const* rowA = t.rowOf[ga];
+        Place* const* rowB = t.rowOf[gb];
+        Place* const cellA = rowA[oa];
+        Place* const cellB = rowB[ob];
+        Place* const cellC = rowB[oa];
+        Place* const cellD = rowA[ob];
+        // (gb, oa) is (ga, oa) exactly when ga = gb, and (gb, ob) exactly when oa = ob.
+        const unsigned kind = static_cast<unsigned>((cellC == cellA) | (cellC == cellB)) |
+                              static_cast<unsigned>(cellA == cellB) << 1 |
+                              static_cast<unsigned>(cellC == cellD) << 2;
+        const CellChanges& changes = ChangesByKind[kind];
+        // The log ratio starts at 0: 0 + r is r (or +0 for r = -0, which the next term makes the same).
+        double logRatio = change(t, changes, 0, cellA, 0.0, true);
+        logRatio = change(t, changes, 1, cellB, logRatio, false);
+        logRatio = change(t, changes, 2, cellC, logRatio, false);
+        logRatio = change(t, changes, 3, cellD, logRatio, false);
+        logP += logRatio;
     }
 
-    // The cell's count moves by `by`: the log ratio gains log count! - log (count + by)! (from the
-    // table of those differences), then by log 2 for a heterozygote (adding 0 for a homozygote leaves
-    // the sum as it is, as the sum is never -0).
-    template <int By>
-    [[gnu::always_inline]] void change(double& logRatio, int x, int y) {
-        long& count = counts_[cell_[static_cast<std::size_t>(x) * k_ + y]];
-        logRatio += logRatioOfChange_[byIndex(By)][static_cast<std::size_t>(count)];
-        logRatio += heterozygoteTerm_[byIndex(By)][x != y];
-        count += By;
+    // The cell's count changes as `changes` says for the step's c-th cell, adding the change's two terms
+    // to the log ratio.
+    [[gnu::always_inline]] static double change(const Arrays& t, const CellChanges& changes, std::size_t c,
+                                                Place* cell, double logRatio, bool first) {
+        const Place place = *cell;
+        const double* terms = t.terms + (place + changes.column[c]);
+        logRatio = first ? terms[0] : logRatio + terms[0];
+        logRatio += terms[1];
+        *cell = place + changes.placeChange[c];
+        return logRatio;
     }
 
     int k_;
-    std::vector<long> counts_;
-    std::vector<std::uint32_t> cell_;  // cell of genotype (x, y) at x k + y
+    std::uint32_t heterozygotes_ = 0;  // the first place of the heterozygotes' rows
+    std::vector<double> terms_;        // rows of the homozygotes' counts 0 ... n + 2, then the heterozygotes'
+    std::vector<Place> places_;        // place of each cell's count in the table of terms
+    std::vector<Place*> placeOf_;      // place of genotype (x, y) at x k + y
+    std::vector<Place* const*> rowOf_;  // placeOf_ of genotypes (x, 0 ...) by x
     std::vector<int> genes_;
     std::vector<double> logFactorial_;
-    std::array<std::vector<double>, 4>
-        logRatioOfChange_;  // by -2, -1, +1, +2: at count c, log c! - log (c + by)!
-    std::array<std::array<double, 2>, 4> heterozygoteTerm_{};  // by -2, -1, +1, +2: 0 and by log 2
     double logP_ = 0.0;
 };
 
@@ -148,14 +216,12 @@ double exactTestPValue(const GenotypeCountTable& table, std::uint64_t seed, cons
     GeneSwapChain walk(table);
     ChainRandom random(seed);
     const double observed = walk.logP();
-    for (int s = 0; s < chain.dememorization; ++s) walk.step(random);
+    const double limit = observed + LogMargin;
+    walk.run(chain.dememorization, random, [](double) {});
     long long notMoreLikely = 0;
     for (int b = 0; b < chain.batches; ++b) {
         walk.resynchronise();  // rounding must not build up over the run
-        for (int s = 0; s < chain.batchSteps; ++s) {
-            walk.step(random);
-            if (walk.logP() <= observed + LogMargin) ++notMoreLikely;
-        }
+        walk.run(chain.batchSteps, random, [&](double logP) { notMoreLikely += logP <= limit; });
     }
     const long long counted = static_cast<long long>(chain.batches) * chain.batchSteps;
     return counted > 0 ? static_cast<double>(notMoreLikely) / static_cast<double>(counted) : 1.0;
