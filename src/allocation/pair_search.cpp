@@ -79,7 +79,12 @@ class PairSearchPass::Search {
     double* largest(std::size_t set, int side) { return sc_.maxima.data() + (2 * set + side) * loci_; }
     void setLargest();
     void scanGroup(std::size_t rows, std::size_t partners, double firstBest);
+    bool useClasses(bool sameSet, const std::vector<int>& partnerList, std::size_t stride);
     void scanRow(int x, const std::vector<int>& partnerList, std::size_t stride, int begin);
+    int scanRowByClass(int x, const std::vector<int>& partnerList, std::size_t stride, int begin,
+                       double least);
+    int scanRowFrom(const std::vector<int>& partnerList, std::size_t stride, int begin, double least,
+                    const double* own1, const double* own2, std::size_t ownStride);
 
     const PairSearchPass& pass_;
     PairSearchScratch& sc_;
@@ -91,6 +96,7 @@ class PairSearchPass::Search {
     // A likelihood the final threshold is known to reach (that of the first scan): no pair below it can
     // change the candidates, even before the scan has met one.
     double floor_ = 0.0;
+    bool classes_ = false;  // the group's rows are screened by classes (see pairsearch::ClassScreen)
     const PairRowAbove screenRow = screenRowForThisMachine();
 };
 
@@ -219,7 +225,8 @@ void PairSearchPass::Search::scanGroup(std::size_t rows, std::size_t partners, d
     double* max1 = sc_.aliveLargest.data();
     double* max2 = max1 + loci_;
     const std::size_t stride = pack(s_, partnerList, sc_.packed1, sc_.packed2, max1, max2);
-    if (sameSet) {
+    classes_ = useClasses(sameSet, partnerList, stride);
+    if (sameSet && !classes_) {
         if (sc_.rowRest.size() < loci_ * stride) sc_.rowRest.resize(loci_ * stride);
         if (sc_.rowAfter.size() < stride) sc_.rowAfter.resize(stride);
         rowBounds(sc_.packed1.data(), sc_.packed2.data(), stride, s_.loci.size(), max1, max2,
@@ -246,13 +253,13 @@ void PairSearchPass::Search::scanRow(int x, const std::vector<int>& partnerList,
     if (begin >= end) return;
     const int loci = static_cast<int>(s_.loci.size());
     const int a = sc_.alive[x];
-    const double* max1 = sc_.aliveLargest.data();
-    const double* max2 = max1 + loci_;
     int found = 0;
     double* enough = sc_.rest.data();
     const double least = std::max(threshold(result_, track_), floor_);
-    // Within one member set the row is a packed partner: its sums and bounds were made for every row.
-    if (&partnerList == &sc_.alive) {
+    if (classes_) {
+        found = scanRowByClass(x, partnerList, stride, begin, least);
+    } else if (&partnerList == &sc_.alive) {
+        // Within one member set the row is a packed partner: its sums and bounds were made for every row.
         const double after = sc_.rowAfter[x];
         if (after < least || (candidates::settled(result_) && after <= result_.bestLikelihood)) return;
         // The margin of the bound also covers the rounding of the quotient.
@@ -262,21 +269,87 @@ void PairSearchPass::Search::scanRow(int x, const std::vector<int>& partnerList,
                           sc_.packed2.data() + x, stride, enough, loci, begin, end, least, sc_.hits.data(),
                           sc_.row.data());
     } else {
-        double after = 1.0 + BoundMargin;  // the bound of the factors of the loci after k
-        for (int k = loci - 1; k >= 0; --k) {
+        for (int k = 0; k < loci; ++k) {
             sc_.own1[k] = s_.row1(k)[a];
             sc_.own2[k] = s_.row2(k)[a];
-            enough[k] = after;
-            after = (sc_.own1[k] * max2[k] + sc_.own2[k] * max1[k]) * after;
         }
-        if (after < least || (candidates::settled(result_) && after <= result_.bestLikelihood)) return;
-        for (int k = 0; k < loci; ++k) enough[k] = least / enough[k];
-        found = screenRow(sc_.packed1.data(), sc_.packed2.data(), stride, sc_.own1.data(), sc_.own2.data(), 1,
-                          enough, loci, begin, end, least, sc_.hits.data(), sc_.row.data());
+        found = scanRowFrom(partnerList, stride, begin, least, sc_.own1.data(), sc_.own2.data(), 1);
     }
     sc_.pairLociEvaluated += static_cast<long long>(end - begin) * loci;
     for (int h = 0; h < found; ++h)
         offerIfUseful(result_, pass_.data_, sc_.row[h], a, partnerList[sc_.hits[h]], test_, track_);
+}
+
+// Whether the rows of the group are screened by classes: on this machine, with the classes of every
+// kept locus tabled and few, and a likelihood to reach above 0.
+bool PairSearchPass::Search::useClasses(bool sameSet, const std::vector<int>& partnerList,
+                                        std::size_t stride) {
+    using pairsearch::ClassScreen;
+    // A few partners are screened faster by their bounds than the classes are made.
+    constexpr std::size_t FewestPartners = 40;
+    if (!ClassScreen::available() || partnerList.size() < FewestPartners || s_.loci.empty() ||
+        s_.loci.size() > static_cast<std::size_t>(MaxLoci))
+        return false;
+    const TransmissionTable& table = pass_.table_;
+    if (!ClassScreen::classify(table, s_, partnerList.data(), partnerList.size(), stride, sc_.partnerClasses,
+                               sc_.partnerPresent))
+        return false;
+    if (!sameSet && !ClassScreen::classify(table, s_, sc_.alive.data(), sc_.alive.size(), sc_.alive.size(),
+                                           sc_.rowClasses, sc_.rowPresent))
+        return false;
+    sc_.classScreen.prepare(table, s_, sameSet ? sc_.partnerPresent : sc_.rowPresent, sc_.partnerPresent);
+    return sc_.classScreen.setScale(std::max(threshold(result_, track_), floor_));
+}
+
+// The pairs of alive row x with the packed partners [begin, end) that reach least, screened by
+// classes; a row whose levels cannot rule out pairs is screened by its bounds.
+int PairSearchPass::Search::scanRowByClass(int x, const std::vector<int>& partnerList, std::size_t stride,
+                                           int begin, double least) {
+    const bool sameSet = &partnerList == &sc_.alive;
+    const std::uint8_t* rowClass = sameSet ? sc_.partnerClasses.data() + x : sc_.rowClasses.data() + x;
+    const std::size_t rowStride = sameSet ? stride : sc_.alive.size();
+    const int limit = sc_.classScreen.limit(rowClass, rowStride, least);
+    if (limit < 0) return 0;
+    const int loci = static_cast<int>(s_.loci.size());
+    const double* own1 = sc_.own1.data();
+    const double* own2 = sc_.own2.data();
+    std::size_t ownStride = 1;
+    if (sameSet) {
+        own1 = sc_.packed1.data() + x;
+        own2 = sc_.packed2.data() + x;
+        ownStride = stride;
+    } else {
+        const int a = sc_.alive[x];
+        for (int k = 0; k < loci; ++k) {
+            sc_.own1[k] = s_.row1(k)[a];
+            sc_.own2[k] = s_.row2(k)[a];
+        }
+    }
+    if (limit >= 255) return scanRowFrom(partnerList, stride, begin, least, own1, own2, ownStride);
+    return sc_.classScreen.screen(sc_.partnerClasses.data(), stride, rowClass, rowStride, limit, begin,
+                                  static_cast<int>(partnerList.size()), sc_.packed1.data(),
+                                  sc_.packed2.data(), own1, own2, ownStride, least, sc_.hits.data(),
+                                  sc_.row.data());
+}
+
+// The pairs of a row (its sums own1[k * ownStride], own2[k * ownStride]) with the packed partners
+// [begin, end) that reach least, screened by the bounds from the partners' largest sums.
+int PairSearchPass::Search::scanRowFrom(const std::vector<int>& partnerList, std::size_t stride, int begin,
+                                        double least, const double* own1, const double* own2,
+                                        std::size_t ownStride) {
+    const int loci = static_cast<int>(s_.loci.size());
+    const double* max1 = sc_.aliveLargest.data();
+    const double* max2 = max1 + loci_;
+    double* enough = sc_.rest.data();
+    double after = 1.0 + BoundMargin;  // the bound of the factors of the loci after k
+    for (int k = loci - 1; k >= 0; --k) {
+        enough[k] = after;
+        after = (own1[k * ownStride] * max2[k] + own2[k * ownStride] * max1[k]) * after;
+    }
+    if (after < least || (candidates::settled(result_) && after <= result_.bestLikelihood)) return 0;
+    for (int k = 0; k < loci; ++k) enough[k] = least / enough[k];
+    return screenRow(sc_.packed1.data(), sc_.packed2.data(), stride, own1, own2, ownStride, enough, loci,
+                     begin, static_cast<int>(partnerList.size()), least, sc_.hits.data(), sc_.row.data());
 }
 
 // KIVRA_REFERENCE_SEARCH=1 makes every search the full scan of every pair, for the benchmarks that

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "allocation/pair_classes.h"
 #include "allocation/transmission_table.h"
 #include "model/parentage_data.h"
 
@@ -58,6 +59,9 @@ struct PairSearchScratch {
     std::vector<ScoredPair> firstPairs;     // the pairs of the first scan
     std::vector<double> rowRest, rowAfter;  // the bounds of the packed rows (see rowBounds)
     std::vector<double> maxima;  // per member set and kept locus: the largest first and second sums
+    std::vector<std::uint8_t> partnerClasses, rowClasses;  // see pairsearch::ClassScreen
+    std::vector<std::uint16_t> partnerPresent, rowPresent;
+    pairsearch::ClassScreen classScreen;
     long long pairLociEvaluated = 0;
 };
 

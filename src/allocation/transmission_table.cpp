@@ -48,6 +48,28 @@ void TransmissionTable::build(const ParentageData& data, int parentCount,
                 transmissionRow(data, l, j, 0, parentCount_,
                                 sums_.get() + static_cast<std::size_t>(r) * parentCount_);
         }
+    classCounts_.assign(rows, 0);
+    if (classSums_.size() < rows * MostSumClasses) classSums_.resize(rows * MostSumClasses);
+    // Readable 3 bytes past the last row, for reads of 4 bytes at a time.
+    if (classes_.size() < rows * parentCount_ + 3) classes_.resize(rows * parentCount_ + 3);
+    for (std::size_t r = 0; r < rows; ++r) classify(static_cast<int>(r));
+}
+
+void TransmissionTable::classify(int number) {
+    const double* sums = row(number);
+    double* distinct = classSums_.data() + static_cast<std::size_t>(number) * MostSumClasses;
+    std::uint8_t* classes = classes_.data() + static_cast<std::size_t>(number) * parentCount_;
+    int count = 0;
+    for (int p = 0; p < parentCount_; ++p) {
+        int c = 0;
+        while (c < count && distinct[c] != sums[p]) ++c;
+        if (c == count) {
+            if (count == MostSumClasses) return;  // too many: the row keeps classCount 0
+            distinct[count++] = sums[p];
+        }
+        classes[p] = static_cast<std::uint8_t>(c);
+    }
+    classCounts_[static_cast<std::size_t>(number)] = static_cast<std::uint8_t>(count);
 }
 
 }  // namespace kivra

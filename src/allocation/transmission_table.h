@@ -39,13 +39,30 @@ class TransmissionTable {
     int rowCount() const { return rowCount_; }
     int parentCount() const { return parentCount_; }
 
+    // A row holds few distinct sums (a parent's sum depends on how many copies of the allele it
+    // carries, and on little else): per row its distinct sums in order of first appearance, at most
+    // MostSumClasses, and per parent the number of its sum among them (its class). classCount is 0
+    // for a row of more distinct sums. The classes are readable 3 bytes past the last row.
+    static constexpr int MostSumClasses = 16;
+    int classCount(int number) const { return classCounts_[static_cast<std::size_t>(number)]; }
+    const double* classSums(int number) const {
+        return classSums_.data() + static_cast<std::size_t>(number) * MostSumClasses;
+    }
+    const std::uint8_t* classes(int number) const {
+        return classes_.data() + static_cast<std::size_t>(number) * parentCount_;
+    }
+
   private:
+    void classify(int number);
+
     int parentCount_ = 0;
     int rowCount_ = 0;
     std::vector<int> rowOf_;
     // Every row made is written whole, so the storage is left unset rather than zeroed first.
     std::unique_ptr<double[]> sums_;
     std::size_t capacity_ = 0;
+    std::vector<std::uint8_t> classCounts_, classes_;
+    std::vector<double> classSums_;
 };
 
 }  // namespace kivra

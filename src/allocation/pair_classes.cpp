@@ -1,0 +1,250 @@
+#include <immintrin.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "allocation/pair_search_steps.h"
+
+namespace kivra::pairsearch {
+
+namespace {
+
+constexpr int Classes = ClassScreen::MostClasses;
+
+// log2 of 1 + j / 256 and of 1 + (j + 1) / 256, the ends of the mantissas whose first eight bits are j,
+// widened by far more than their rounding.
+struct MantissaLogs {
+    std::array<double, 256> below{}, above{};
+    MantissaLogs() {
+        for (int j = 0; j < 256; ++j) {
+            below[j] = std::log2(1.0 + j / 256.0) - 1e-12;
+            above[j] = std::log2(1.0 + (j + 1) / 256.0) + 1e-12;
+        }
+    }
+};
+
+const MantissaLogs& mantissaLogs() {
+    static const MantissaLogs logs;
+    return logs;
+}
+
+}  // namespace
+
+double log2Above(double v) {
+    if (!(v > 0.0)) return -std::numeric_limits<double>::infinity();
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+    const int exponent = static_cast<int>(bits >> 52 & 0x7ff);
+    if (exponent == 0) return -1022.0;  // below the smallest normal number
+    return (exponent - 1023) + mantissaLogs().above[bits >> 44 & 0xff];
+}
+
+double log2Below(double v) {
+    if (!(v > 0.0)) return -std::numeric_limits<double>::infinity();
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+    const int exponent = static_cast<int>(bits >> 52 & 0x7ff);
+    if (exponent == 0) return -1075.0;  // at least the smallest number above 0
+    return (exponent - 1023) + mantissaLogs().below[bits >> 44 & 0xff];
+}
+
+// The classes of the count members at one locus, 8 at a time: a member's class is c1 * n2 + c2 of its
+// classes c1, c2 in the locus's two rows (whose class lists are readable 3 bytes past their end).
+__attribute__((target("avx2"))) static unsigned classesAt(const std::uint8_t* c1, const std::uint8_t* c2,
+                                                          int n2, const int* members, std::size_t count,
+                                                          std::uint8_t* out) {
+    const __m256i low = _mm256_set1_epi32(0xff), times = _mm256_set1_epi32(n2), one = _mm256_set1_epi32(1);
+    // Byte 0 of each 32-bit lane into the first 4 bytes of each half, then both halves together.
+    const __m256i firstBytes = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i halves = _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1);
+    __m256i seen = _mm256_setzero_si256();
+    std::size_t x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(members + x));
+        const __m256i a =
+            _mm256_and_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(c1), at, 1), low);
+        const __m256i b =
+            _mm256_and_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(c2), at, 1), low);
+        const __m256i c = _mm256_add_epi32(_mm256_mullo_epi32(a, times), b);
+        seen = _mm256_or_si256(seen, _mm256_sllv_epi32(one, c));
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(c, firstBytes), halves);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm256_castsi256_si128(bytes));
+    }
+    alignas(32) unsigned lanes[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), seen);
+    unsigned present = 0;
+    for (unsigned lane : lanes) present |= lane;
+    for (; x < count; ++x) {
+        const int p = members[x];
+        const unsigned c = static_cast<unsigned>(c1[p] * n2 + c2[p]);
+        out[x] = static_cast<std::uint8_t>(c);
+        present |= 1u << c;
+    }
+    return present;
+}
+
+bool ClassScreen::classify(const TransmissionTable& table, const TransmissionSums& s, const int* members,
+                           std::size_t count, std::size_t stride, std::vector<std::uint8_t>& classes,
+                           std::vector<std::uint16_t>& present) {
+    const std::size_t loci = s.loci.size();
+    if (classes.size() < loci * stride) classes.resize(loci * stride);
+    present.assign(loci, 0);
+    for (std::size_t k = 0; k < loci; ++k) {
+        const int r1 = s.rowNumbers[2 * k], r2 = s.rowNumbers[2 * k + 1];
+        if (r1 < 0 || r2 < 0) return false;
+        const int n1 = table.classCount(r1), n2 = table.classCount(r2);
+        if (n1 == 0 || n2 == 0 || n1 * n2 > Classes) return false;
+        std::uint8_t* out = classes.data() + k * stride;
+        present[k] = static_cast<std::uint16_t>(
+            classesAt(table.classes(r1), table.classes(r2), n2, members, count, out));
+        std::fill(out + count, out + stride, std::uint8_t{0});
+    }
+    return true;
+}
+
+void ClassScreen::prepare(const TransmissionTable& table, const TransmissionSums& s,
+                          const std::vector<std::uint16_t>& rowPresent,
+                          const std::vector<std::uint16_t>& partnerPresent) {
+    loci_ = s.loci.size();
+    const std::size_t cells = loci_ * Classes * Classes;
+    if (logs_.size() < cells) {
+        logs_.resize(cells);
+        levels_.resize(cells);
+    }
+    if (tops_.size() < loci_ * Classes) tops_.resize(loci_ * Classes);
+    const MantissaLogs& mantissa = mantissaLogs();
+    highest_ = 0.0;
+    for (std::size_t k = 0; k < loci_; ++k) {
+        const int r1 = s.rowNumbers[2 * k], r2 = s.rowNumbers[2 * k + 1];
+        const int n1 = table.classCount(r1), n2 = table.classCount(r2);
+        // The two sums of each class.
+        double first[Classes], second[Classes];
+        for (int i = 0, c = 0; i < n1; ++i)
+            for (int j = 0; j < n2; ++j, ++c) {
+                first[c] = table.classSums(r1)[i];
+                second[c] = table.classSums(r2)[j];
+            }
+        double highestHere = -std::numeric_limits<double>::infinity();
+        for (unsigned rows = rowPresent[k]; rows; rows &= rows - 1) {
+            const int a = std::countr_zero(rows);
+            double* logs = logs_.data() + (k * Classes + a) * Classes;
+            double top = -std::numeric_limits<double>::infinity();
+            for (unsigned partners = partnerPresent[k]; partners; partners &= partners - 1) {
+                const int b = std::countr_zero(partners);
+                // The factor exactly as the likelihood forms it.
+                const double factor = first[a] * second[b] + second[a] * first[b];
+                double above = -std::numeric_limits<double>::infinity();
+                if (factor > 0.0) {
+                    const std::uint64_t bits = std::bit_cast<std::uint64_t>(factor);
+                    const int exponent = static_cast<int>(bits >> 52 & 0x7ff);
+                    above = exponent == 0 ? -1022.0 : (exponent - 1023) + mantissa.above[bits >> 44 & 0xff];
+                }
+                logs[b] = above;
+                top = std::max(top, above);
+            }
+            tops_[k * Classes + a] = top;
+            highestHere = std::max(highestHere, top);
+        }
+        highest_ += highestHere;
+    }
+    rowPresent_ = &rowPresent;
+    partnerPresent_ = &partnerPresent;
+}
+
+bool ClassScreen::setScale(double least) {
+    const double lowest = log2Below(least);
+    if (!std::isfinite(lowest) || !std::isfinite(highest_)) return false;
+    // Sums of levels up to MostLevel over the widest span of the rows' bounds above least.
+    scale_ = std::min(16.0, MostLevel / std::max(highest_ - lowest, 1.0));
+    for (std::size_t k = 0; k < loci_; ++k)
+        for (unsigned rows = (*rowPresent_)[k]; rows; rows &= rows - 1) {
+            const int a = std::countr_zero(rows);
+            const double* logs = logs_.data() + (k * Classes + a) * Classes;
+            std::uint8_t* levels = levels_.data() + (k * Classes + a) * Classes;
+            const double top = tops_[k * Classes + a];
+            std::fill(levels, levels + Classes, std::uint8_t{255});
+            for (unsigned partners = (*partnerPresent_)[k]; partners; partners &= partners - 1) {
+                const int b = std::countr_zero(partners);
+                // At most scale * (top - log2 factor), so that the bound stays above every likelihood
+                // (the conversion rounds toward 0, and the value is at least -1e-7).
+                const double level = scale_ * (top - logs[b]) - 1e-7;
+                levels[b] = level < 255.0 ? static_cast<std::uint8_t>(static_cast<int>(level)) : 255;
+            }
+        }
+    leastSeen_ = least;
+    lowestSeen_ = lowest;
+    return true;
+}
+
+int ClassScreen::limit(const std::uint8_t* rowClass, std::size_t rowStride, double least) {
+    if (least != leastSeen_) {
+        leastSeen_ = least;
+        lowestSeen_ = log2Below(least);
+    }
+    double top = 0.0;
+    for (std::size_t k = 0; k < loci_; ++k) top += tops_[k * Classes + rowClass[k * rowStride]];
+    const double span = scale_ * (top - lowestSeen_) + 0.01;
+    if (!(span < 255.0)) return 255;
+    return span < 0.0 ? -1 : static_cast<int>(span);
+}
+
+// The exact likelihood of the pair of the row (own sums) and packed partner y.
+static inline double pairValue(const double* packed1, const double* packed2, std::size_t stride,
+                               const double* own1, const double* own2, std::size_t ownStride, int loci,
+                               int y) {
+    double v = 1.0;
+    for (int k = 0; k < loci; ++k) {
+        const double factor =
+            own1[k * ownStride] * packed2[k * stride + y] + own2[k * ownStride] * packed1[k * stride + y];
+        v = factor * v;
+    }
+    return v;
+}
+
+__attribute__((target("avx2"))) int ClassScreen::screen(const std::uint8_t* partnerClasses,
+                                                        std::size_t stride, const std::uint8_t* rowClass,
+                                                        std::size_t rowStride, int limit, int begin, int end,
+                                                        const double* packed1, const double* packed2,
+                                                        const double* own1, const double* own2,
+                                                        std::size_t ownStride, double least, int* hits,
+                                                        double* values) const {
+    const int loci = static_cast<int>(loci_);
+    const std::uint8_t* tables[MaxLoci];
+    for (int k = 0; k < loci; ++k)
+        tables[k] =
+            levels_.data() + (static_cast<std::size_t>(k) * Classes + rowClass[k * rowStride]) * Classes;
+    const __m256i most = _mm256_set1_epi8(static_cast<char>(static_cast<std::uint8_t>(limit)));
+    int found = 0;
+    for (int x = begin; x < end; x += 32) {
+        __m256i sum = _mm256_setzero_si256();
+        for (int k = 0; k < loci; ++k) {
+            const __m256i table =
+                _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tables[k])));
+            const __m256i classes = _mm256_loadu_si256(
+                reinterpret_cast<const __m256i*>(partnerClasses + static_cast<std::size_t>(k) * stride + x));
+            sum = _mm256_adds_epu8(sum, _mm256_shuffle_epi8(table, classes));
+        }
+        unsigned keep =
+            static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(sum, most), sum)));
+        if (end - x < 32) keep &= (1u << (end - x)) - 1;
+        for (; keep; keep &= keep - 1) {
+            const int y = x + std::countr_zero(keep);
+            const double v = pairValue(packed1, packed2, stride, own1, own2, ownStride, loci, y);
+            if (!(v > 0.0) || v < least) continue;
+            hits[found] = y;
+            values[found] = v;
+            ++found;
+        }
+    }
+    return found;
+}
+
+bool ClassScreen::available() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+
+}  // namespace kivra::pairsearch

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "allocation/transmission_table.h"
+
+namespace kivra {
+struct TransmissionSums;
+}
+
+// Screening of a row's pairs by classes of parents. At one locus a parent's two sums take few values
+// (under a uniform error they depend only on its copies of the offspring's two alleles), so the
+// parents fall into a few classes there, and a pair's factor at the locus depends only on the classes
+// of its two parents. Per locus and row class, a byte table gives each partner class a level: at most
+// scale * (top - log2 factor), top the largest log2 factor of the row class. A pair whose levels add up
+// to more than the row's limit is below the least likelihood sought; every other pair's likelihood
+// is computed exactly, in the order of the likelihood formula.
+namespace kivra::pairsearch {
+
+// Bounds of log2(v) for v >= 0 (minus infinity for 0), within 1/256 of a binary order of v.
+double log2Above(double v);
+double log2Below(double v);
+
+class ClassScreen {
+  public:
+    static constexpr int MostClasses = 16;  // a byte table's entries
+    static constexpr double MostLevel = 250.0;
+
+    // Whether this machine runs the screening.
+    static bool available();
+
+    // The class of each of the count members per kept locus into classes[k * stride + x] (0 past
+    // count, up to stride), and the classes met per locus as bits of present[k]. False when a locus's
+    // rows were not tabled or hold too many classes: the group is then searched without classes.
+    static bool classify(const TransmissionTable& table, const TransmissionSums& s, const int* members,
+                         std::size_t count, std::size_t stride, std::vector<std::uint8_t>& classes,
+                         std::vector<std::uint16_t>& present);
+
+    // The log2 bounds of the factors of every present row class with every present partner class.
+    // The presence lists are kept by reference until the group is searched.
+    void prepare(const TransmissionTable& table, const TransmissionSums& s,
+                 const std::vector<std::uint16_t>& rowPresent,
+                 const std::vector<std::uint16_t>& partnerPresent);
+
+    // The scale of the levels for pairs sought from `least` on, and the level tables; false when least
+    // is 0 (no pair can be left out).
+    bool setScale(double least);
+
+    // The largest sum of levels of a pair of the row (its class at locus k: rowClass[k * rowStride])
+    // that can reach least; -1 when none can, 255 when the levels cannot rule out any pair.
+    int limit(const std::uint8_t* rowClass, std::size_t rowStride, double least);
+
+    // The pairs of the row with the packed partners [begin, end) whose likelihoods reach least and
+    // are above 0: the partners in ascending order into hits, their likelihoods into values; returns
+    // their number. The partner classes are readable up to end + 31 within the stride of a locus.
+    int screen(const std::uint8_t* partnerClasses, std::size_t stride, const std::uint8_t* rowClass,
+               std::size_t rowStride, int limit, int begin, int end, const double* packed1,
+               const double* packed2, const double* own1, const double* own2, std::size_t ownStride,
+               double least, int* hits, double* values) const;
+
+  private:
+    std::size_t loci_ = 0;
+    double highest_ = 0.0;  // the sum over loci of the largest top
+    double scale_ = 1.0;
+    double leastSeen_ = 0.0, lowestSeen_ = 0.0;  // the last least and its log2 bound
+    std::vector<double> logs_;          // [(k * MostClasses + rowClass) * MostClasses + partnerClass]
+    std::vector<double> tops_;          // [k * MostClasses + rowClass]
+    std::vector<std::uint8_t> levels_;  // as logs_
+    const std::vector<std::uint16_t>* rowPresent_ = nullptr;
+    const std::vector<std::uint16_t>* partnerPresent_ = nullptr;
+};
+
+}  // namespace kivra::pairsearch
