@@ -575,6 +575,71 @@ TEST(SearchPairs, FastSearchEqualsTheFullScanOverManyLoci) {
     }
 }
 
+// Large groups as a simulation forms them (up to 200 parents, no separators, 1 to 12 loci of up to 12
+// alleles), offspring of one parent of the file and one from outside it, so that every pair scores above
+// zero under an error and most rows are screened by classes. Under "Uniform Error" and under a "Non
+// Uniform Error" (whose sums at a locus fall into more classes, often more than the byte tables hold),
+// with the runner-up kept and without the identifier test as in a simulation, and with both as in an
+// allocation.
+TEST(SearchPairs, FastSearchEqualsTheFullScanOverLargeGroups) {
+    std::mt19937 rng(31337);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    for (int iteration = 0; iteration < 48; ++iteration) {
+        const bool sexed = iteration % 2 == 1;
+        const bool simulation = iteration % 3 != 0;
+        const ErrorModel model = iteration % 4 < 3 ? ErrorModel::uniform(AllocationErrorSum)
+                                                   : ErrorModel::nonUniform(0.01, 0.04, 0.9, 0.03, 0.02);
+        const int loci = 1 + pick(12);
+        std::vector<int> alleles(loci);
+        for (int& n : alleles) n = 2 + pick(11);
+        auto genotype = [&]() {
+            std::vector<int> tokens;
+            for (int l = 0; l < loci; ++l)
+                tokens.push_back((100 + 2 * pick(alleles[l])) * 1000 + 100 + 2 * pick(alleles[l]));
+            return tokens;
+        };
+        std::vector<Record> parents, females, offspring;
+        const int count = 40 + pick(161);
+        for (int i = 0; i < count; ++i) {
+            Record rec{"P" + std::to_string(i), genotype()};
+            if (i > 0 && pick(10) == 0)
+                rec.tokens =
+                    (sexed && i % 2 ? females : parents).empty() ? rec.tokens : parents.front().tokens;
+            (sexed && i % 2 ? females : parents).push_back(rec);
+        }
+        for (int k = 0; k < 8; ++k) {
+            const std::vector<Record>& side = sexed && k % 2 ? females : parents;
+            const Record& known = side[pick(static_cast<int>(side.size()))];
+            const std::vector<int> outside = genotype();
+            Record o{"O" + std::to_string(k), {}};
+            for (int l = 0; l < loci; ++l) {
+                const int x = pick(2) ? known.tokens[l] / 1000 : known.tokens[l] % 1000;
+                const int y = pick(2) ? outside[l] / 1000 : outside[l] % 1000;
+                o.tokens.push_back(pick(12) == 0 ? 0 : x * 1000 + y);
+            }
+            offspring.push_back(o);
+        }
+        const LoadedRun run = load(parents, females, offspring, {}, model, sexed);
+        const ParentageData& d = *run.data;
+        PairSearchScratch scratch;
+        for (int k = 0; k < run.offspringCount(); ++k) {
+            const Individual& o = d.at(run.offspringSlot(k));
+            const bool test = !simulation;
+            const PairSearchResult fast =
+                sexed ? searchPairsSexed(d, o, run.groups, run.femaleGroups, scratch, test, simulation)
+                      : searchPairsNonSexed(d, o, run.groups, scratch, test, simulation);
+            const PairSearchResult full =
+                sexed ? fullScanSexed(d, o, run.groups, run.femaleGroups, test, simulation)
+                      : fullScanNonSexed(d, o, run.groups, test, simulation);
+            const std::string where =
+                "iteration " + std::to_string(iteration) + " offspring " + std::to_string(k);
+            ASSERT_EQ(describe(fast), describe(full)) << where;
+            ASSERT_EQ(fast.bestLikelihood, full.bestLikelihood) << where;
+            ASSERT_EQ(fast.runnerUp, full.runnerUp) << where;
+        }
+    }
+}
+
 // With the runner-up kept (the pedigree table) the search stays exact: the same candidates, and the
 // best other pair's likelihood the full scan finds by trying every pair, with and without the
 // identifier test.
