@@ -143,39 +143,22 @@ void SharedBlocks::fail(const Status& status) {
 
 }  // namespace
 
+// A thread that cannot start (no memory for it) fails the feed at once, as a failing job would.
 Status ParallelWorker::workBlocks(const BlockFeed& feed) {
-    const auto threads = static_cast<std::uint64_t>(parts_.size());
-    SharedBlocks blocks(feed, threads);
-    return runSideBySide(static_cast<int>(threads), [&](int part) -> Status {
+    SharedBlocks blocks(feed, static_cast<std::uint64_t>(parts_.size()));
+    auto serve = [&](std::size_t part) -> Status {
         TaskFailures own;
-        own.run([&] { return blocks.serve(*parts_[static_cast<std::size_t>(part)]); });
+        own.run([&] { return blocks.serve(*parts_[part]); });
         const Status status = own.first();
         if (!status) blocks.fail(status);
         return status;
-    });
-}
-
-std::unique_ptr<IterationWorker> makeParallelWorker(int threads, const WorkerFactory& make, Status& status) {
-    std::vector<std::unique_ptr<IterationWorker>> parts(static_cast<std::size_t>(threads < 1 ? 1 : threads));
-    std::vector<Status> made(parts.size());
-    if (Status st = runSideBySide(static_cast<int>(parts.size()),
-                                  [&](int k) -> Status {
-                                      parts[k] = make(made[k]);
-                                      return {};
-                                  });
-        !st) {
-        status = st;
-        return nullptr;
-    }
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-        if (!parts[k]) {
-            status = made[k] ? Status::error("A worker of the run could not be made") : made[k];
-            return nullptr;
-        }
-    }
-    status = {};
-    if (parts.size() == 1) return std::move(parts[0]);
-    return std::make_unique<ParallelWorker>(std::move(parts));
+    };
+    TaskGroup others;
+    for (std::size_t k = 1; k < parts_.size(); ++k)
+        if (Status started = others.start([&serve, k] { return serve(k); }); !started) blocks.fail(started);
+    const Status first = serve(0);
+    const Status rest = others.wait();
+    return first ? rest : first;
 }
 
 }  // namespace kivra
