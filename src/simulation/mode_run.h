@@ -14,7 +14,7 @@ namespace kivra {
 // there are enough of them. Mode has Mode(const Settings&), pipeline(), writing() and drawing().
 template <typename Mode, typename Settings>
 SimulationOutcome runMode(const Settings& settings, int locusCount) {
-    return runOnThreads(settings, locusCount, makeModeWorker<Mode, Settings>, [](const Settings& s) {
+    return runOnThreads(settings, locusCount, makeModeWorkers<Mode, Settings>, [](const Settings& s) {
         Mode mode(s);
         return SimulationPipeline(mode.pipeline(), mode.writing(), mode.drawing()).run();
     });

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,10 +22,5 @@ class ParallelWorker : public IterationWorker {
   private:
     std::vector<std::unique_ptr<IterationWorker>> parts_;
 };
-
-// `threads` single-threaded workers made by make (called from several threads at once) as one
-// worker; the first failure's status when one cannot be made.
-using WorkerFactory = std::function<std::unique_ptr<IterationWorker>(Status&)>;
-std::unique_ptr<IterationWorker> makeParallelWorker(int threads, const WorkerFactory& make, Status& status);
 
 }  // namespace kivra

@@ -6,9 +6,13 @@ namespace kivra {
 
 Status PipelineWorker::prepare() {
     if (Status st = drawing_.prepareWorker(); !st) return st;
+    start();
+    return {};
+}
+
+void PipelineWorker::start() {
     sets_ = std::make_unique<LociSetEnumeration>(s_.strategy, *s_.loci, s_.locusCount, s_.startSize);
     cursor_.emplace(*sets_, drawing_, s_);
-    return {};
 }
 
 Status PipelineWorker::work(std::uint64_t first, std::uint64_t count, std::vector<std::string>& results) {

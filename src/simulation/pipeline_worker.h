@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "allocation/allocation_passes.h"
+#include "model/parallel_tasks.h"
 #include "model/status.h"
 #include "simulation/iteration_exchange.h"
 #include "simulation/loci_sets.h"
@@ -23,7 +24,10 @@ class PipelineWorker : public IterationWorker {
   public:
     PipelineWorker(const PipelineSettings& settings, IterationDrawing& drawing)
         : s_(settings), drawing_(drawing) {}
+    // The drawing's set-up, then start().
     Status prepare();
+    // The loci sets and the drawing at the start of the run, for a drawing set up already.
+    void start();
     Status work(std::uint64_t first, std::uint64_t count, std::vector<std::string>& results) override;
 
   private:
@@ -35,13 +39,25 @@ class PipelineWorker : public IterationWorker {
 };
 
 // A worker of a mode: the mode's settings (kept, the mode refers to them), the mode made from them and
-// the pipeline's worker over it. Mode has Mode(const Settings&), pipeline() and drawing().
+// the pipeline's worker over it. Mode has Mode(const Settings&), pipeline() and drawing(), and may
+// have prepareWorkerLike(const Mode&): the set-up of a worker taken over from another's.
 template <typename Mode, typename Settings>
 class ModeWorker : public IterationWorker {
   public:
     explicit ModeWorker(const Settings& settings)
         : settings_(settings), mode_(settings_), worker_(mode_.pipeline(), mode_.drawing()) {}
     Status prepare() { return worker_.prepare(); }
+    // The set-up of a worker of the same settings prepared already, taken over where the mode can (its
+    // inputs read and checked once), else made again.
+    Status prepareLike(const ModeWorker& prepared) {
+        if constexpr (requires { mode_.prepareWorkerLike(prepared.mode_); }) {
+            if (Status st = mode_.prepareWorkerLike(prepared.mode_); !st) return st;
+            worker_.start();
+            return {};
+        } else {
+            return prepare();
+        }
+    }
     Status work(std::uint64_t first, std::uint64_t count, std::vector<std::string>& results) override {
         return worker_.work(first, count, results);
     }
@@ -52,21 +68,43 @@ class ModeWorker : public IterationWorker {
     PipelineWorker worker_;
 };
 
-// One worker of Mode per thread of the settings, as one worker: each runs on one thread, without
-// the caller's progress or exchange, and is prepared before it is handed out.
+// `count` workers of Mode, each to run on one thread, without the caller's progress or exchange: the
+// first is prepared on the calling thread, the others side by side from it. None and the first
+// failure when one cannot be made.
 template <typename Mode, typename Settings>
-std::unique_ptr<IterationWorker> makeModeWorker(const Settings& settings, Status& status) {
+std::vector<std::unique_ptr<IterationWorker>> makeModeWorkers(const Settings& settings, int count,
+                                                              Status& status) {
+    using Worker = ModeWorker<Mode, Settings>;
     Settings single = settings;
     single.threads = 1;
     single.progress = {};
     single.exchange = nullptr;
-    auto makePart = [&single](Status& st) -> std::unique_ptr<IterationWorker> {
-        auto worker = std::make_unique<ModeWorker<Mode, Settings>>(single);
-        st = worker->prepare();
-        if (!st) return nullptr;
-        return worker;
-    };
-    return makeParallelWorker(effectiveThreadCount(settings.threads), makePart, status);
+    std::vector<std::unique_ptr<Worker>> made(static_cast<std::size_t>(count < 1 ? 1 : count));
+    TaskFailures first;
+    first.run([&] {
+        made[0] = std::make_unique<Worker>(single);
+        return made[0]->prepare();
+    });
+    status = first.first();
+    if (status)
+        status = runSideBySide(static_cast<int>(made.size()) - 1, [&](int k) -> Status {
+            auto& worker = made[static_cast<std::size_t>(k) + 1];
+            worker = std::make_unique<Worker>(single);
+            return worker->prepareLike(*made[0]);
+        });
+    std::vector<std::unique_ptr<IterationWorker>> workers;
+    if (!status) return workers;
+    for (auto& worker : made) workers.push_back(std::move(worker));
+    return workers;
+}
+
+// One worker of Mode per thread of the settings, as one worker (see makeModeWorkers).
+template <typename Mode, typename Settings>
+std::unique_ptr<IterationWorker> makeModeWorker(const Settings& settings, Status& status) {
+    auto parts = makeModeWorkers<Mode, Settings>(settings, effectiveThreadCount(settings.threads), status);
+    if (!status) return nullptr;
+    if (parts.size() == 1) return std::move(parts[0]);
+    return std::make_unique<ParallelWorker>(std::move(parts));
 }
 
 }  // namespace kivra

@@ -98,24 +98,17 @@ void ThreadedExchange::serve(IterationWorker& worker) {
     }
 }
 
-std::unique_ptr<ThreadedExchange> threadedExchangeFor(
-    int threads, std::uint64_t jobs,
-    const std::function<std::unique_ptr<IterationWorker>(Status&)>& makeWorker, Status& failure) {
+std::unique_ptr<ThreadedExchange> threadedExchangeFor(int threads, std::uint64_t jobs,
+                                                      const WorkerMaker& makeWorkers, Status& failure) {
     failure = {};
     if (threads < 2 || jobs < 2 * static_cast<std::uint64_t>(threads)) return nullptr;
-    // Each worker reads the run's inputs: they are made side by side.
-    std::vector<std::unique_ptr<IterationWorker>> workers(static_cast<std::size_t>(threads));
-    std::vector<Status> made(workers.size());
-    failure = runSideBySide(threads, [&](int k) -> Status {
-        workers[k] = makeWorker(made[k]);
-        return {};
-    });
-    if (!failure) return nullptr;
-    for (const Status& status : made)
-        if (isOutOfMemory(status)) {
-            failure = status;
-            return nullptr;
-        }
+    Status made;
+    std::vector<std::unique_ptr<IterationWorker>> workers = makeWorkers(threads, made);
+    if (!made) {
+        if (isOutOfMemory(made)) failure = made;
+        return nullptr;
+    }
+    if (workers.size() != static_cast<std::size_t>(threads)) return nullptr;
     for (const auto& worker : workers)
         if (!worker) return nullptr;
     // Small blocks keep the threads level; the window bounds the results waiting for the merge, wide

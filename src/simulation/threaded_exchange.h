@@ -54,31 +54,31 @@ class ThreadedExchange : public IterationExchange {
     TaskGroup serving_;                      // last: its tasks end before the members they use
 };
 
-// One worker per thread for a run of `jobs` iterations, made by makeWorker (called from several
-// threads at once); none when fewer than two threads are asked for, when the run has too few
-// iterations to keep them busy (its iterations then use the threads inside each allocation), or when
-// a worker cannot be made (the run then reports the problem itself). When making one ran out of
-// memory, none and that failure.
-std::unique_ptr<ThreadedExchange> threadedExchangeFor(
-    int threads, std::uint64_t jobs,
-    const std::function<std::unique_ptr<IterationWorker>(Status&)>& makeWorker, Status& failure);
+// The workers of a run, one per thread: makeWorkers(count, status) gives count of them, or none and
+// the failure.
+using WorkerMaker = std::function<std::vector<std::unique_ptr<IterationWorker>>(int count, Status& status)>;
+
+// One worker per thread for a run of `jobs` iterations, made by makeWorkers; none when fewer than two
+// threads are asked for, when the run has too few iterations to keep them busy (its iterations then
+// use the threads inside each allocation), or when the workers cannot be made (the run then reports
+// the problem itself). When making them ran out of memory, none and that failure.
+std::unique_ptr<ThreadedExchange> threadedExchangeFor(int threads, std::uint64_t jobs,
+                                                      const WorkerMaker& makeWorkers, Status& failure);
 
 // Runs a simulation through runEngine(settings). Without an exchange of the caller's, several threads
-// and enough iterations, each thread gets a worker of its own (makeWorker(single-threaded settings,
-// status)) and the engine merges what they work out, so the drawing, serial by nature, is shared out
-// too. A failure caused by Cancel reads as cancelled.
-template <typename Settings, typename MakeWorker, typename RunEngine>
-SimulationOutcome runOnThreads(const Settings& settings, int locusCount, MakeWorker makeWorker,
+// and enough iterations, each thread gets a worker of its own (makeWorkers(settings, count, status),
+// each worker single-threaded) and the engine merges what they work out, so the drawing, serial by
+// nature, is shared out too. A failure caused by Cancel reads as cancelled.
+template <typename Settings, typename MakeWorkers, typename RunEngine>
+SimulationOutcome runOnThreads(const Settings& settings, int locusCount, MakeWorkers makeWorkers,
                                RunEngine runEngine) {
     if (!settings.exchange) {
-        Settings single = settings;
-        single.threads = 1;
         const std::uint64_t jobs =
             simulationJobCount(settings.strategy, locusCount, settings.startSize, settings.iterations);
         Status failure;
         auto exchange = threadedExchangeFor(
             effectiveThreadCount(settings.threads), jobs,
-            [&](Status& status) { return makeWorker(single, status); }, failure);
+            [&](int count, Status& status) { return makeWorkers(settings, count, status); }, failure);
         if (!failure) return {RunResult::Failed, failure.message()};
         if (exchange) {
             Settings merged = settings;

@@ -21,6 +21,17 @@ NonSexedDrawing::NonSexedDrawing(const NonSexedSimulationSettings& settings, int
       collectedCount_(collectedCount),
       random_(settings.seed) {}
 
+NonSexedDrawing::NonSexedDrawing(const NonSexedSimulationSettings& settings, const NonSexedDrawing& prepared)
+    : settings_(settings),
+      digits_(prepared.digits_),
+      counts_(prepared.counts_),
+      collectedCount_(prepared.collectedCount_),
+      random_(settings.seed),
+      collectedParents_(prepared.collectedParents_),
+      pseudoCollectedSample_(prepared.pseudoCollectedSample_),
+      uncollectedSample_(prepared.uncollectedSample_),
+      ladder_(prepared.ladder_) {}
+
 std::unique_ptr<ParentageData> NonSexedDrawing::emptyTable(const LociSet& set) const {
     auto t = std::make_unique<ParentageData>();
     shapeTable(set, *t);

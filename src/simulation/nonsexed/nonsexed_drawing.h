@@ -26,6 +26,9 @@ class NonSexedDrawing {
   public:
     NonSexedDrawing(const NonSexedSimulationSettings& settings, int digits, const ClassCounts& counts,
                     int collectedCount);
+    // A drawing of the same settings from the start of the run, with the inputs prepared reads: its
+    // own random source and tables.
+    NonSexedDrawing(const NonSexedSimulationSettings& settings, const NonSexedDrawing& prepared);
 
     // Reads the collected parents or the samples once, the samples' allele frequencies over the loci
     // the run may use. Fails when a file cannot be read or a sample has no allele at a used locus.

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -62,6 +64,20 @@ Status NonSexedMode::prepareWorker() {
     }
     auto table = std::make_unique<ParentageData>();
     return prepareFixedLadder(setupLoci(), *table);
+}
+
+Status NonSexedMode::prepareWorkerLike(const NonSexedMode& prepared) {
+    if (!prepared.drawing_) return prepareWorker();
+    locusCount_ = prepared.locusCount_;
+    digits_ = prepared.digits_;
+    facts_ = prepared.facts_;
+    facts_.settings = &s_;
+    candidateParents_ = prepared.candidateParents_;
+    std::copy(std::begin(prepared.keep_), std::end(prepared.keep_), std::begin(keep_));
+    inputCatalogue_ = prepared.inputCatalogue_;
+    ladder_ = prepared.ladder_;
+    drawing_ = std::make_unique<NonSexedDrawing>(s_, *prepared.drawing_);
+    return {};
 }
 
 // The loci of a set joined by "+": in locus order, or in sequence order for a sequence step.
