@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "input/input_errors.h"
 
@@ -50,8 +51,10 @@ class SlotLookup {
     std::vector<std::uint8_t> slots_;
 };
 
-// Positions of the records [begin, end) at every locus, into the contiguous copies of `count` records.
-Status placeRecords(ParentageData& data, const AlleleTable& rows, const char* rowsName, int begin, int end) {
+// Positions of the records [begin, end) at every locus, into the contiguous copies of `count` records;
+// the first allele (locus by locus, record by record) that the rows lack is refused.
+Status placeRecordsLocusByLocus(ParentageData& data, const AlleleTable& rows, const char* rowsName, int begin,
+                                int end) {
     const auto count = static_cast<std::size_t>(data.individualCount);
     for (int l = 0; l < data.locusCount; ++l) {
         const SlotLookup lookup(rows[l]);
@@ -67,6 +70,30 @@ Status placeRecords(ParentageData& data, const AlleleTable& rows, const char* ro
             }
             data.cellIndex1[l * count + i] = static_cast<std::uint8_t>(cell.index1);
             data.cellIndex2[l * count + i] = static_cast<std::uint8_t>(cell.index2);
+        }
+    }
+    return {};
+}
+
+// The same, record by record (each record's cells are read once, in a row): only a table with an
+// allele off the rows goes locus by locus again, for the message of the first one.
+Status placeRecords(ParentageData& data, const AlleleTable& rows, const char* rowsName, int begin, int end) {
+    const auto count = static_cast<std::size_t>(data.individualCount);
+    const int loci = data.locusCount;
+    std::vector<SlotLookup> lookups;
+    lookups.reserve(static_cast<std::size_t>(std::max(loci, 0)));
+    for (int l = 0; l < loci; ++l) lookups.emplace_back(rows[l]);
+    for (int i = begin; i < end; ++i) {
+        GenotypeCell* cells = data.individuals[i]->genotypes.data();
+        for (int l = 0; l < loci; ++l) {
+            GenotypeCell& cell = cells[l];
+            const int slot1 = lookups[l].slot(cell.allele1), slot2 = lookups[l].slot(cell.allele2);
+            if (slot1 == MaxAllelesPerLocus || slot2 == MaxAllelesPerLocus)
+                return placeRecordsLocusByLocus(data, rows, rowsName, begin, end);
+            cell.index1 = slot1;
+            cell.index2 = slot2;
+            data.cellIndex1[l * count + i] = static_cast<std::uint8_t>(slot1);
+            data.cellIndex2[l * count + i] = static_cast<std::uint8_t>(slot2);
         }
     }
     return {};

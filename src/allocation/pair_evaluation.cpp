@@ -229,6 +229,8 @@ PairEvaluation pairOffsetsOnly(const ParentageData& data, const Individual& offs
             const GenotypeCell& o = offspring.genotypes[l];
             const GenotypeCell& a = parent1.genotypes[l];
             const GenotypeCell& b = parent2.genotypes[l];
+            // Six undefined alleles (a locus not in use) are cond_complet, with no offset.
+            if ((o.allele1 | o.allele2 | a.allele1 | a.allele2 | b.allele1 | b.allele2) == 0) continue;
             const auto condition =
                 classifyLocus(o.allele1, o.allele2, a.allele1, a.allele2, b.allele1, b.allele2);
             const LocusOffsets off = locusOffsetValues(condition, o.allele1, o.allele2, a.allele1, a.allele2,

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "model/parallel_tasks.h"
 
@@ -160,7 +161,9 @@ PairLods firstPairLods(const ParentageData& data, const Individual& o, const Uns
 
 void scoreFirstPairs(ParentageData& data, const PairLayout& layout, AllocationPass pass, int threads) {
     const AlleleFrequencies first = groupFrequencies(data, layout.groups);
-    const AlleleFrequencies second = layout.sexed ? groupFrequencies(data, layout.femaleGroups) : first;
+    std::optional<AlleleFrequencies> females;  // sexed: the second member's group
+    if (layout.sexed) females.emplace(groupFrequencies(data, layout.femaleGroups));
+    const AlleleFrequencies& second = females ? *females : first;
     const int begin = layout.offspringBegin;
     const int total = layout.offspringEnd - begin;
     const auto scored = [&](const Individual& o) {

@@ -74,11 +74,15 @@ void drawIndividuals(double count, const ParentageData& data, const AlleleCatalo
     drawn.values.reserve(static_cast<std::size_t>(individuals) * drawn.width());
     for (long long i = 0; i < individuals; ++i)
         for (int l = 0; l < data.locusCount; ++l) {
-            const bool used = data.locusUsed[l] == 1;
+            if (data.locusUsed[l] != 1) {  // the draws of the two copies, whose alleles nobody reads
+                random.skip(2 * RandomSource::DrawsPerFraction);
+                drawn.values.push_back(0);
+                drawn.values.push_back(0);
+                continue;
+            }
             for (int copy = 0; copy < 2; ++copy) {
                 const double u = random.randomFraction();
-                drawn.values.push_back(
-                    used ? cumulative.alleleValues[l][drawSlot(cumulative.alleleCounts[l], u)] : 0);
+                drawn.values.push_back(cumulative.alleleValues[l][drawSlot(cumulative.alleleCounts[l], u)]);
             }
         }
 }

@@ -42,18 +42,22 @@ void drawPseudoOffspring(int parent1, int parent2, const ParentageData& data, Ra
     const Individual& first = data.at(parent1);
     const Individual& second = data.at(parent2);
     for (int l = 0; l < data.locusCount; ++l) {
+        // A locus not in use makes the draws of the others (two bits, two fractions), whose alleles
+        // nobody reads, and writes 2 x d zeros: on the whole ladder that a cumulative sequence keeps,
+        // the place of its undefined cells holds a size.
+        if (data.locusUsed[l] != 1) {
+            random.skip(2 + 2 * RandomSource::DrawsPerFraction);
+            drawn.values.push_back(0);
+            drawn.values.push_back(0);
+            continue;
+        }
         const GenotypeCell& a = first.genotypes[l];
         const GenotypeCell& b = second.genotypes[l];
         const int j1 = random.randomBit() == 0 ? a.index1 : a.index2;
         const int j2 = random.randomBit() == 0 ? b.index1 : b.index2;
         const LocusModel& model = *data.locusModels[l];
-        // A locus not in use draws as the others do and writes 2 x d zeros: on the whole ladder that a
-        // cumulative sequence keeps, the place of its undefined cells holds a size.
-        const bool used = data.locusUsed[l] == 1;
-        const int observed1 = drawObservedAllele(model, j1, random);
-        drawn.values.push_back(used ? data.alleleLadder[l][observed1] : 0);
-        const int observed2 = drawObservedAllele(model, j2, random);
-        drawn.values.push_back(used ? data.alleleLadder[l][observed2] : 0);
+        drawn.values.push_back(data.alleleLadder[l][drawObservedAllele(model, j1, random)]);
+        drawn.values.push_back(data.alleleLadder[l][drawObservedAllele(model, j2, random)]);
     }
 }
 

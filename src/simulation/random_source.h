@@ -40,6 +40,11 @@ class RandomSource {
         return static_cast<double>(v % Resolution) / static_cast<double>(Resolution);
     }
 
+    // Makes `draws` calls of next() whose values nobody reads (a few draws: cheaper than discard).
+    void skip(int draws) {
+        for (int k = 0; k < draws; ++k) state_ = state_ * 214013u + 2531011u;
+    }
+
     // Advances the generator by `draws` calls of next() without making them (a jump of the linear
     // congruential recurrence, in about log2(draws) steps).
     void discard(std::uint64_t draws);

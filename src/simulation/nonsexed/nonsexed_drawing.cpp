@@ -180,6 +180,7 @@ Status NonSexedDrawing::drawPseudoOffspring(IterationJob& job) {
     }
     DrawnRecords offspring;
     offspring.start(t.locusCount, 2);
+    offspring.values.reserve(static_cast<std::size_t>(std::max(counts_.total(), 0)) * offspring.width());
     produceCxC(counts_.cc, t, random_, offspring);
     produceCxU(counts_.cu, t, random_, offspring);
     produceUxU(counts_.uu, t, random_, offspring);

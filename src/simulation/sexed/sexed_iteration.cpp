@@ -1,5 +1,6 @@
 #include "simulation/sexed/sexed_iteration.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "alleles/catalogue.h"
@@ -104,6 +105,7 @@ Status drawPseudoOffspring(SexedRun& run, bool texts, SexedIterationWork& w) {
     }
     DrawnRecords offspring;
     offspring.start(d.locusCount, 2);
+    offspring.values.reserve(static_cast<std::size_t>(std::max(run.facts.produced(), 0)) * offspring.width());
     w.classEnd = produceSexedPseudoOffspring(run.facts.classCounts, d, run.random, offspring);
     std::string offspringText;
     auto writeOffspringText = [&] {
