@@ -103,6 +103,36 @@ TEST(AssignPositions, EverySizeAtTheSlotTheSearchRuleGives) {
     }
 }
 
+// Several sizes off the rows: the one refused is the first locus by locus, then record by record.
+TEST(AssignPositions, RefusesTheFirstSizeOffTheRowsLocusByLocus) {
+    AlleleTable table{};
+    table[0] = {100, 102};
+    table[1] = {7, 9};
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Genotype>> records;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"a later record at the first locus before an earlier record at the second",
+         {{{100, 102}, {7, 8}}, {{101, 100}, {9, 9}}},
+         "Allele 101 of locus L1 is not on the ladder"},
+        {"the second copy of a record",
+         {{{100, 103}, {7, 9}}},
+         "Allele 103 of locus L1 is not on the ladder"},
+        {"the first copy before the second",
+         {{{100, 102}, {5, 6}}},
+         "Allele 5 of locus L2 is not on the ladder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto data = makeData(c.records);
+        const Status refused = assignPositions(*data, table, "ladder");
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.message(), c.message);
+    }
+}
+
 // Records appended after the positions were written: extending gives what placing them all again gives,
 // and a size off the row the same message.
 TEST(AssignPositions, ExtendingPlacesTheNewRecordsAsPlacingAllAgain) {
