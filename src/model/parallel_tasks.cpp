@@ -1,11 +1,124 @@
 #include "model/parallel_tasks.h"
 
+#include <condition_variable>
+#include <cstdint>
 #include <exception>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace kivra {
+namespace {
+
+// The workers of one thread's loops. Only the thread that owns the pool starts loops on it, one at a
+// time, so the workers only ever have the one loop to work on.
+class LoopPool {
+  public:
+    LoopPool() = default;
+    LoopPool(const LoopPool&) = delete;
+    LoopPool& operator=(const LoopPool&) = delete;
+    ~LoopPool() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& w : workers_) w.join();
+    }
+
+    void run(int threads, void (*work)(void*, int), void* context) {
+        const int helpers = grow(threads - 1);
+        if (helpers > 0) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            work_ = work;
+            context_ = context;
+            threads_ = helpers + 1;
+            remaining_ = helpers;
+            ++generation_;
+        }
+        if (helpers > 0) wake_.notify_all();
+        runAsLoopThread(work, context, 0);
+        if (helpers == 0) return;
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return remaining_ == 0; });
+    }
+
+    static void runAsLoopThread(void (*work)(void*, int), void* context, int thread) {
+        const bool outer = insideLoop;
+        insideLoop = true;  // a loop inside runs on this thread alone
+        work(context, thread);
+        insideLoop = outer;
+    }
+
+    static thread_local bool insideLoop;
+
+  private:
+    // Starts workers up to count; the number there are, which is less when no more can start.
+    int grow(int count) {
+        try {
+            while (static_cast<int>(workers_.size()) < count) {
+                const int index = static_cast<int>(workers_.size()) + 1;
+                workers_.emplace_back([this, index] { serve(index); });
+            }
+        } catch (const std::system_error&) {
+            // As many as could start.
+        }
+        const int have = static_cast<int>(workers_.size());
+        return have < count ? have : count;
+    }
+
+    void serve(int index) {
+        std::uint64_t seen = 0;
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+            if (stopping_) return;
+            seen = generation_;
+            if (index >= threads_) continue;
+            void (*work)(void*, int) = work_;
+            void* context = context_;
+            lock.unlock();
+            runAsLoopThread(work, context, index);
+            lock.lock();
+            if (--remaining_ == 0) done_.notify_one();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::vector<std::thread> workers_;
+    std::uint64_t generation_ = 0;
+    void (*work_)(void*, int) = nullptr;
+    void* context_ = nullptr;
+    int threads_ = 0;
+    int remaining_ = 0;
+    bool stopping_ = false;
+};
+
+thread_local bool LoopPool::insideLoop = false;
+
+}  // namespace
+
+namespace detail {
+
+void runOnLoopThreads(int threads, void (*work)(void*, int), void* context) {
+    if (threads <= 1 || LoopPool::insideLoop) {
+        LoopPool::runAsLoopThread(work, context, 0);
+        return;
+    }
+    thread_local std::unique_ptr<LoopPool> pool;
+    try {
+        if (!pool) pool = std::make_unique<LoopPool>();
+    } catch (const std::bad_alloc&) {
+        LoopPool::runAsLoopThread(work, context, 0);
+        return;
+    }
+    pool->run(threads, work, context);
+}
+
+}  // namespace detail
 
 Status failureOfCurrentException() {
     try {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <omp.h>
-
 #include <atomic>
 #include <functional>
 #include <future>
@@ -58,23 +56,41 @@ class TaskFailures {
     Status first_;
 };
 
+namespace detail {
+
+// Runs work(context, thread) for every thread in [0, threads): thread 0 on the calling thread, the
+// others on workers of the calling thread's own, that sleep between loops (a waiting thread never
+// takes a processor from work beside it: the locus statistics, another program). Returns when every
+// one has returned. Inside a loop, or when no worker can be started, the calling thread runs alone.
+void runOnLoopThreads(int threads, void (*work)(void*, int), void* context);
+
+}  // namespace detail
+
 // Runs body(local, k, thread) for every k in [0, count) on `threads` threads (the calling one among
 // them, as thread 0), handing out runs of `chunk` consecutive k as threads come free; each thread
 // has a Local of its own. After a failure no further k is started; the first failure is returned.
 template <typename Local, typename Body>
 Status parallelLoop(int threads, int count, int chunk, Body&& body) {
     TaskFailures failures;
-#pragma omp parallel num_threads(threads < 1 ? 1 : threads)
-    {
+    if (count <= 0) return failures.first();
+    const int step = chunk < 1 ? 1 : chunk;
+    std::atomic<int> next{0};
+    auto work = [&](int thread) {
         std::optional<Local> local;
         failures.run([&] { local.emplace(); });
-        const int thread = omp_get_thread_num();
-#pragma omp for schedule(dynamic, chunk)
-        for (int k = 0; k < count; ++k) {
-            if (!local || failures.failed()) continue;
-            failures.run([&] { return body(*local, k, thread); });
+        while (local && !failures.failed()) {
+            const int begin = next.fetch_add(step, std::memory_order_relaxed);
+            if (begin >= count) return;
+            const int end = count - begin > step ? begin + step : count;
+            for (int k = begin; k < end && !failures.failed(); ++k)
+                failures.run([&] { return body(*local, k, thread); });
         }
-    }
+    };
+    // No thread more than there are runs to hand out.
+    const int runs = (count - 1) / step + 1;
+    const int used = threads < 1 ? 1 : threads < runs ? threads : runs;
+    detail::runOnLoopThreads(
+        used, [](void* context, int thread) { (*static_cast<decltype(work)*>(context))(thread); }, &work);
     return failures.first();
 }
 
