@@ -114,7 +114,10 @@ void ClassScreen::prepare(const TransmissionTable& table, const TransmissionSums
         logs_.resize(cells);
         levels_.resize(cells);
     }
-    if (tops_.size() < loci_ * Classes) tops_.resize(loci_ * Classes);
+    if (tops_.size() < loci_) tops_.resize(loci_);
+    if (rowLevels_.size() < loci_ * Classes) rowLevels_.resize(loci_ * Classes);
+    // Within one member set a pair's factor is the same in either order of its classes.
+    const bool mirrored = &rowPresent == &partnerPresent;
     const MantissaLogs& mantissa = mantissaLogs();
     highest_ = 0.0;
     for (std::size_t k = 0; k < loci_; ++k) {
@@ -127,12 +130,13 @@ void ClassScreen::prepare(const TransmissionTable& table, const TransmissionSums
                 first[c] = table.classSums(r1)[i];
                 second[c] = table.classSums(r2)[j];
             }
-        double highestHere = -std::numeric_limits<double>::infinity();
+        double top = -std::numeric_limits<double>::infinity();
+        double* logs = logs_.data() + k * Classes * Classes;
         for (unsigned rows = rowPresent[k]; rows; rows &= rows - 1) {
             const int a = std::countr_zero(rows);
-            double* logs = logs_.data() + (k * Classes + a) * Classes;
-            double top = -std::numeric_limits<double>::infinity();
-            for (unsigned partners = partnerPresent[k]; partners; partners &= partners - 1) {
+            unsigned partners = partnerPresent[k];
+            if (mirrored) partners &= ~((1u << a) - 1);
+            for (; partners; partners &= partners - 1) {
                 const int b = std::countr_zero(partners);
                 // The factor exactly as the likelihood forms it.
                 const double factor = first[a] * second[b] + second[a] * first[b];
@@ -142,13 +146,13 @@ void ClassScreen::prepare(const TransmissionTable& table, const TransmissionSums
                     const int exponent = static_cast<int>(bits >> 52 & 0x7ff);
                     above = exponent == 0 ? -1022.0 : (exponent - 1023) + mantissa.above[bits >> 44 & 0xff];
                 }
-                logs[b] = above;
+                logs[a * Classes + b] = above;
+                if (mirrored) logs[b * Classes + a] = above;
                 top = std::max(top, above);
             }
-            tops_[k * Classes + a] = top;
-            highestHere = std::max(highestHere, top);
         }
-        highest_ += highestHere;
+        tops_[k] = top;
+        highest_ += top;
     }
     rowPresent_ = &rowPresent;
     partnerPresent_ = &partnerPresent;
@@ -157,38 +161,47 @@ void ClassScreen::prepare(const TransmissionTable& table, const TransmissionSums
 bool ClassScreen::setScale(double least) {
     const double lowest = log2Below(least);
     if (!std::isfinite(lowest) || !std::isfinite(highest_)) return false;
-    // Sums of levels up to MostLevel over the widest span of the rows' bounds above least.
+    // Sums of levels up to MostLevel over the span of the bounds above least.
     scale_ = std::min(16.0, MostLevel / std::max(highest_ - lowest, 1.0));
-    for (std::size_t k = 0; k < loci_; ++k)
+    for (std::size_t k = 0; k < loci_; ++k) {
+        const double top = tops_[k];
+        std::uint8_t* rowLevels = rowLevels_.data() + k * Classes;
+        std::fill(rowLevels, rowLevels + Classes, std::uint8_t{0});
         for (unsigned rows = (*rowPresent_)[k]; rows; rows &= rows - 1) {
             const int a = std::countr_zero(rows);
             const double* logs = logs_.data() + (k * Classes + a) * Classes;
             std::uint8_t* levels = levels_.data() + (k * Classes + a) * Classes;
-            const double top = tops_[k * Classes + a];
             std::fill(levels, levels + Classes, std::uint8_t{255});
+            std::uint8_t lowestLevel = 255;
             for (unsigned partners = (*partnerPresent_)[k]; partners; partners &= partners - 1) {
                 const int b = std::countr_zero(partners);
                 // At most scale * (top - log2 factor), so that the bound stays above every likelihood
                 // (the conversion rounds toward 0, and the value is at least -1e-7).
                 const double level = scale_ * (top - logs[b]) - 1e-7;
                 levels[b] = level < 255.0 ? static_cast<std::uint8_t>(static_cast<int>(level)) : 255;
+                lowestLevel = std::min(lowestLevel, levels[b]);
             }
+            rowLevels[a] = lowestLevel;
         }
-    leastSeen_ = least;
-    lowestSeen_ = lowest;
+    }
+    leastSeen_ = -1.0;
     return true;
 }
 
-int ClassScreen::limit(const std::uint8_t* rowClass, std::size_t rowStride, double least) {
-    if (least != leastSeen_) {
-        leastSeen_ = least;
-        lowestSeen_ = log2Below(least);
+__attribute__((target("avx2"))) void ClassScreen::setRowLevels(const std::uint8_t* rowClasses,
+                                                               std::size_t rowStride, std::size_t rows) {
+    if (rowLeast_.size() < rows + 32) rowLeast_.resize(rows + 32);
+    for (std::size_t x = 0; x < rows; x += 32) {
+        __m256i sum = _mm256_setzero_si256();
+        for (std::size_t k = 0; k < loci_; ++k) {
+            const __m256i table = _mm256_broadcastsi128_si256(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowLevels_.data() + k * Classes)));
+            sum = _mm256_adds_epu8(
+                sum, _mm256_shuffle_epi8(table, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                                                    rowClasses + k * rowStride + x))));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(rowLeast_.data() + x), sum);
     }
-    double top = 0.0;
-    for (std::size_t k = 0; k < loci_; ++k) top += tops_[k * Classes + rowClass[k * rowStride]];
-    const double span = scale_ * (top - lowestSeen_) + 0.01;
-    if (!(span < 255.0)) return 255;
-    return span < 0.0 ? -1 : static_cast<int>(span);
 }
 
 // The exact likelihood of the pair of the row (own sums) and packed partner y.
@@ -212,20 +225,24 @@ __attribute__((target("avx2"))) int ClassScreen::screen(const std::uint8_t* part
                                                         std::size_t ownStride, double least, int* hits,
                                                         double* values) const {
     const int loci = static_cast<int>(loci_);
-    const std::uint8_t* tables[MaxLoci];
+    // The row's level tables side by side.
+    alignas(16) std::uint8_t tables[MaxLoci * Classes];
     for (int k = 0; k < loci; ++k)
-        tables[k] =
-            levels_.data() + (static_cast<std::size_t>(k) * Classes + rowClass[k * rowStride]) * Classes;
+        _mm_store_si128(reinterpret_cast<__m128i*>(tables + k * Classes),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                            levels_.data() +
+                            (static_cast<std::size_t>(k) * Classes + rowClass[k * rowStride]) * Classes)));
     const __m256i most = _mm256_set1_epi8(static_cast<char>(static_cast<std::uint8_t>(limit)));
     int found = 0;
     for (int x = begin; x < end; x += 32) {
         __m256i sum = _mm256_setzero_si256();
-        for (int k = 0; k < loci; ++k) {
-            const __m256i table =
-                _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tables[k])));
-            const __m256i classes = _mm256_loadu_si256(
-                reinterpret_cast<const __m256i*>(partnerClasses + static_cast<std::size_t>(k) * stride + x));
-            sum = _mm256_adds_epu8(sum, _mm256_shuffle_epi8(table, classes));
+        const std::uint8_t* classes = partnerClasses + x;
+        for (int k = 0; k < loci; ++k, classes += stride) {
+            const __m256i table = _mm256_broadcastsi128_si256(
+                _mm_load_si128(reinterpret_cast<const __m128i*>(tables + k * Classes)));
+            sum = _mm256_adds_epu8(
+                sum,
+                _mm256_shuffle_epi8(table, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(classes))));
         }
         unsigned keep =
             static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(sum, most), sum)));

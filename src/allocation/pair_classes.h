@@ -48,9 +48,19 @@ class ClassScreen {
     // is 0 (no pair can be left out).
     bool setScale(double least);
 
-    // The largest sum of levels of a pair of the row (its class at locus k: rowClass[k * rowStride])
-    // that can reach least; -1 when none can, 255 when the levels cannot rule out any pair.
-    int limit(const std::uint8_t* rowClass, std::size_t rowStride, double least);
+    // The least sum of levels of a pair of each of rows [0, rows) (row x's class at locus k:
+    // rowClasses[k * rowStride + x], readable up to x + 31 within the stride), for limit.
+    void setRowLevels(const std::uint8_t* rowClasses, std::size_t rowStride, std::size_t rows);
+
+    // The largest sum of levels of a pair of row x that can reach least; -1 when none can.
+    int limit(int x, double least) {
+        if (least != leastSeen_) {
+            leastSeen_ = least;
+            const double span = scale_ * (highest_ - log2Below(least)) + 0.01;
+            limitSeen_ = span < 255.0 ? static_cast<int>(span) : 255;
+        }
+        return rowLeast_[static_cast<std::size_t>(x)] > limitSeen_ ? -1 : limitSeen_;
+    }
 
     // The pairs of the row with the packed partners [begin, end) whose likelihoods reach least and
     // are above 0: the partners in ascending order into hits, their likelihoods into values; returns
@@ -62,12 +72,15 @@ class ClassScreen {
 
   private:
     std::size_t loci_ = 0;
-    double highest_ = 0.0;  // the sum over loci of the largest top
+    double highest_ = 0.0;  // the sum of the tops
     double scale_ = 1.0;
-    double leastSeen_ = 0.0, lowestSeen_ = 0.0;  // the last least and its log2 bound
-    std::vector<double> logs_;          // [(k * MostClasses + rowClass) * MostClasses + partnerClass]
-    std::vector<double> tops_;          // [k * MostClasses + rowClass]
-    std::vector<std::uint8_t> levels_;  // as logs_
+    double leastSeen_ = -1.0;  // the last least and its limit
+    int limitSeen_ = 0;
+    std::vector<double> logs_;             // [(k * MostClasses + rowClass) * MostClasses + partnerClass]
+    std::vector<double> tops_;             // per locus: the largest log2 bound of a factor
+    std::vector<std::uint8_t> rowLevels_;  // [k * MostClasses + rowClass]: the least level of the row class
+    std::vector<std::uint8_t> rowLeast_;   // per row: the sum of the least levels of its classes
+    std::vector<std::uint8_t> levels_;     // as logs_
     const std::vector<std::uint16_t>* rowPresent_ = nullptr;
     const std::vector<std::uint16_t>* partnerPresent_ = nullptr;
 };

@@ -294,11 +294,17 @@ bool PairSearchPass::Search::useClasses(bool sameSet, const std::vector<int>& pa
     if (!ClassScreen::classify(table, s_, partnerList.data(), partnerList.size(), stride, sc_.partnerClasses,
                                sc_.partnerPresent))
         return false;
-    if (!sameSet && !ClassScreen::classify(table, s_, sc_.alive.data(), sc_.alive.size(), sc_.alive.size(),
-                                           sc_.rowClasses, sc_.rowPresent))
+    if (!sameSet && !ClassScreen::classify(table, s_, sc_.alive.data(), sc_.alive.size(),
+                                           sc_.alive.size() + 32, sc_.rowClasses, sc_.rowPresent))
         return false;
-    sc_.classScreen.prepare(table, s_, sameSet ? sc_.partnerPresent : sc_.rowPresent, sc_.partnerPresent);
-    return sc_.classScreen.setScale(std::max(threshold(result_, track_), floor_));
+    ClassScreen& screen = sc_.classScreen;
+    screen.prepare(table, s_, sameSet ? sc_.partnerPresent : sc_.rowPresent, sc_.partnerPresent);
+    if (!screen.setScale(std::max(threshold(result_, track_), floor_))) return false;
+    if (sameSet)
+        screen.setRowLevels(sc_.partnerClasses.data(), stride, sc_.alive.size());
+    else
+        screen.setRowLevels(sc_.rowClasses.data(), sc_.alive.size() + 32, sc_.alive.size());
+    return true;
 }
 
 // The pairs of alive row x with the packed partners [begin, end) that reach least, screened by
@@ -307,8 +313,8 @@ int PairSearchPass::Search::scanRowByClass(int x, const std::vector<int>& partne
                                            int begin, double least) {
     const bool sameSet = &partnerList == &sc_.alive;
     const std::uint8_t* rowClass = sameSet ? sc_.partnerClasses.data() + x : sc_.rowClasses.data() + x;
-    const std::size_t rowStride = sameSet ? stride : sc_.alive.size();
-    const int limit = sc_.classScreen.limit(rowClass, rowStride, least);
+    const std::size_t rowStride = sameSet ? stride : sc_.alive.size() + 32;
+    const int limit = sc_.classScreen.limit(x, least);
     if (limit < 0) return 0;
     const int loci = static_cast<int>(s_.loci.size());
     const double* own1 = sc_.own1.data();
