@@ -23,33 +23,36 @@ constexpr double Log2 = 0.693147180559945309417;
 constexpr std::uint32_t RowLength = 10;
 
 // The changes a step makes to its four cells (see GeneSwapChain::step): where the change's terms lie
-// in a row, and how far the cell's place moves (by rows, modulo 2^32).
+// in a row, and how far the cell's place then moves from there (modulo 2^32) to the row of its new
+// count.
 struct CellChanges {
     std::array<std::uint32_t, 4> column;
     std::array<std::uint32_t, 4> placeChange;
 };
 
-// By kind of step: bit 0 the genotypes stay (ga = gb or oa = ob), bit 1 two equal heterozygotes
-// become two homozygotes (the first two cells are one), bit 2 two homozygotes become two equal
-// heterozygotes (the last two cells are one). Bits 1 and 2 never meet without bit 0.
-constexpr std::array<CellChanges, 8> changesByKind() {
-    std::array<CellChanges, 8> changes{};
-    for (unsigned kind = 0; kind < 8; ++kind) {
+// By kind of step: bits 0 and 1 count the ways the genotypes stay (ga = gb, oa = ob), bit 2 two equal
+// heterozygotes become two homozygotes (the first two cells are one), bit 3 two homozygotes become two
+// equal heterozygotes (the last two cells are one). Bits 2 and 3 never meet where the genotypes
+// change.
+constexpr std::array<CellChanges, 16> changesByKind() {
+    std::array<CellChanges, 16> changes{};
+    for (unsigned kind = 0; kind < 16; ++kind) {
         std::array<int, 4> by = {-1, -1, 1, 1};
-        if (kind & 1u)
+        if (kind & 3u)
             by = {0, 0, 0, 0};
-        else if (kind & 2u)
-            by = {-2, 0, 1, 1};
         else if (kind & 4u)
+            by = {-2, 0, 1, 1};
+        else if (kind & 8u)
             by = {-1, -1, 2, 0};
         for (std::size_t c = 0; c < 4; ++c) {
             changes[kind].column[c] = static_cast<std::uint32_t>(by[c] + 2) * 2;
-            changes[kind].placeChange[c] = static_cast<std::uint32_t>(by[c]) * RowLength;
+            changes[kind].placeChange[c] =
+                static_cast<std::uint32_t>(by[c]) * RowLength - changes[kind].column[c];
         }
     }
     return changes;
 }
-constexpr std::array<CellChanges, 8> ChangesByKind = changesByKind();
+constexpr std::array<CellChanges, 16> ChangesByKind = changesByKind();
 
 // The 2n gene copies of the sample, two per individual, and the genotype table they make.
 class GeneSwapChain {
@@ -159,29 +162,32 @@ class GeneSwapChain {
         Place* const cellB = rowB[ob];
         Place* const cellC = rowB[oa];
         Place* const cellD = rowA[ob];
-        // (gb, oa) is (ga, oa) exactly when ga = gb, and (gb, ob) exactly when oa = ob.
-        const unsigned kind = static_cast<unsigned>((cellC == cellA) | (cellC == cellB)) |
-                              static_cast<unsigned>(cellA == cellB) << 1 |
-                              static_cast<unsigned>(cellC == cellD) << 2;
+        // (gb, oa) is (ga, oa) exactly when ga = gb, and (gb, ob) exactly when oa = ob. A sum rather
+        // than bits: fewer instructions.
+        const unsigned kind = static_cast<unsigned>(cellC == cellA) + static_cast<unsigned>(cellC == cellB) +
+                              4 * static_cast<unsigned>(cellA == cellB) +
+                              8 * static_cast<unsigned>(cellC == cellD);
         const CellChanges& changes = ChangesByKind[kind];
+        // The four places are read before any is written, so that the step never waits for its own
+        // writes. Where two cells are one and the count changes, the second of them changes by 0
+        // (its terms are 0 and 0 whatever place it read) and is written first: cell B before A, D
+        // before C. Where the genotypes stay, every cell writes back the place it read.
+        const Place atA = *cellA + changes.column[0], atB = *cellB + changes.column[1];
+        const Place atC = *cellC + changes.column[2], atD = *cellD + changes.column[3];
         // The log ratio starts at 0: 0 + r is r (or +0 for r = -0, which the next term makes the same).
-        double logRatio = change(t, changes, 0, cellA, 0.0, true);
-        logRatio = change(t, changes, 1, cellB, logRatio, false);
-        logRatio = change(t, changes, 2, cellC, logRatio, false);
-        logRatio = change(t, changes, 3, cellD, logRatio, false);
+        double logRatio = t.terms[atA];
+        logRatio += t.terms[atA + 1];
+        logRatio += t.terms[atB];
+        logRatio += t.terms[atB + 1];
+        logRatio += t.terms[atC];
+        logRatio += t.terms[atC + 1];
+        logRatio += t.terms[atD];
+        logRatio += t.terms[atD + 1];
+        *cellB = atB + changes.placeChange[1];
+        *cellD = atD + changes.placeChange[3];
+        *cellA = atA + changes.placeChange[0];
+        *cellC = atC + changes.placeChange[2];
         logP += logRatio;
-    }
-
-    // The cell's count changes as `changes` says for the step's c-th cell, adding the change's two terms
-    // to the log ratio.
-    [[gnu::always_inline]] static double change(const Arrays& t, const CellChanges& changes, std::size_t c,
-                                                Place* cell, double logRatio, bool first) {
-        const Place place = *cell;
-        const double* terms = t.terms + (place + changes.column[c]);
-        logRatio = first ? terms[0] : logRatio + terms[0];
-        logRatio += terms[1];
-        *cell = place + changes.placeChange[c];
-        return logRatio;
     }
 
     int k_;
