@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace kivra {
@@ -236,6 +237,27 @@ Status commitTargets(std::vector<CommitTarget>& targets) {
     return {};
 }
 
+// Closes the files, those kept going to the disk side by side: each then waits for its own writes only.
+void closeResultFiles(const std::vector<ResultFile*>& files, const std::vector<const ResultFile*>& dropped) {
+    std::vector<ResultFile*> kept;
+    for (ResultFile* f : files) {
+        if (std::find(dropped.begin(), dropped.end(), f) == dropped.end() && f->isOpen())
+            kept.push_back(f);
+        else
+            f->close(false);
+    }
+    std::vector<std::thread> closing;
+    for (std::size_t k = 1; k < kept.size(); ++k) {
+        try {
+            closing.emplace_back([f = kept[k]] { f->close(true); });
+        } catch (const std::system_error&) {
+            kept[k]->close(true);  // no thread for it: closed here
+        }
+    }
+    if (!kept.empty()) kept.front()->close(true);
+    for (std::thread& t : closing) t.join();
+}
+
 }  // namespace
 
 Status commitResultFiles(const std::vector<ResultFile*>& files, const std::vector<const ResultFile*>& dropped,
@@ -243,7 +265,7 @@ Status commitResultFiles(const std::vector<ResultFile*>& files, const std::vecto
     auto discardAll = [&files] {
         for (ResultFile* g : files) g->discard();
     };
-    for (ResultFile* f : files) f->close(std::find(dropped.begin(), dropped.end(), f) == dropped.end());
+    closeResultFiles(files, dropped);
     for (ResultFile* f : files) {
         if (Status s = f->status(); !s) {
             discardAll();
