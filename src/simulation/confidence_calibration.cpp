@@ -10,8 +10,8 @@ void ConfidenceCalibration::add(const AllocationEvidence& e, std::array<bool, 2>
         const int m = members[role];
         if (m < 0) continue;
         const double lod = m == 0 ? e.lod1 : e.lod2;
-        for (Tally* t : {&lods_[e.pass - 1][role][e.group(m)][scoreBin(lod)],
-                         &deltas_[e.pass - 1][role][scoreBin(e.delta)]}) {
+        for (Tally* t : {&lods_[e.pass - 1][role][e.group(m)].at(scoreBin(lod)),
+                         &deltas_[e.pass - 1][role].at(scoreBin(e.delta))}) {
             ++t->named;
             if (right[m]) ++t->right;
         }
@@ -26,20 +26,20 @@ ConfidenceRow ConfidenceCalibration::criticalRow(const Scores& scores, int level
     ConfidenceRow row;
     row.level = level;
     long long named = 0, right = 0;
-    for (const auto& [bin, tally] : scores) named += tally.named;
+    scores.forEachDescending([&](ScoreBin, const Tally& tally) { named += tally.named; });
     row.named = named;
     // From the highest score down, the named parents at or above each threshold; the lowest one that
     // keeps the share right at the level wins. Integer test: right / at >= level / 100.
     long long at = 0;
-    for (auto it = scores.rbegin(); it != scores.rend(); ++it) {
-        at += it->second.named;
-        right += it->second.right;
+    scores.forEachDescending([&](ScoreBin bin, const Tally& tally) {
+        at += tally.named;
+        right += tally.right;
         if (100 * right >= static_cast<long long>(level) * at) {
-            row.critical = it->first;
+            row.critical = bin;
             row.atOrAbove = at;
             row.rightAtOrAbove = right;
         }
-    }
+    });
     return row;
 }
 

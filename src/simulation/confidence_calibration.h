@@ -1,10 +1,10 @@
 #pragma once
 
 #include <array>
-#include <map>
 
 #include "allocation/confidence_table.h"
 #include "allocation/parent_scores.h"
+#include "simulation/score_tallies.h"
 
 namespace kivra {
 
@@ -35,11 +35,8 @@ class ConfidenceCalibration {
     long long definedLoci() const { return definedLoci_; }
 
   private:
-    struct Tally {
-        long long named = 0;
-        long long right = 0;
-    };
-    using Scores = std::map<ScoreBin, Tally>;
+    using Tally = ScoreTallies::Tally;
+    using Scores = ScoreTallies;
     static ConfidenceRow criticalRow(const Scores& scores, int level);
 
     bool sexed_;

@@ -52,7 +52,7 @@ void drawGeneratedParents(SexedRun& run, bool texts, GeneratedParents& g) {
 }
 
 // The collected (or generated pseudo-collected) parents, then the uncollected ones.
-Status placeParents(const SexedRun& run, GeneratedParents& g, ParentageData& d) {
+Status placeParents(SexedRun& run, GeneratedParents& g, ParentageData& d) {
     const SexedSimulationPaths& paths = run.settings.paths;
     RecordSource collectedMales = run.collectedMales, collectedFemales = run.collectedFemales;
     collectedMales.position = 0;
@@ -62,8 +62,8 @@ Status placeParents(const SexedRun& run, GeneratedParents& g, ParentageData& d) 
     SexedPoolPart parts[4];
     for (int k = 0; k < 4; ++k) parts[k] = {nullptr, &g.drawn[k], *partPaths[k], &g.text[k]};
     if (run.parental) {
-        parts[0] = {&collectedMales, nullptr, {}, nullptr};
-        parts[1] = {&collectedFemales, nullptr, {}, nullptr};
+        parts[0] = {&collectedMales, nullptr, {}, nullptr, &run.parsedMales};
+        parts[1] = {&collectedFemales, nullptr, {}, nullptr, &run.parsedFemales};
     }
     return placeSexedPool(d, parts[0], parts[1], g.generated[2] ? &parts[2] : nullptr,
                           g.generated[3] ? &parts[3] : nullptr);

@@ -6,6 +6,7 @@ namespace kivra {
 namespace {
 
 Status placePart(ParentageData& data, const SexedPoolPart& part, int& slot) {
+    if (part.source && part.parsed) return part.parsed->append(data, *part.source, slot);
     if (part.source) return appendRecords(data, *part.source, RecordKind::Parental, slot);
     if (appendGeneratedIndividuals(data, *part.drawn, slot)) {
         slot += part.drawn->count();

@@ -7,6 +7,7 @@
 #include "model/parentage_data.h"
 #include "model/status.h"
 #include "simulation/drawn_genotypes.h"
+#include "simulation/parsed_records.h"
 #include "simulation/sexed/sexed_simulation_settings.h"
 
 namespace kivra {
@@ -27,6 +28,7 @@ struct SexedPoolPart {
     const DrawnRecords* drawn = nullptr;
     std::string path;
     std::string* text = nullptr;
+    ParsedRecords* parsed = nullptr;  // the source's records read once, when given
 };
 
 // loadSexedPool over parts: the same table as reading every part's text would give.

@@ -9,6 +9,7 @@
 #include "model/parentage_data.h"
 #include "simulation/confidence_calibration.h"
 #include "simulation/loci_sets.h"
+#include "simulation/parsed_records.h"
 #include "simulation/random_source.h"
 #include "simulation/sexed/sexed_output_files.h"
 #include "simulation/sexed/sexed_run_facts.h"
@@ -35,6 +36,7 @@ struct SexedRun {
     SexedRunFacts facts;
     // Inputs: the collected files (parental) and the samples, read once.
     RecordSource collectedMales, collectedFemales;
+    ParsedRecords parsedMales, parsedFemales;  // their records, read once per loci set
     RecordSource maleSample, femaleSample, uncollectedMaleSample, uncollectedFemaleSample;
     // Generation frequencies of the samples for the loci in use.
     GenerationSample pseudoMales, pseudoFemales, uncollectedMales, uncollectedFemales;
