@@ -9,10 +9,13 @@ ThreadedExchange::ThreadedExchange(std::vector<std::unique_ptr<IterationWorker>>
     : workers_(std::move(workers)),
       blockSize_(std::max<std::uint64_t>(blockSize, 1)),
       window_(std::max<std::uint64_t>(window, blockSize_)) {
+    // Each thread ends its worker itself, so that the workers' memory goes back side by side, each to
+    // the heap of the thread that made it, rather than one worker after another on the merging thread.
     for (auto& worker : workers_)
         fail(serving_.start(
-            [this, w = worker.get()] {
-                serve(*w);
+            [this, &worker] {
+                serve(*worker);
+                worker.reset();
                 return Status{};
             },
             [this](const Status& status) { fail(status); }));
