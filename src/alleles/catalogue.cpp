@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "input/input_errors.h"
@@ -116,26 +117,41 @@ Status countCatalogue(const ParentageData& data, int begin, int end, AlleleCatal
         catalogue.alleleValues[l].fill(0);
         catalogue.alleleCounts[l].fill(0.0f);
     }
+    // The slot of every size met so far at the locus, looked up directly for the sizes below
+    // DirectSizes (any size the digits of a genotype token can write in practice); the others are
+    // searched on the row.
+    constexpr int DirectSizes = 1 << 16;
+    constexpr std::uint8_t NoSlot = 0xFF;
+    static_assert(MaxAllelesPerLocus < NoSlot);
+    std::vector<std::uint8_t> slotOf(DirectSizes, NoSlot);
     for (int l = 0; l < data.locusCount; ++l) {
         AlleleRow& row = catalogue.alleleValues[l];
         auto& counts = catalogue.alleleCounts[l];
         int distinct = 0;
-        for (int which = 0; which < 2; ++which) {
+        Status status;
+        for (int which = 0; which < 2 && status; ++which) {
             for (int i = begin; i < end; ++i) {
                 const GenotypeCell& cell = data.individuals[i]->genotypes[l];
                 const int allele = which == 0 ? cell.allele1 : cell.allele2;
                 if (allele == 0) continue;
-                int slot = findAlleleSlot(row, allele);
-                if (slot == MaxAllelesPerLocus) {
-                    if (distinct == MaxAllelesPerLocus)
-                        return Status::error(
-                            tooManyAllelesMessage(data.locusNames[l], sourcePath(sources, i)));
+                const bool direct = allele > 0 && allele < DirectSizes;
+                int slot = direct ? slotOf[allele] : findAlleleSlot(row, allele);
+                if (slot == NoSlot || slot == MaxAllelesPerLocus) {
+                    if (distinct == MaxAllelesPerLocus) {
+                        status =
+                            Status::error(tooManyAllelesMessage(data.locusNames[l], sourcePath(sources, i)));
+                        break;
+                    }
                     slot = distinct++;
                     row[slot] = allele;
+                    if (direct) slotOf[allele] = static_cast<std::uint8_t>(slot);
                 }
                 counts[slot] += 1.0f;
             }
         }
+        if (!status) return status;
+        for (int k = 0; k < distinct; ++k)
+            if (row[k] > 0 && row[k] < DirectSizes) slotOf[row[k]] = NoSlot;
     }
     return {};
 }

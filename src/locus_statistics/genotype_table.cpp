@@ -1,6 +1,7 @@
 #include "locus_statistics/genotype_table.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace kivra {
@@ -30,9 +31,17 @@ Status countLocusGenotypes(const ParentageData& data, RecordRange range,
     sortCatalogue(catalogue, data.locusCount);
 
     loci.assign(data.locusCount, LocusGenotypes{});
+    // The slot of each size of the row, looked up directly for the sizes below DirectSizes.
+    constexpr int DirectSizes = 1 << 16;
+    std::vector<std::uint8_t> slotOf(DirectSizes, 0);
     for (int l = 0; l < data.locusCount; ++l) {
         LocusGenotypes& locus = loci[l];
         const AlleleRow& row = catalogue.alleleValues[l];
+        for (int k = 0; k < MaxAllelesPerLocus && row[k] != 0; ++k)
+            if (row[k] > 0 && row[k] < DirectSizes) slotOf[row[k]] = static_cast<std::uint8_t>(k);
+        const auto slotOfAllele = [&](int allele) -> int {
+            return allele > 0 && allele < DirectSizes ? slotOf[allele] : findAlleleSlot(row, allele);
+        };
         for (int k = 0; k < MaxAllelesPerLocus && row[k] != 0; ++k) {
             locus.sizes.push_back(row[k]);
             locus.alleleCounts.push_back(static_cast<long>(catalogue.alleleCounts[l][k]));
@@ -47,8 +56,8 @@ Status countLocusGenotypes(const ParentageData& data, RecordRange range,
                 ++locus.missing;
                 continue;
             }
-            const int i = findAlleleSlot(row, cell.allele1);
-            const int j = findAlleleSlot(row, cell.allele2);
+            const int i = slotOfAllele(cell.allele1);
+            const int j = slotOfAllele(cell.allele2);
             ++locus.genotypeCounts[LocusGenotypes::index(i, j)];
             ++locus.typed;
             if (i != j) ++locus.heterozygotes;
