@@ -2,8 +2,10 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <sstream>
+#include <string>
 
 #include "allocation/parent_scores.h"
 #include "allocation/transmission_matrices.h"
@@ -113,6 +115,34 @@ std::vector<OffspringEvaluation> evaluateOffspring(const ParentageData& data, co
                                            labels, r.offsets);
     });
     throwIfFailed(evaluated);
+    return results;
+}
+
+std::vector<OffspringEvaluation> evaluateOffspringInto(const ParentageData& data, const PairLayout& layout,
+                                                       int maxOffsetTolerance, int tokenLength,
+                                                       ParentLabels labels, int threads,
+                                                       std::string& traces) {
+    const int first = layout.offspringBegin;
+    const int total = std::max(layout.offspringEnd - first, 0);
+    std::vector<OffspringEvaluation> results(static_cast<std::size_t>(total));
+    const int runs = std::max(1, std::min(effectiveThreadCount(threads), total));
+    // About a thousand characters an offspring at ten loci: the header, the offsets and the locus lines.
+    const std::size_t perOffspring = 256 + 96 * static_cast<std::size_t>(std::max(data.locusCount, 0));
+    std::vector<std::string> parts(static_cast<std::size_t>(runs - 1));
+    const Status evaluated = parallelLoop(runs, runs, 1, [&](int run) {
+        const int begin = static_cast<int>(static_cast<long long>(total) * run / runs);
+        const int end = static_cast<int>(static_cast<long long>(total) * (run + 1) / runs);
+        std::string& text = run == 0 ? traces : parts[static_cast<std::size_t>(run - 1)];
+        text.reserve(text.size() + perOffspring * static_cast<std::size_t>(end - begin));
+        TextWriter out(text);
+        for (int k = begin; k < end; ++k) {
+            OffspringEvaluation& r = results[static_cast<std::size_t>(k)];
+            r.evaluation = evaluatePairOffsets(out, data, data.at(first + k), maxOffsetTolerance, tokenLength,
+                                               labels, r.offsets);
+        }
+    });
+    throwIfFailed(evaluated);
+    for (const std::string& part : parts) traces += part;
     return results;
 }
 

@@ -78,4 +78,10 @@ std::vector<OffspringEvaluation> evaluateOffspring(const ParentageData& data, co
                                                    int maxOffsetTolerance, int tokenLength,
                                                    ParentLabels labels, int threads, bool traces = true);
 
+// evaluateOffspring with the traces of every offspring appended to `traces` in slot order, written
+// in place (a run of consecutive offspring per thread) rather than kept one by one.
+std::vector<OffspringEvaluation> evaluateOffspringInto(const ParentageData& data, const PairLayout& layout,
+                                                       int maxOffsetTolerance, int tokenLength,
+                                                       ParentLabels labels, int threads, std::string& traces);
+
 }  // namespace kivra

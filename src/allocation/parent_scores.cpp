@@ -111,10 +111,12 @@ class UnsampledRows {
         for (int l = 0; l < data.locusCount && !wanted.empty(); ++l) {
             if (!data.locusModels[l]) continue;
             const LocusModel& m = *data.locusModels[l];
+            int end = MaxAllelesPerLocus;  // past the last allele with a share: the sums skip the rest
+            while (end > 0 && f.share[l][end - 1] == 0.0) --end;
             for (int j = 0; j < MaxAllelesPerLocus; ++j) {
                 if (!wanted[index(l, j)]) continue;
                 double sum = 0.0;
-                for (int a = 0; a < MaxAllelesPerLocus; ++a) {
+                for (int a = 0; a < end; ++a) {
                     if (f.share[l][a] == 0.0) continue;
                     sum += f.share[l][a] * m.at(a, j);
                 }

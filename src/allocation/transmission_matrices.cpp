@@ -44,6 +44,9 @@ void fillLocusModel(LocusModel* m, const AlleleRow& alleles, const ErrorModel& m
             }
             m->at(i, j) = value;
         }
+        int start = 0;
+        while (start + 1 < n && m->at(i, start) == 0) ++start;
+        m->walkStart[i] = static_cast<std::uint8_t>(start);
     }
 }
 
@@ -54,6 +57,7 @@ void clearLocusModel(LocusModel& m) {
         for (int j = 0; j < n; ++j) m.at(i, j) = 0.0;
     m.distances.fill(0);
     m.lastDifference = 0;
+    m.walkStart.fill(0);
 }
 
 }  // namespace

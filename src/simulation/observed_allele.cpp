@@ -6,8 +6,8 @@ int drawObservedAllele(const LocusModel& model, int trueIndex, RandomSource& ran
     const double u = random.randomFraction();
     const int n = model.alleleCount;
     // The running total stays 0 over the row's leading zeros: the walk starts at its first non-zero
-    // entry, whose total is that entry.
-    int k = 0;
+    // entry (found when the matrix was built), whose total is that entry.
+    int k = model.walkStart[trueIndex];
     while (k + 1 < n && model.at(trueIndex, k) == 0) ++k;
     double c = model.at(trueIndex, k);
     while ((u > c || c == 0) && k + 1 < n) {

@@ -17,12 +17,12 @@ IterationResult allocateIteration(IterationJob& job, int maxOffsetTolerance, int
     allocateTwoPasses(t, layout, t.alleleLadder, job.printMatrices ? &matricesOut : nullptr, threads);
 
     const std::vector<OffspringEvaluation> evaluations =
-        evaluateOffspring(t, layout, maxOffsetTolerance, tokenLength, ParentLabels::Parents, threads, traces);
+        traces ? evaluateOffspringInto(t, layout, maxOffsetTolerance, tokenLength, ParentLabels::Parents,
+                                       threads, result.traces)
+               : evaluateOffspring(t, layout, maxOffsetTolerance, tokenLength, ParentLabels::Parents, threads,
+                                   false);
     result.allocations.reserve(evaluations.size());
     result.evidence.reserve(evaluations.size());
-    std::size_t traceSize = 0;
-    for (const OffspringEvaluation& e : evaluations) traceSize += e.trace.size();
-    if (traces) result.traces.reserve(traceSize);
     for (std::size_t k = 0; k < evaluations.size(); ++k) {
         const Individual& o = t.at(layout.offspringBegin + static_cast<int>(k));
         ScoredAllocation a;
@@ -35,7 +35,6 @@ IterationResult allocateIteration(IterationJob& job, int maxOffsetTolerance, int
         a.exceeded2 = evaluations[k].evaluation.exceeded2;
         result.allocations.push_back(a);
         result.evidence.push_back(allocationEvidence(t, o, evaluations[k].offsets, false));
-        if (traces) result.traces += evaluations[k].trace;
     }
     return result;
 }
