@@ -213,6 +213,11 @@ TEST(SimulateSexedCli, SameFilesWhateverTheThreadCount) {
             "--offspring-count 20 --iterations 5 --error-model 0,0,1,0,0 "
             "--strategy "
             "all-subsets",
+        // The run's one ladder, built from the set-up pool, in every worker.
+        Parental + Uncollected +
+            "--offspring-count 20 --iterations 12 --error-model 0.002,0.008,0.98,0.008,0.002 --strategy "
+            "sequence "
+            "--sequence L2,L1",
     };
     for (const std::string& args : runs) {
         TempDir one, many;

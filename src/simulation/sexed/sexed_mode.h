@@ -60,6 +60,9 @@ class SexedMode : public RunWriting, public IterationDrawing {
 
     // The drawing side.
     Status prepareWorker() override;
+    // A worker set up from another of the same settings, set up already: its inputs, read and checked
+    // once, are shared or copied rather than read again.
+    Status prepareWorkerLike(const SexedMode& prepared);
     void enterSet(const LociSet& set) override;
     Status draw(const IterationPlace& place, IterationPtr& iteration) override;
     void replay(const IterationPlace& place) override;

@@ -17,6 +17,26 @@ Status SexedMode::prepareWorker() {
     return {};
 }
 
+Status SexedMode::prepareWorkerLike(const SexedMode& prepared) {
+    const SexedRun& from = prepared.run_;
+    shapeRunTable(from.shape, run_.shape);
+    run_.facts = from.facts;
+    run_.collectedMales = from.collectedMales;
+    run_.collectedFemales = from.collectedFemales;
+    run_.maleSample = from.maleSample;
+    run_.femaleSample = from.femaleSample;
+    run_.uncollectedMaleSample = from.uncollectedMaleSample;
+    run_.uncollectedFemaleSample = from.uncollectedFemaleSample;
+    run_.pseudoMales = from.pseudoMales;
+    run_.pseudoFemales = from.pseudoFemales;
+    run_.uncollectedMales = from.uncollectedMales;
+    run_.uncollectedFemales = from.uncollectedFemales;
+    run_.inputCatalogue = from.inputCatalogue;
+    run_.poolSizes = from.poolSizes;
+    run_.candidateParents = from.candidateParents;
+    return {};
+}
+
 // The samples' frequencies follow the loci of the set: made when its first iteration is drawn (the
 // chosen loci have theirs from the checks of the run).
 void SexedMode::enterSet(const LociSet& set) {
