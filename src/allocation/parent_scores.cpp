@@ -76,7 +76,8 @@ AlleleFrequencies groupFrequencies(const ParentageData& data, const std::vector<
     for (const Group& g : groups) addGroup(f, copies, data, g);
     for (int l = 0; l < data.locusCount; ++l)
         if (copies[l] > 0.0)
-            for (double& share : f.share[l]) share /= copies[l];
+            for (double& share : f.share[l])
+                if (share != 0.0) share /= copies[l];  // a share of 0 stays 0
     return f;
 }
 
@@ -161,11 +162,20 @@ PairLods firstPairLods(const ParentageData& data, const Individual& o, const Uns
 
 }  // namespace
 
+ReferenceFrequencies referenceFrequencies(const ParentageData& data, const PairLayout& layout) {
+    ReferenceFrequencies f{groupFrequencies(data, layout.groups), std::nullopt};
+    if (layout.sexed) f.females = groupFrequencies(data, layout.femaleGroups);
+    return f;
+}
+
 void scoreFirstPairs(ParentageData& data, const PairLayout& layout, AllocationPass pass, int threads) {
-    const AlleleFrequencies first = groupFrequencies(data, layout.groups);
-    std::optional<AlleleFrequencies> females;  // sexed: the second member's group
-    if (layout.sexed) females.emplace(groupFrequencies(data, layout.femaleGroups));
-    const AlleleFrequencies& second = females ? *females : first;
+    scoreFirstPairs(data, layout, pass, threads, referenceFrequencies(data, layout));
+}
+
+void scoreFirstPairs(ParentageData& data, const PairLayout& layout, AllocationPass pass, int threads,
+                     const ReferenceFrequencies& references) {
+    const AlleleFrequencies& first = references.first;
+    const AlleleFrequencies& second = references.second();
     const int begin = layout.offspringBegin;
     const int total = layout.offspringEnd - begin;
     const auto scored = [&](const Individual& o) {

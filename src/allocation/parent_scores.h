@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "allocation/allocation_passes.h"
@@ -36,6 +37,19 @@ PairLods firstPairLods(const ParentageData& data, const Individual& offspring, c
 // with the models of that pass (call it right after the pass's search). The references are the
 // layout's groups (non-sexed), or its male and female groups.
 void scoreFirstPairs(ParentageData& data, const PairLayout& layout, AllocationPass pass, int threads);
+
+// The allele frequencies of the references of a layout (the second the female groups' when sexed):
+// the parents' records do not change from pass to pass, so the passes of an allocation share them.
+struct ReferenceFrequencies {
+    AlleleFrequencies first;
+    std::optional<AlleleFrequencies> females;
+    const AlleleFrequencies& second() const { return females ? *females : first; }
+};
+ReferenceFrequencies referenceFrequencies(const ParentageData& data, const PairLayout& layout);
+
+// scoreFirstPairs with the references' frequencies given.
+void scoreFirstPairs(ParentageData& data, const PairLayout& layout, AllocationPass pass, int threads,
+                     const ReferenceFrequencies& references);
 
 // Delta of an offspring's first pair: its log likelihood minus the best other distinct pair's in the
 // same pass; 0 for ties, +infinity when the search kept no other pair of likelihood above zero.

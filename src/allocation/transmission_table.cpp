@@ -13,9 +13,12 @@ constexpr std::size_t MostTabledSums = std::size_t{8} << 20;
 void transmissionRow(const ParentageData& data, int locus, int position, int parentBegin, int parentCount,
                      double* row) {
     const LocusModel& m = *data.locusModels[locus];
-    // The matrix column of the offspring allele, indexed by the parent's allele position.
+    // The matrix column of the offspring allele, indexed by the parent's allele position; the cells
+    // outside the model's alleleCount x alleleCount square are 0.
     double column[MaxAllelesPerLocus];
-    for (int a = 0; a < MaxAllelesPerLocus; ++a) column[a] = m.at(a, position);
+    const int n = std::clamp(m.alleleCount, 1, MaxAllelesPerLocus);
+    for (int a = 0; a < n; ++a) column[a] = m.at(a, position);
+    for (int a = n; a < MaxAllelesPerLocus; ++a) column[a] = 0.0;
     const std::size_t count = static_cast<std::size_t>(data.positionCount);
     const int positioned = std::clamp(data.positionCount - parentBegin, 0, parentCount);
     if (positioned > 0) {

@@ -1,11 +1,15 @@
 #include "model/parentage_data.h"
 
+#include <memory>
+
 namespace kivra {
 
 void renewIndividual(Individual& individual) {
     std::vector<GenotypeCell> genotypes = std::move(individual.genotypes);
     std::string id = std::move(individual.id);
-    individual = Individual{};
+    // Made again in place: no new record to copy over the old one.
+    std::destroy_at(&individual);
+    std::construct_at(&individual);
     genotypes.clear();
     id.clear();
     individual.genotypes = std::move(genotypes);
