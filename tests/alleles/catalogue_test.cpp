@@ -215,6 +215,12 @@ TEST(BuildCatalogue, OrderAndCountsOfOneLocus) {
          {1, 2}},
         {"every allele undefined", {{0, 0}, {0, 0}}, {}, {}, {}, {}},
         {"single size", {{200, 200}, {0, 200}}, {200}, {3}, {200}, {3}},
+        {"sizes of five digits and more beside small ones",
+         {{70000, 152}, {65535, 65536}, {152, 70000}, {999999, 65536}},
+         {70000, 65535, 152, 999999, 65536},
+         {2, 1, 2, 1, 2},
+         {152, 65535, 65536, 70000, 999999},
+         {2, 1, 2, 2, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,6 +269,15 @@ TEST(BuildCatalogue, RebuildClearsEveryLocusAndCountsUnusedSlots) {
     EXPECT_EQ(data->catalogue.alleleCounts[0][1], 0.0f);
     // A locus slot not in use is still catalogued.
     EXPECT_EQ(sizesOf(*data, 1), (std::vector<int>{300, 302}));
+}
+
+TEST(BuildCatalogue, EachLocusHasItsOwnSlots) {
+    auto data = makeData({{{150, 152}, {152, 150}}, {{154, 150}, {150, 154}}});
+    ASSERT_TRUE(buildCatalogue(*data).ok());
+    EXPECT_EQ(sizesOf(*data, 0), (std::vector<int>{150, 154, 152}));
+    EXPECT_EQ(countsOf(*data, 0), (std::vector<float>{2, 1, 1}));
+    EXPECT_EQ(sizesOf(*data, 1), (std::vector<int>{152, 150, 154}));
+    EXPECT_EQ(countsOf(*data, 1), (std::vector<float>{1, 2, 1}));
 }
 
 TEST(BuildCatalogue, MoreThanOneHundredSizesNamesLocusAndFile) {
