@@ -19,8 +19,15 @@ constexpr double Log2 = 0.693147180559945309417;
 // A cell's count is kept as its place in the chain's table of terms: the row of the count, among the
 // homozygotes' rows or the heterozygotes'. A row holds, for a change of the count by -2 ... +2 in
 // turn, the two terms the change adds to the log ratio of a step: log count! - log (count + by)!, then
-// by log 2 for a heterozygote (0 for a homozygote); a change by 0 adds 0 and 0.
-constexpr std::uint32_t RowLength = 10;
+// by log 2 for a heterozygote (0 for a homozygote); a change by 0 adds 0 and 0. Then, for the first
+// cell of a step (by -2, -1 or 0), the log ratio after its two terms: (0 + the first) + the second.
+constexpr std::uint32_t RowLength = 16;
+constexpr std::uint32_t column(int by) {
+    return static_cast<std::uint32_t>(by + 2) * 2;
+}
+constexpr std::uint32_t firstCellColumn(int by) {
+    return 10 + static_cast<std::uint32_t>(by + 2);
+}
 
 // The changes a step makes to its four cells (see GeneSwapChain::step): where the change's terms lie
 // in a row, and how far the cell's place then moves from there (modulo 2^32) to the row of its new
@@ -45,7 +52,7 @@ constexpr std::array<CellChanges, 16> changesByKind() {
         else if (kind & 8u)
             by = {-1, -1, 2, 0};
         for (std::size_t c = 0; c < 4; ++c) {
-            changes[kind].column[c] = static_cast<std::uint32_t>(by[c] + 2) * 2;
+            changes[kind].column[c] = c == 0 ? firstCellColumn(by[c]) : column(by[c]);
             changes[kind].placeChange[c] =
                 static_cast<std::uint32_t>(by[c]) * RowLength - changes[kind].column[c];
         }
@@ -76,11 +83,14 @@ class GeneSwapChain {
             for (int by = -2; by <= 2; ++by) {
                 const long after = static_cast<long>(count) + by;
                 if (by == 0 || after < 0 || after > static_cast<long>(largest)) continue;
-                const std::size_t at = count * RowLength + static_cast<std::size_t>(by + 2) * 2;
                 const double ratio = logFactorial_[count] - logFactorial_[static_cast<std::size_t>(after)];
-                terms_[at] = ratio;
-                terms_[heterozygotes_ + at] = ratio;
-                terms_[heterozygotes_ + at + 1] = by * Log2;
+                for (std::uint32_t heterozygote = 0; heterozygote < 2; ++heterozygote) {
+                    double* row = &terms_[heterozygote * heterozygotes_ + count * RowLength];
+                    const double term = heterozygote ? by * Log2 : 0.0;
+                    row[column(by)] = ratio;
+                    row[column(by) + 1] = term;
+                    if (by < 0) row[firstCellColumn(by)] = (0.0 + ratio) + term;
+                }
             }
         places_.resize(observed.counts.size());
         for (int i = 0; i < k_; ++i)
@@ -174,9 +184,7 @@ class GeneSwapChain {
         // before C. Where the genotypes stay, every cell writes back the place it read.
         const Place atA = *cellA + changes.column[0], atB = *cellB + changes.column[1];
         const Place atC = *cellC + changes.column[2], atD = *cellD + changes.column[3];
-        // The log ratio starts at 0: 0 + r is r (or +0 for r = -0, which the next term makes the same).
-        double logRatio = t.terms[atA];
-        logRatio += t.terms[atA + 1];
+        double logRatio = t.terms[atA];  // 0 and the first cell's two terms
         logRatio += t.terms[atB];
         logRatio += t.terms[atB + 1];
         logRatio += t.terms[atC];
