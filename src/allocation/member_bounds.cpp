@@ -1,6 +1,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "allocation/pair_search_steps.h"
 
@@ -119,25 +120,63 @@ int topByBoundGeneric(const std::vector<int>& members, bool, const double* bound
     return n;
 }
 
-// The same; over a run of slots, 4 members at a time are passed over while none can enter.
+// The list of the highest bounds in registers, highest first: bounds in value[0..1], members (as
+// doubles, exact) in member[0..1], 4 places each; empty places hold minus infinity.
+struct TopList {
+    __m256d value[2], member[2];
+    __m256d least;  // the bound of the last place, in every lane
+};
+
+// Member p of bound b enters its place after the listed members of equal or higher bound; the last
+// place's member leaves. No branch.
+__attribute__((target("avx2"))) inline void enterTop(TopList& t, double b, int p) {
+    const __m256d bv = _mm256_set1_pd(b), pv = _mm256_set1_pd(p);
+    const __m256d highest = _mm256_set1_pd(std::numeric_limits<double>::infinity());
+    // The places before each place: [+inf, v0, v1, v2] and [v3, v4, v5, v6].
+    __m256d valueBefore[2], memberBefore[2];
+    valueBefore[0] = _mm256_blend_pd(_mm256_permute4x64_pd(t.value[0], 0x90), highest, 1);
+    valueBefore[1] =
+        _mm256_blend_pd(_mm256_permute4x64_pd(t.value[1], 0x90), _mm256_permute4x64_pd(t.value[0], 0xff), 1);
+    memberBefore[0] = _mm256_blend_pd(_mm256_permute4x64_pd(t.member[0], 0x90), pv, 1);
+    memberBefore[1] = _mm256_blend_pd(_mm256_permute4x64_pd(t.member[1], 0x90),
+                                      _mm256_permute4x64_pd(t.member[0], 0xff), 1);
+    for (int h = 0; h < 2; ++h) {
+        const __m256d stays = _mm256_cmp_pd(t.value[h], bv, _CMP_GE_OQ);
+        const __m256d here = _mm256_cmp_pd(valueBefore[h], bv, _CMP_GE_OQ);
+        t.value[h] = _mm256_blendv_pd(_mm256_blendv_pd(valueBefore[h], bv, here), t.value[h], stays);
+        t.member[h] = _mm256_blendv_pd(_mm256_blendv_pd(memberBefore[h], pv, here), t.member[h], stays);
+    }
+    t.least = _mm256_permute4x64_pd(t.value[1], 0xff);
+}
+
+__attribute__((target("avx2"))) inline void offerTop(TopList& t, const double* bound, int p) {
+    if (bound[p] > _mm256_cvtsd_f64(t.least)) enterTop(t, bound[p], p);
+}
+
+// The same as topByBoundGeneric with the list in registers; over a run of slots, 4 members at a time
+// are passed over while none can enter.
 __attribute__((target("avx2"))) int topByBoundAvx2(const std::vector<int>& members, bool run,
                                                    const double* bound, int* top) {
-    if (!run || members.empty()) return topByBoundGeneric(members, run, bound, top);
-    int n = 0;
-    double least = 0.0;
-    const int last = members.back() + 1;
-    int p = members.front();
-    while (p < last) {
-        if (n == PrescanSize && p + 4 <= last) {
-            const __m256d above =
-                _mm256_cmp_pd(_mm256_loadu_pd(bound + p), _mm256_set1_pd(least), _CMP_GT_OQ);
-            if (_mm256_movemask_pd(above))
-                for (int w = 0; w < 4; ++w) offerTop(p + w, bound, top, n, least);
-            p += 4;
-            continue;
+    if (members.empty()) return 0;
+    TopList t;
+    t.value[0] = t.value[1] = t.least = _mm256_set1_pd(-std::numeric_limits<double>::infinity());
+    t.member[0] = t.member[1] = _mm256_set1_pd(-1.0);
+    if (!run) {
+        for (int p : members) offerTop(t, bound, p);
+    } else {
+        const int last = members.back() + 1;
+        int p = members.front();
+        for (; p + 4 <= last; p += 4) {
+            if (!_mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(bound + p), t.least, _CMP_GT_OQ))) continue;
+            for (int w = 0; w < 4; ++w) offerTop(t, bound, p + w);
         }
-        offerTop(p++, bound, top, n, least);
+        for (; p < last; ++p) offerTop(t, bound, p);
     }
+    alignas(32) double listed[PrescanSize];
+    _mm256_store_pd(listed, t.member[0]);
+    _mm256_store_pd(listed + 4, t.member[1]);
+    const int n = std::min<int>(PrescanSize, static_cast<int>(members.size()));
+    for (int k = 0; k < n; ++k) top[k] = static_cast<int>(listed[k]);
     return n;
 }
 

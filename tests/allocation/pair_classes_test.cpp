@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
+
+#include "allocation/pair_search_steps.h"
 
 namespace kivra::pairsearch {
 namespace {
@@ -36,6 +39,34 @@ TEST(ClassScreenLogarithms, BoundLog2FromBothSides) {
     }
     EXPECT_EQ(log2Above(0.0), -std::numeric_limits<double>::infinity());
     EXPECT_EQ(log2Below(0.0), -std::numeric_limits<double>::infinity());
+}
+
+// The members of the first scan: the highest bounds, highest first, a member after the earlier members
+// of an equal bound; over runs of slots and over scattered members, with many ties and fewer members
+// than places.
+TEST(TopByBound, TheHighestBoundsInOrderOfBoundThenOfMember) {
+    std::mt19937 rng(8);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    for (int iteration = 0; iteration < 3000; ++iteration) {
+        const int slots = 1 + pick(70);
+        std::vector<double> bound(static_cast<std::size_t>(slots) + 4);
+        const int distinct = 1 + pick(12);
+        for (double& b : bound) b = pick(4) == 0 ? 0.0 : 1.0 / (1 + pick(distinct));
+        const bool run = iteration % 2 == 0;
+        std::vector<int> members;
+        const int first = pick(slots);
+        for (int p = first; p < slots; ++p)
+            if (run || pick(3) != 0) members.push_back(p);
+        if (members.empty()) continue;
+        std::vector<int> expected = members;
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) { return bound[a] > bound[b]; });
+        expected.resize(std::min<std::size_t>(expected.size(), PrescanSize));
+        int top[PrescanSize];
+        const int n = topByBound(
+            members, run && members.back() - members.front() + 1 == static_cast<int>(members.size()),
+            bound.data(), top);
+        ASSERT_EQ(std::vector<int>(top, top + n), expected) << "iteration " << iteration;
+    }
 }
 
 }  // namespace
