@@ -64,8 +64,9 @@ void TransmissionTable::classify(int number) {
     std::uint8_t* classes = classes_.data() + static_cast<std::size_t>(number) * parentCount_;
     int count = 0;
     for (int p = 0; p < parentCount_; ++p) {
-        int c = 0;
-        while (c < count && distinct[c] != sums[p]) ++c;
+        // The class of an equal sum met before (the sums are distinct), without a branch per class.
+        int c = count;
+        for (int j = 0; j < count; ++j) c = distinct[j] == sums[p] ? j : c;
         if (c == count) {
             if (count == MostSumClasses) return;  // too many: the row keeps classCount 0
             distinct[count++] = sums[p];
