@@ -1,5 +1,6 @@
 #include "simulation/table_store.h"
 
+#include <memory>
 #include <utility>
 
 namespace kivra {
@@ -15,7 +16,9 @@ std::unique_ptr<ParentageData> TableStore::take() {
     auto individuals = std::move(table->individuals);
     auto models = std::move(table->locusModels);
     auto index1 = std::move(table->cellIndex1), index2 = std::move(table->cellIndex2);
-    *table = ParentageData{};
+    // Made again in place (the table is large: no new one to copy over it).
+    std::destroy_at(table.get());
+    std::construct_at(table.get());
     table->individuals = std::move(individuals);
     table->locusModels = std::move(models);
     index1.clear();
