@@ -59,6 +59,12 @@ class TraceCursor {
     }
     // Zeros in front up to digits characters (as padAllele writes it).
     TraceCursor& padded(int value, int digits) {
+        if (value >= 0 && digits > 0 && digits <= 4 && value < PowersOfTen[digits]) {
+            // The last digits characters of the value's four: one copy of four (the room holds them).
+            std::memcpy(p_, fourDigits() + 4 * value + (4 - digits), 4);
+            p_ += digits;
+            return *this;
+        }
         if (value >= 0 && digits > 0 && digits < 10 && value < PowersOfTen[digits]) {
             for (int k = digits - 1; k >= 0; --k, value /= 10) p_[k] = static_cast<char>('0' + value % 10);
             p_ += digits;
@@ -85,6 +91,16 @@ class TraceCursor {
     static constexpr std::size_t IntRoom = 11;  // any int in decimal
 
   private:
+    // "0000", "0001" ... "9999" one after the other, and four characters after the last.
+    static const char* fourDigits() {
+        static const auto table = [] {
+            std::array<char, 4 * 10000 + 4> t{};
+            for (int v = 0; v < 10000; ++v)
+                for (int k = 3, x = v; k >= 0; --k, x /= 10) t[4 * v + k] = static_cast<char>('0' + x % 10);
+            return t;
+        }();
+        return table.data();
+    }
     static constexpr int PowersOfTen[10] = {1,      10,      100,      1000,      10000,
                                             100000, 1000000, 10000000, 100000000, 1000000000};
 
