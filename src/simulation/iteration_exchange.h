@@ -25,6 +25,8 @@ class IterationExchange {
     // The encoded result of an opened job, waiting until it has arrived. An error (a worker failed)
     // ends the run with that message.
     virtual Status take(std::uint64_t job, std::string& result) = 0;
+    // The merge took every job it will take: whoever works them out may stop before the run's end.
+    virtual void allTaken() {}
 };
 
 // The working side: replays every draw of the run from its seed and works out the jobs handed to it.

@@ -83,7 +83,10 @@ Status SimulationPipeline::runExchanged(LociSetEnumeration& sets) {
     IterationPlace place;
     while (true) {
         place.sizeStarts = sets.sizeBoundaryAhead();
-        if (!sets.next(place.set)) return {};
+        if (!sets.next(place.set)) {
+            s_.exchange->allTaken();
+            return {};
+        }
         place.lastOfSize = sets.lastOfSize();
         place.role = lociSetRole(s_.strategy, place.set, s_.locusCount);
         if (minimal() && place.sizeStarts)

@@ -21,12 +21,16 @@ ThreadedExchange::ThreadedExchange(std::vector<std::unique_ptr<IterationWorker>>
             [this](const Status& status) { fail(status); }));
 }
 
-ThreadedExchange::~ThreadedExchange() {
+void ThreadedExchange::allTaken() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
     }
     roomAhead_.notify_all();
+}
+
+ThreadedExchange::~ThreadedExchange() {
+    allTaken();
     (void)serving_.wait();
 }
 

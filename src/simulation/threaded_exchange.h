@@ -32,6 +32,8 @@ class ThreadedExchange : public IterationExchange {
     ThreadedExchange& operator=(const ThreadedExchange&) = delete;
 
     void open(std::uint64_t end) override;
+    // The threads end, each ending its worker, while the merge ends the run.
+    void allTaken() override;
     Status take(std::uint64_t job, std::string& result) override;
 
   private:
