@@ -200,10 +200,10 @@ void writeNearestToBoth(TraceCursor& out, int r, int j, int a, int b) {
 
 // The cells after the condition's name are written by the caller between these two.
 void writeConditionCell(TraceCursor& out, CompatibilityCondition condition) {
-    out.cell(conditionCell(condition)).tab(2);
+    out.cell(conditionCell(condition)).text("\t\t");
 }
 void writeUnitDistanceCell(TraceCursor& out, int unitDistance) {
-    out.tab().text("/ ").num(unitDistance).tab();
+    out.text("\t/ ").num(unitDistance).text("\t");
 }
 
 template <std::size_t R, std::size_t C, std::size_t O>
@@ -404,9 +404,14 @@ PairEvaluation evaluatePairOffsets(TextWriter& out, const ParentageData& data, c
     char* const buffer = traceBuffer(traceRoom(data.locusCount, digits));
     TraceCursor trace(buffer);
     const bool male = labels == ParentLabels::MaleFemale;
-    trace.text("Rejeton     ").tab().text(male ? "Male" : "Parent1").tab().text(male ? "Female" : "Parent2");
-    trace.tab(2).text("Condition").tab(2).text("Parent -> Rejeton").tab(2).text("Condens\xE9").tab();
-    trace.text("/ Dist_unit").tab().text("Offset").endl(2);
+    if (male)
+        trace.text(
+            "Rejeton     \tMale\tFemale\t\tCondition\t\tParent -> Rejeton\t\tCondens\xE9\t/ Dist_unit\t"
+            "Offset\r\n\r\n");
+    else
+        trace.text(
+            "Rejeton     \tParent1\tParent2\t\tCondition\t\tParent -> Rejeton\t\tCondens\xE9\t/ Dist_unit\t"
+            "Offset\r\n\r\n");
 
     const bool hasPair = offspring.candidateCount > 0;
     const Individual* parent1 = hasPair ? data.individuals[offspring.candidatePairs[0]].get() : nullptr;
@@ -425,16 +430,16 @@ PairEvaluation evaluatePairOffsets(TextWriter& out, const ParentageData& data, c
         const GenotypeCell& a = parent1->genotypes[l];
         const GenotypeCell& b = parent2->genotypes[l];
         writeAllelePair(trace, a, digits);
-        trace.tab();
+        trace.text("\t");
         writeAllelePair(trace, b, digits);
-        trace.tab(2);
+        trace.text("\t\t");
         const auto condition =
             classifyLocus(o.allele1, o.allele2, a.allele1, a.allele2, b.allele1, b.allele2);
         const LocusOffsets off = writeLocusCells(trace, condition, o.allele1, o.allele2, a.allele1, a.allele2,
                                                  b.allele1, b.allele2, data.unitDistances[l]);
         offsets1[l] = off.offset1;
         offsets2[l] = off.offset2;
-        trace.endl(2);
+        trace.text("\r\n\r\n");
     }
 
     PairEvaluation result;

@@ -28,6 +28,30 @@ void writeSlot(TextWriter& out, int slot) {
 
 }  // namespace
 
+namespace {
+
+// 10^digits when sizes below it make tokens of 2 x digits characters that read back as themselves,
+// else 0.
+int paddedLimit(int digits) {
+    if (digits < 1 || 2 * digits > MaxGenotypeTokenDigits) return 0;
+    int limit = 1;
+    for (int k = 0; k < digits; ++k) limit *= 10;
+    return limit;
+}
+
+// drawnCell with paddedLimit(digits) at hand: sizes within it are the cell as they are.
+bool drawnCell(int allele1, int allele2, int digits, int limit, std::size_t length, GenotypeCell& cell) {
+    if (allele1 >= 0 && allele2 >= 0 && allele1 < limit && allele2 < limit &&
+        (length == 0 || length == 2 * static_cast<std::size_t>(digits))) {
+        cell.allele1 = allele1;
+        cell.allele2 = allele2;
+        return true;
+    }
+    return drawnCell(allele1, allele2, digits, length, cell);
+}
+
+}  // namespace
+
 bool drawnCell(int allele1, int allele2, int digits, std::size_t length, GenotypeCell& cell) {
     // Sizes within their padding make a token of 2 x digits characters that reads back as themselves.
     if (digits >= 1 && 2 * digits <= MaxGenotypeTokenDigits && allele1 >= 0 && allele2 >= 0) {
@@ -67,6 +91,7 @@ bool appendGeneratedIndividuals(ParentageData& data, const DrawnRecords& drawn, 
     if (static_cast<long long>(slot) + count > MaxIndividuals || drawn.locusCount != data.locusCount)
         return false;
     const int digits = data.alleleDigits;
+    const int limit = paddedLimit(digits);
     const std::size_t length = digits > 0 ? 2 * static_cast<std::size_t>(digits) : 0;
     std::vector<std::unique_ptr<Individual>> records;
     records.reserve(static_cast<std::size_t>(count));
@@ -77,7 +102,7 @@ bool appendGeneratedIndividuals(ParentageData& data, const DrawnRecords& drawn, 
         individual->id = GeneratedIdentifier;
         for (int l = 0; l < data.locusCount; ++l) {
             GenotypeCell cell;
-            if (!drawnCell(v[2 * l], v[2 * l + 1], digits, length, cell)) return false;
+            if (!drawnCell(v[2 * l], v[2 * l + 1], digits, limit, length, cell)) return false;
             if (data.locusUsed[l] == 1) individual->genotypes[static_cast<std::size_t>(l)] = cell;
         }
         records.push_back(std::move(individual));
@@ -104,6 +129,7 @@ bool appendDrawnPseudoOffspring(ParentageData& data, const DrawnRecords& drawn) 
         static_cast<long long>(parents) + count > MaxIndividuals)
         return false;
     const int digits = data.alleleDigits;
+    const int limit = paddedLimit(digits);
     std::vector<std::unique_ptr<Individual>> records;
     records.reserve(static_cast<std::size_t>(count));
     for (int r = 0; r < count; ++r) {
@@ -115,7 +141,7 @@ bool appendDrawnPseudoOffspring(ParentageData& data, const DrawnRecords& drawn) 
         individual->trueParent2 = v[1];
         for (int l = 0; l < data.locusCount; ++l) {
             GenotypeCell cell;
-            if (!drawnCell(v[2 + 2 * l], v[3 + 2 * l], digits, 0, cell)) return false;
+            if (!drawnCell(v[2 + 2 * l], v[3 + 2 * l], digits, limit, 0, cell)) return false;
             if (data.locusUsed[l] == 1) individual->genotypes[static_cast<std::size_t>(l)] = cell;
         }
         records.push_back(std::move(individual));
