@@ -83,10 +83,11 @@ Status confirmAllocationSetup(const std::string& projectName, const std::string&
     return readLocusNames(lociFile, data, files);
 }
 
-AllocationOutcome runAllocation(ParentageData& data, const RunSettings& settings) {
+AllocationOutcome runAllocation(ParentageData& data, RunSettings settings) {
     try {
-        RunSettings s = settings;
+        RunSettings& s = settings;
         addLocusStatistics(s);
+        s.checkedRecords.reset();  // the table has what it needs of them: they go once it is made
         return s.sexed ? runSexedAllocation(data, s) : runNonSexedAllocation(data, s);
     } catch (const std::bad_alloc&) {
         return {RunResult::Failed, NotEnoughMemoryToRunMessage};

@@ -30,6 +30,6 @@ Status confirmAllocationSetup(const std::string& projectName, const std::string&
 
 // Runs the engine of the settings' mode; a failed allocation of memory ends it with a message. The engine
 // reads its input files itself: close the cache of the checks before (a file may have changed since).
-AllocationOutcome runAllocation(ParentageData& data, const RunSettings& settings);
+AllocationOutcome runAllocation(ParentageData& data, RunSettings settings);
 
 }  // namespace kivra

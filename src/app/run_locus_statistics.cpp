@@ -95,11 +95,12 @@ const CheckedRecords* checkedRecordsOf(const Settings& s) {
 std::shared_future<Result<std::string>> tableBeside(const GenotypeSetFiles& files,
                                                     std::shared_ptr<const CheckedRecords> checked,
                                                     int threads, bool threadsEndWhenDone) {
-    return runBeside<std::string>([files, checked, threads, threadsEndWhenDone]() -> Result<std::string> {
+    return runBeside<std::string>([files, checked, threads,
+                                   threadsEndWhenDone]() mutable -> Result<std::string> {
         std::string bytes;
-        if (Status made = locusStatisticsTableOf(files, checked.get(), threads, bytes, threadsEndWhenDone);
-            !made)
-            return made.failure();
+        const Status made = locusStatisticsTableOf(files, checked.get(), threads, bytes, threadsEndWhenDone);
+        checked.reset();  // the records go on this thread, while the run goes on
+        if (!made) return made.failure();
         return bytes;
     });
 }

@@ -173,7 +173,7 @@ Status allocate(const AllocateOptions& o, std::ostream& out, std::ostream& err) 
     if (Status st = confirmAllocation(o, s, *data, err); !st) return st;
     ProjectLock lock;
     if (Status st = lock.acquire(o.project, o.project); !st) return st;
-    const AllocationOutcome outcome = runAllocation(*data, s);
+    const AllocationOutcome outcome = runAllocation(*data, std::move(s));
     lock.release();
     // A simulation that does not fit is refused before any result.
     if (outcome.result == RunResult::InputError) removeFolderOfRefusedRun(o.project, folderMade);
