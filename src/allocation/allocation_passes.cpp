@@ -82,8 +82,9 @@ void allocateTwoPasses(ParentageData& data, const PairLayout& layout, const Alle
     buildLocusModels(data, rows, ErrorModel::noError());
     runSearchPass(data, layout, AllocationPass::NoError, false, threads, progress, cancel);
     if (cancel && cancel->load(std::memory_order_relaxed)) return;
-    const ReferenceFrequencies references = referenceFrequencies(data, layout);
-    scoreFirstPairs(data, layout, AllocationPass::NoError, threads, references);
+    const ReferenceFrequencies references =
+        layout.scoreParents ? referenceFrequencies(data, layout) : ReferenceFrequencies{};
+    if (layout.scoreParents) scoreFirstPairs(data, layout, AllocationPass::NoError, threads, references);
     const ErrorModel uniform = ErrorModel::uniform(AllocationErrorSum);
     if (matrices)
         buildAndPrintLocusModels(data, rows, uniform, *matrices);
@@ -91,7 +92,7 @@ void allocateTwoPasses(ParentageData& data, const PairLayout& layout, const Alle
         buildLocusModels(data, rows, uniform);
     runSearchPass(data, layout, AllocationPass::UniformError, true, threads, progress, cancel);
     if (cancel && cancel->load(std::memory_order_relaxed)) return;
-    scoreFirstPairs(data, layout, AllocationPass::UniformError, threads, references);
+    if (layout.scoreParents) scoreFirstPairs(data, layout, AllocationPass::UniformError, threads, references);
 }
 
 std::vector<OffspringEvaluation> evaluateOffspring(const ParentageData& data, const PairLayout& layout,

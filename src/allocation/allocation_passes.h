@@ -22,6 +22,7 @@ struct PairLayout {
     int offspringEnd = 0;
     bool duplicatePairTest = true;
     bool trackRunnerUp = false;  // keep the likelihood of the best other pair (the pedigree table)
+    bool scoreParents = true;    // score the first pair's members against unsampled parents
 };
 
 // Group boundaries (record numbers within a file) turned into slot ranges starting at firstSlot.

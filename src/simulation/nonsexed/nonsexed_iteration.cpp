@@ -10,7 +10,8 @@ namespace kivra {
 IterationResult allocateIteration(IterationJob& job, int maxOffsetTolerance, int tokenLength, bool traces,
                                   int threads) {
     ParentageData& t = *job.table;
-    const PairLayout layout = simulationLayout(t, false, t.uncollectedEnd, t.offspringEnd);
+    PairLayout layout = simulationLayout(t, false, t.uncollectedEnd, t.offspringEnd);
+    layout.trackRunnerUp = layout.scoreParents = job.scoresParents;
     IterationResult result;
     TextWriter matricesOut(result.allocationMatrices);
     if (job.printMatrices) matricesOut.text("PSEUDO-OFFSPRING ALLOCATION").endl(2);

@@ -20,6 +20,9 @@ struct IterationJob {
     bool firstOfSet = false;
     bool lastOfSet = false;
     bool printMatrices = false;  // the first iteration of a loci set, when the matrices file is kept
+    // The confidence in named parents is gathered from it (the set of every locus): its allocations
+    // need the scores of their parents and the best other pair.
+    bool scoresParents = true;
     std::unique_ptr<ParentageData> table;
     ClassCounts counts;
     std::string productionMatrices;  // printed production matrices (printMatrices)

@@ -17,6 +17,7 @@ Status NonSexedMode::draw(const IterationPlace& place, IterationPtr& iteration) 
     job.firstOfSet = place.first;
     job.lastOfSet = place.last;
     job.printMatrices = job.firstOfSet && s_.keepMatrices;
+    job.scoresParents = place.role.allLoci;
     if (Status st = drawing_->draw(place.set, place.iteration, runsSubsets(s_.strategy), job); !st) return st;
     iteration = std::move(it);
     return {};

@@ -142,7 +142,8 @@ void allocateIteration(const SexedRun& run, SexedIterationWork& w) {
     ParentageData& d = *w.data;
     const int begin = d.uncollectedFemaleEnd;
     const int end = w.classEnd[SexedClassCount - 1];
-    const PairLayout layout = simulationLayout(d, true, begin, end);
+    PairLayout layout = simulationLayout(d, true, begin, end);
+    layout.trackRunnerUp = layout.scoreParents = w.scoresParents;
     w.allocationMatrices.clear();
     TextWriter matricesOut(w.allocationMatrices);
     const bool printMatrices = s.keepTransmission && w.iteration == 0;

@@ -20,6 +20,9 @@ namespace kivra {
 // written by the merge.
 struct SexedIterationWork {
     int iteration = 0;
+    // The confidence in named parents is gathered from it (the set of every locus): its allocations
+    // need the scores of their parents and the best other pair.
+    bool scoresParents = true;
     std::unique_ptr<ParentageData> data;  // the merge reads it at iteration 0 (the loci with their units)
     int poolEnd = 0;                      // uncollectedFemaleEnd: the first pseudo-offspring's slot
     std::array<int, SexedClassCount> classEnd{};

@@ -53,6 +53,7 @@ Status SexedMode::draw(const IterationPlace& place, IterationPtr& iteration) {
     it->tables = drawnTables_;
     it->work.data = drawnTables_->take();
     it->work.iteration = place.iteration;
+    it->work.scoresParents = place.role.allLoci;
     it->last = place.last;
     if (Status st = produceIteration(run_, drawWrites_, it->work); !st) return st;
     iteration = std::move(it);
