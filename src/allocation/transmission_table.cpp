@@ -1,6 +1,10 @@
 #include "allocation/transmission_table.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
+#include <bit>
+#include <limits>
 
 namespace kivra {
 namespace {
@@ -58,22 +62,59 @@ void TransmissionTable::build(const ParentageData& data, int parentCount,
     for (std::size_t r = 0; r < rows; ++r) classify(static_cast<int>(r));
 }
 
-void TransmissionTable::classify(int number) {
-    const double* sums = row(number);
-    double* distinct = classSums_.data() + static_cast<std::size_t>(number) * MostSumClasses;
-    std::uint8_t* classes = classes_.data() + static_cast<std::size_t>(number) * parentCount_;
+namespace {
+
+// The classes of n sums (see TransmissionTable::classes) into classes and their distinct sums into
+// distinct (MostSumClasses places, unused ones NaN, which equals nothing); their number, or -1 when
+// there are more. Four places are compared at a time.
+__attribute__((target("avx2"))) int classifyAvx2(const double* sums, int n, double* distinct,
+                                                 std::uint8_t* classes) {
     int count = 0;
-    for (int p = 0; p < parentCount_; ++p) {
-        // The class of an equal sum met before (the sums are distinct), without a branch per class.
-        int c = count;
-        for (int j = 0; j < count; ++j) c = distinct[j] == sums[p] ? j : c;
-        if (c == count) {
-            if (count == MostSumClasses) return;  // too many: the row keeps classCount 0
+    for (int p = 0; p < n; ++p) {
+        const __m256d v = _mm256_set1_pd(sums[p]);
+        unsigned equal = 0;
+        for (int g = 0; g < count; g += 4)
+            equal |= static_cast<unsigned>(
+                         _mm256_movemask_pd(_mm256_cmp_pd(v, _mm256_loadu_pd(distinct + g), _CMP_EQ_OQ)))
+                     << g;
+        int c = 0;
+        if (equal) {
+            c = std::countr_zero(equal);
+        } else {
+            if (count == TransmissionTable::MostSumClasses) return -1;
+            c = count;
             distinct[count++] = sums[p];
         }
         classes[p] = static_cast<std::uint8_t>(c);
     }
-    classCounts_[static_cast<std::size_t>(number)] = static_cast<std::uint8_t>(count);
+    return count;
+}
+
+int classifyGeneric(const double* sums, int n, double* distinct, std::uint8_t* classes) {
+    int count = 0;
+    for (int p = 0; p < n; ++p) {
+        int c = 0;
+        while (c < count && distinct[c] != sums[p]) ++c;
+        if (c == count) {
+            if (count == TransmissionTable::MostSumClasses) return -1;
+            distinct[count++] = sums[p];
+        }
+        classes[p] = static_cast<std::uint8_t>(c);
+    }
+    return count;
+}
+
+}  // namespace
+
+void TransmissionTable::classify(int number) {
+    double* distinct = classSums_.data() + static_cast<std::size_t>(number) * MostSumClasses;
+    std::fill(distinct, distinct + MostSumClasses, std::numeric_limits<double>::quiet_NaN());
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    const int count = (avx2 ? classifyAvx2 : classifyGeneric)(
+        row(number), parentCount_, distinct,
+        classes_.data() + static_cast<std::size_t>(number) * parentCount_);
+    // A row of too many sums keeps classCount 0.
+    classCounts_[static_cast<std::size_t>(number)] = static_cast<std::uint8_t>(std::max(count, 0));
 }
 
 }  // namespace kivra
