@@ -32,6 +32,25 @@ const MantissaLogs& mantissaLogs() {
     return logs;
 }
 
+// log2(m) <= offset + slope * m over [1, 2) for each tangent: at 2^((2i + 1) / 8), i < 4, raised by far
+// more than the rounding of its terms.
+struct TangentOfLog2 {
+    double slope, offset;
+};
+
+const std::array<TangentOfLog2, 4>& tangentsOfLog2() {
+    static const std::array<TangentOfLog2, 4> tangents = [] {
+        std::array<TangentOfLog2, 4> t{};
+        for (int i = 0; i < 4; ++i) {
+            const double at = std::exp2((2 * i + 1) / 8.0);
+            t[i].slope = 1.0 / (at * std::log(2.0));
+            t[i].offset = std::log2(at) - t[i].slope * at + 1e-9;
+        }
+        return t;
+    }();
+    return tangents;
+}
+
 }  // namespace
 
 double log2Above(double v) {
@@ -105,83 +124,131 @@ bool ClassScreen::classify(const TransmissionTable& table, const TransmissionSum
     return true;
 }
 
-void ClassScreen::prepare(const TransmissionTable& table, const TransmissionSums& s,
-                          const std::vector<std::uint16_t>& rowPresent,
-                          const std::vector<std::uint16_t>& partnerPresent) {
+namespace {
+
+// Upper bounds of log2 of four factors v >= 0 (minus infinity for 0): the binary exponent plus the least
+// of four tangents of log2 over the mantissa, each above log2 (it is concave) by at most 0.006, widened
+// by far more than their rounding.
+__attribute__((target("avx2"))) inline __m256d log2AboveOf(__m256d v) {
+    const __m256i bits = _mm256_castpd_si256(v);
+    const __m256d exponentBits = _mm256_castsi256_pd(
+        _mm256_or_si256(_mm256_srli_epi64(bits, 52), _mm256_castpd_si256(_mm256_set1_pd(0x1p52))));
+    const __m256d exponent = _mm256_sub_pd(exponentBits, _mm256_set1_pd(0x1p52 + 1023.0));
+    const __m256d mantissa =
+        _mm256_castsi256_pd(_mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi64x(0x000fffffffffffffLL)),
+                                            _mm256_set1_epi64x(0x3ff0000000000000LL)));
+    __m256d bound = _mm256_set1_pd(std::numeric_limits<double>::infinity());
+    for (int i = 0; i < 4; ++i) {
+        const TangentOfLog2& t = tangentsOfLog2()[i];
+        bound = _mm256_min_pd(
+            bound, _mm256_add_pd(_mm256_mul_pd(mantissa, _mm256_set1_pd(t.slope)), _mm256_set1_pd(t.offset)));
+    }
+    __m256d above = _mm256_add_pd(exponent, bound);
+    // Below the smallest normal number: -1022 above 0, minus infinity at 0.
+    const __m256d subnormal = _mm256_cmp_pd(exponentBits, _mm256_set1_pd(0x1p52), _CMP_EQ_OQ);
+    above = _mm256_blendv_pd(above, _mm256_set1_pd(-1022.0), subnormal);
+    const __m256d zero = _mm256_cmp_pd(v, _mm256_setzero_pd(), _CMP_LE_OQ);
+    return _mm256_blendv_pd(above, _mm256_set1_pd(-std::numeric_limits<double>::infinity()), zero);
+}
+
+// The largest of four values.
+__attribute__((target("avx2"))) inline double largestOf(__m256d v) {
+    const __m256d pairs = _mm256_max_pd(v, _mm256_permute4x64_pd(v, 0x4e));
+    return _mm256_cvtsd_f64(_mm256_max_pd(pairs, _mm256_permute_pd(pairs, 5)));
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) void ClassScreen::prepare(const TransmissionTable& table,
+                                                          const TransmissionSums& s,
+                                                          const std::vector<std::uint16_t>& rowPresent,
+                                                          const std::vector<std::uint16_t>& partnerPresent) {
     loci_ = s.loci.size();
     const std::size_t cells = loci_ * Classes * Classes;
     if (logs_.size() < cells) {
         logs_.resize(cells);
         levels_.resize(cells);
     }
-    if (tops_.size() < loci_) tops_.resize(loci_);
+    if (tops_.size() < loci_) {
+        tops_.resize(loci_);
+        groups_.resize(loci_);
+    }
     if (rowLevels_.size() < loci_ * Classes) rowLevels_.resize(loci_ * Classes);
-    // Within one member set a pair's factor is the same in either order of its classes.
-    const bool mirrored = &rowPresent == &partnerPresent;
-    const MantissaLogs& mantissa = mantissaLogs();
+    const __m256d lowest = _mm256_set1_pd(-std::numeric_limits<double>::infinity());
     highest_ = 0.0;
     for (std::size_t k = 0; k < loci_; ++k) {
         const int r1 = s.rowNumbers[2 * k], r2 = s.rowNumbers[2 * k + 1];
         const int n1 = table.classCount(r1), n2 = table.classCount(r2);
-        // The two sums of each class.
-        double first[Classes], second[Classes];
+        // The two sums of each class (0 past the classes).
+        alignas(32) double first[Classes] = {}, second[Classes] = {};
         for (int i = 0, c = 0; i < n1; ++i)
             for (int j = 0; j < n2; ++j, ++c) {
                 first[c] = table.classSums(r1)[i];
                 second[c] = table.classSums(r2)[j];
             }
-        double top = -std::numeric_limits<double>::infinity();
+        // Partner classes met, as lane masks.
+        __m256d met[Classes / 4];
+        for (int g = 0; g < Classes / 4; ++g) {
+            const __m256i bits = _mm256_and_si256(_mm256_set1_epi64x(partnerPresent[k] >> (4 * g)),
+                                                  _mm256_setr_epi64x(1, 2, 4, 8));
+            met[g] = _mm256_castsi256_pd(_mm256_cmpeq_epi64(bits, _mm256_setr_epi64x(1, 2, 4, 8)));
+        }
+        // The groups of four partner classes up to the last met (the others are never read).
+        const int groups = partnerPresent[k] ? (std::bit_width(partnerPresent[k]) + 3) / 4 : 0;
+        __m256d top = lowest;
         double* logs = logs_.data() + k * Classes * Classes;
         for (unsigned rows = rowPresent[k]; rows; rows &= rows - 1) {
             const int a = std::countr_zero(rows);
-            unsigned partners = partnerPresent[k];
-            if (mirrored) partners &= ~((1u << a) - 1);
-            for (; partners; partners &= partners - 1) {
-                const int b = std::countr_zero(partners);
-                // The factor exactly as the likelihood forms it.
-                const double factor = first[a] * second[b] + second[a] * first[b];
-                double above = -std::numeric_limits<double>::infinity();
-                if (factor > 0.0) {
-                    const std::uint64_t bits = std::bit_cast<std::uint64_t>(factor);
-                    const int exponent = static_cast<int>(bits >> 52 & 0x7ff);
-                    above = exponent == 0 ? -1022.0 : (exponent - 1023) + mantissa.above[bits >> 44 & 0xff];
-                }
-                logs[a * Classes + b] = above;
-                if (mirrored) logs[b * Classes + a] = above;
-                top = std::max(top, above);
+            const __m256d a1 = _mm256_set1_pd(first[a]), a2 = _mm256_set1_pd(second[a]);
+            for (int g = 0; g < groups; ++g) {
+                // The factors exactly as the likelihood forms them.
+                const __m256d factor = _mm256_add_pd(_mm256_mul_pd(a1, _mm256_load_pd(second + 4 * g)),
+                                                     _mm256_mul_pd(a2, _mm256_load_pd(first + 4 * g)));
+                const __m256d above = _mm256_blendv_pd(lowest, log2AboveOf(factor), met[g]);
+                _mm256_storeu_pd(logs + a * Classes + 4 * g, above);
+                top = _mm256_max_pd(top, above);
             }
         }
-        tops_[k] = top;
-        highest_ += top;
+        tops_[k] = largestOf(top);
+        groups_[k] = groups;
+        highest_ += tops_[k];
     }
     rowPresent_ = &rowPresent;
-    partnerPresent_ = &partnerPresent;
 }
 
-bool ClassScreen::setScale(double least) {
+__attribute__((target("avx2"))) bool ClassScreen::setScale(double least) {
     const double lowest = log2Below(least);
     if (!std::isfinite(lowest) || !std::isfinite(highest_)) return false;
     // Sums of levels up to MostLevel over the span of the bounds above least.
     scale_ = std::min(16.0, MostLevel / std::max(highest_ - lowest, 1.0));
+    const __m256d scale = _mm256_set1_pd(scale_), margin = _mm256_set1_pd(1e-7), most = _mm256_set1_pd(255.0);
     for (std::size_t k = 0; k < loci_; ++k) {
-        const double top = tops_[k];
+        const __m256d top = _mm256_set1_pd(tops_[k]);
         std::uint8_t* rowLevels = rowLevels_.data() + k * Classes;
         std::fill(rowLevels, rowLevels + Classes, std::uint8_t{0});
         for (unsigned rows = (*rowPresent_)[k]; rows; rows &= rows - 1) {
             const int a = std::countr_zero(rows);
             const double* logs = logs_.data() + (k * Classes + a) * Classes;
-            std::uint8_t* levels = levels_.data() + (k * Classes + a) * Classes;
-            std::fill(levels, levels + Classes, std::uint8_t{255});
-            std::uint8_t lowestLevel = 255;
-            for (unsigned partners = (*partnerPresent_)[k]; partners; partners &= partners - 1) {
-                const int b = std::countr_zero(partners);
-                // At most scale * (top - log2 factor), so that the bound stays above every likelihood
-                // (the conversion rounds toward 0, and the value is at least -1e-7).
-                const double level = scale_ * (top - logs[b]) - 1e-7;
-                levels[b] = level < 255.0 ? static_cast<std::uint8_t>(static_cast<int>(level)) : 255;
-                lowestLevel = std::min(lowestLevel, levels[b]);
+            // At most scale * (top - log2 factor), so that the bound stays above every likelihood
+            // (the conversion rounds toward 0, and the value is at least -1e-7); 255 for a class not met.
+            __m128i level[Classes / 4];
+            for (int g = 0; g < Classes / 4; ++g) {
+                if (g >= groups_[k]) {
+                    level[g] = _mm_set1_epi32(255);
+                    continue;
+                }
+                const __m256d v = _mm256_sub_pd(
+                    _mm256_mul_pd(scale, _mm256_sub_pd(top, _mm256_loadu_pd(logs + 4 * g))), margin);
+                level[g] = _mm256_cvttpd_epi32(_mm256_min_pd(v, most));
             }
-            rowLevels[a] = lowestLevel;
+            const __m128i bytes =
+                _mm_packus_epi16(_mm_packus_epi32(level[0], level[1]), _mm_packus_epi32(level[2], level[3]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(levels_.data() + (k * Classes + a) * Classes), bytes);
+            __m128i least8 = _mm_min_epu8(bytes, _mm_srli_si128(bytes, 8));
+            least8 = _mm_min_epu8(least8, _mm_srli_si128(least8, 4));
+            least8 = _mm_min_epu8(least8, _mm_srli_si128(least8, 2));
+            least8 = _mm_min_epu8(least8, _mm_srli_si128(least8, 1));
+            rowLevels[a] = static_cast<std::uint8_t>(_mm_cvtsi128_si32(least8));
         }
     }
     leastSeen_ = -1.0;

@@ -77,12 +77,12 @@ class ClassScreen {
     double leastSeen_ = -1.0;  // the last least and its limit
     int limitSeen_ = 0;
     std::vector<double> logs_;             // [(k * MostClasses + rowClass) * MostClasses + partnerClass]
+    std::vector<int> groups_;              // per locus: the groups of four partner classes bounded
     std::vector<double> tops_;             // per locus: the largest log2 bound of a factor
     std::vector<std::uint8_t> rowLevels_;  // [k * MostClasses + rowClass]: the least level of the row class
     std::vector<std::uint8_t> rowLeast_;   // per row: the sum of the least levels of its classes
     std::vector<std::uint8_t> levels_;     // as logs_
     const std::vector<std::uint16_t>* rowPresent_ = nullptr;
-    const std::vector<std::uint16_t>* partnerPresent_ = nullptr;
 };
 
 }  // namespace kivra::pairsearch
