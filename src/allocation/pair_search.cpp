@@ -80,6 +80,7 @@ class PairSearchPass::Search {
     void setLargest();
     void scanGroup(std::size_t rows, std::size_t partners, double firstBest);
     bool useClasses(bool sameSet, const std::vector<int>& partnerList, std::size_t stride);
+    void scanRowsByClass(std::size_t stride);
     void scanRow(int x, const std::vector<int>& partnerList, std::size_t stride, int begin);
     int scanRowByClass(int x, const std::vector<int>& partnerList, std::size_t stride, int begin,
                        double least);
@@ -238,6 +239,7 @@ void PairSearchPass::Search::scanGroup(std::size_t rows, std::size_t partners, d
         sc_.row.resize(count);
     }
     const int n = static_cast<int>(sc_.alive.size());
+    if (classes_ && sameSet) return scanRowsByClass(stride);
     for (int x = 0; x < n; ++x) {
         if (sameSet && x + 1 == n) break;
         if (cannotChange(result_, bound[sc_.alive[x]], track_)) continue;
@@ -305,6 +307,33 @@ bool PairSearchPass::Search::useClasses(bool sameSet, const std::vector<int>& pa
     else
         screen.setRowLevels(sc_.rowClasses.data(), sc_.alive.size() + 32, sc_.alive.size());
     return true;
+}
+
+// Within one member set screened by classes: offers every pair of the alive members that can still
+// change the candidates, row by row in pair order.
+void PairSearchPass::Search::scanRowsByClass(std::size_t stride) {
+    pairsearch::ClassScreen& screen = sc_.classScreen;
+    const double* bound = sc_.bound.data();
+    const int* alive = sc_.alive.data();
+    const double* packed1 = sc_.packed1.data();
+    const double* packed2 = sc_.packed2.data();
+    const std::uint8_t* classes = sc_.partnerClasses.data();
+    const int n = static_cast<int>(sc_.alive.size());
+    const int loci = static_cast<int>(s_.loci.size());
+    for (int x = 0; x + 1 < n; ++x) {
+        if (cannotChange(result_, bound[alive[x]], track_)) continue;
+        const double least = std::max(threshold(result_, track_), floor_);
+        const int limit = screen.limit(x, least);
+        if (limit < 0) continue;
+        const int found =
+            limit < 255
+                ? screen.screen(classes, stride, classes + x, stride, limit, x + 1, n, packed1, packed2,
+                                packed1 + x, packed2 + x, stride, least, sc_.hits.data(), sc_.row.data())
+                : scanRowFrom(sc_.alive, stride, x + 1, least, packed1 + x, packed2 + x, stride);
+        sc_.pairLociEvaluated += static_cast<long long>(n - x - 1) * loci;
+        for (int h = 0; h < found; ++h)
+            offerIfUseful(result_, pass_.data_, sc_.row[h], alive[x], alive[sc_.hits[h]], test_, track_);
+    }
 }
 
 // The pairs of alive row x with the packed partners [begin, end) that reach least, screened by
