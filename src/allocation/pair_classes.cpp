@@ -301,19 +301,32 @@ __attribute__((target("avx2"))) int ClassScreen::screen(const std::uint8_t* part
                             (static_cast<std::size_t>(k) * Classes + rowClass[k * rowStride]) * Classes)));
     const __m256i most = _mm256_set1_epi8(static_cast<char>(static_cast<std::uint8_t>(limit)));
     int found = 0;
-    for (int x = begin; x < end; x += 32) {
-        __m256i sum = _mm256_setzero_si256();
+    // The pairs of 64 partners from x that the sums of their levels keep, as bits from x.
+    auto kept = [&](int x, int width, std::uint64_t& keep) __attribute__((target("avx2"))) {
+        __m256i sum0 = _mm256_setzero_si256(), sum1 = sum0;
         const std::uint8_t* classes = partnerClasses + x;
         for (int k = 0; k < loci; ++k, classes += stride) {
             const __m256i table = _mm256_broadcastsi128_si256(
                 _mm_load_si128(reinterpret_cast<const __m128i*>(tables + k * Classes)));
-            sum = _mm256_adds_epu8(
-                sum,
+            sum0 = _mm256_adds_epu8(
+                sum0,
                 _mm256_shuffle_epi8(table, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(classes))));
+            if (width > 32)
+                sum1 = _mm256_adds_epu8(
+                    sum1, _mm256_shuffle_epi8(
+                              table, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(classes + 32))));
         }
-        unsigned keep =
-            static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(sum, most), sum)));
-        if (end - x < 32) keep &= (1u << (end - x)) - 1;
+        keep = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(sum0, most), sum0)));
+        if (width > 32)
+            keep |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(
+                        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(sum1, most), sum1))))
+                    << 32;
+        if (width < 64) keep &= (std::uint64_t{1} << width) - 1;
+    };
+    for (int x = begin; x < end; x += 64) {
+        std::uint64_t keep = 0;
+        kept(x, std::min(end - x, 64), keep);
         for (; keep; keep &= keep - 1) {
             const int y = x + std::countr_zero(keep);
             const double v = pairValue(packed1, packed2, stride, own1, own2, ownStride, loci, y);
