@@ -151,6 +151,10 @@ void allocateIteration(const SexedRun& run, SexedIterationWork& w) {
     allocateTwoPasses(d, layout, d.alleleLadder, printMatrices ? &matricesOut : nullptr, 1);
 
     w.service.clear();
+    // About a thousand characters a trace at ten loci: made in place, without the text moving as it grows.
+    if (s.writeServiceFile)
+        w.service.reserve(static_cast<std::size_t>(std::max(end - begin, 0)) *
+                          (256 + 96 * static_cast<std::size_t>(std::max(d.locusCount, 0))));
     TextWriter serviceOut = s.writeServiceFile ? TextWriter(w.service) : TextWriter();
     const int tokenLength = 2 * d.alleleDigits;
     w.allocations.reserve(end - begin);
