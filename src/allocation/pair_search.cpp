@@ -1,5 +1,7 @@
 #include "allocation/pair_search.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
@@ -59,6 +61,43 @@ void prescanValues(const TransmissionSums& s, const int* rows, int n, const int*
                 value[x * PrescanSize + y] = factor * value[x * PrescanSize + y];
             }
     }
+}
+
+// The same, the 8 columns of a row 4 at a time (every product and sum rounded on its own as above).
+__attribute__((target("avx2"))) void prescanValuesAvx2(const TransmissionSums& s, const int* rows, int n,
+                                                       const int* columns, int m, double* value) {
+    static_assert(PrescanSize == 8);
+    __m256d v[PrescanSize][2];
+    for (int x = 0; x < PrescanSize; ++x) v[x][0] = v[x][1] = _mm256_set1_pd(1.0);
+    for (std::size_t k = 0; k < s.loci.size(); ++k) {
+        const double* t1 = s.first[k];
+        const double* t2 = s.second[k];
+        alignas(32) double c1[PrescanSize] = {}, c2[PrescanSize] = {};
+        for (int y = 0; y < m; ++y) {
+            c1[y] = t1[columns[y]];
+            c2[y] = t2[columns[y]];
+        }
+        const __m256d c1a = _mm256_load_pd(c1), c1b = _mm256_load_pd(c1 + 4);
+        const __m256d c2a = _mm256_load_pd(c2), c2b = _mm256_load_pd(c2 + 4);
+        for (int x = 0; x < n; ++x) {
+            const __m256d r1 = _mm256_set1_pd(t1[rows[x]]), r2 = _mm256_set1_pd(t2[rows[x]]);
+            v[x][0] = _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(r1, c2a), _mm256_mul_pd(r2, c1a)), v[x][0]);
+            v[x][1] = _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(r1, c2b), _mm256_mul_pd(r2, c1b)), v[x][1]);
+        }
+    }
+    for (int x = 0; x < n; ++x) {
+        _mm256_storeu_pd(value + x * PrescanSize, v[x][0]);
+        _mm256_storeu_pd(value + x * PrescanSize + 4, v[x][1]);
+    }
+}
+
+void prescan(const TransmissionSums& s, const int* rows, int n, const int* columns, int m, bool triangle,
+             double* value) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        prescanValuesAvx2(s, rows, n, columns, m, value);
+    else
+        prescanValues(s, rows, n, columns, m, triangle, value);
 }
 
 }  // namespace
@@ -190,13 +229,13 @@ PairSearchResult PairSearchPass::Search::run() {
         double value[PrescanSize * PrescanSize];
         if (groups.sexed) {
             const int m = topByBound(sets[g + 1].members, sets[g + 1].run, sc_.bound.data(), topPartners);
-            prescanValues(s_, top, n, topPartners, m, false, value);
+            prescan(s_, top, n, topPartners, m, false, value);
             for (int x = 0; x < n; ++x)
                 for (int y = 0; y < m; ++y) first.offer(value[x * PrescanSize + y], top[x], topPartners[y]);
             continue;
         }
         // A pair's factors are the same in either order of its two parents.
-        prescanValues(s_, top, n, top, n, true, value);
+        prescan(s_, top, n, top, n, true, value);
         for (int x = 0; x < n; ++x)
             for (int y = x + 1; y < n; ++y)
                 first.offer(value[x * PrescanSize + y], std::min(top[x], top[y]), std::max(top[x], top[y]));
