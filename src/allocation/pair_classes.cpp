@@ -271,26 +271,21 @@ __attribute__((target("avx2"))) void ClassScreen::setRowLevels(const std::uint8_
     }
 }
 
-// The exact likelihood of the pair of the row (own sums) and packed partner y.
-static inline double pairValue(const double* packed1, const double* packed2, std::size_t stride,
-                               const double* own1, const double* own2, std::size_t ownStride, int loci,
-                               int y) {
+// The exact likelihood of the pair of members a and b, in the order of the likelihood formula.
+static inline double pairValue(const double* const* first, const double* const* second, int loci, int a,
+                               int b) {
     double v = 1.0;
     for (int k = 0; k < loci; ++k) {
-        const double factor =
-            own1[k * ownStride] * packed2[k * stride + y] + own2[k * ownStride] * packed1[k * stride + y];
+        const double factor = first[k][a] * second[k][b] + second[k][a] * first[k][b];
         v = factor * v;
     }
     return v;
 }
 
-__attribute__((target("avx2"))) int ClassScreen::screen(const std::uint8_t* partnerClasses,
-                                                        std::size_t stride, const std::uint8_t* rowClass,
-                                                        std::size_t rowStride, int limit, int begin, int end,
-                                                        const double* packed1, const double* packed2,
-                                                        const double* own1, const double* own2,
-                                                        std::size_t ownStride, double least, int* hits,
-                                                        double* values) const {
+__attribute__((target("avx2"))) int ClassScreen::screen(
+    const std::uint8_t* partnerClasses, std::size_t stride, const std::uint8_t* rowClass,
+    std::size_t rowStride, int limit, int begin, int end, const double* const* first,
+    const double* const* second, const int* members, int row, double least, int* hits, double* values) const {
     const int loci = static_cast<int>(loci_);
     // The row's level tables side by side.
     alignas(16) std::uint8_t tables[MaxLoci * Classes];
@@ -329,7 +324,7 @@ __attribute__((target("avx2"))) int ClassScreen::screen(const std::uint8_t* part
         kept(x, std::min(end - x, 64), keep);
         for (; keep; keep &= keep - 1) {
             const int y = x + std::countr_zero(keep);
-            const double v = pairValue(packed1, packed2, stride, own1, own2, ownStride, loci, y);
+            const double v = pairValue(first, second, loci, row, members[y]);
             if (!(v > 0.0) || v < least) continue;
             hits[found] = y;
             values[found] = v;

@@ -62,13 +62,14 @@ class ClassScreen {
         return rowLeast_[static_cast<std::size_t>(x)] > limitSeen_ ? -1 : limitSeen_;
     }
 
-    // The pairs of the row with the packed partners [begin, end) whose likelihoods reach least and
-    // are above 0: the partners in ascending order into hits, their likelihoods into values; returns
-    // their number. The partner classes are readable up to end + 31 within the stride of a locus.
+    // The pairs of member row with the partners [begin, end) (members[y]) whose likelihoods reach least
+    // and are above 0: the partners in ascending order into hits, their likelihoods into values; returns
+    // their number. first[k] and second[k] are the members' sums at kept locus k. The partner classes
+    // are readable up to end + 31 within the stride of a locus.
     int screen(const std::uint8_t* partnerClasses, std::size_t stride, const std::uint8_t* rowClass,
-               std::size_t rowStride, int limit, int begin, int end, const double* packed1,
-               const double* packed2, const double* own1, const double* own2, std::size_t ownStride,
-               double least, int* hits, double* values) const;
+               std::size_t rowStride, int limit, int begin, int end, const double* const* first,
+               const double* const* second, const int* members, int row, double least, int* hits,
+               double* values) const;
 
   private:
     std::size_t loci_ = 0;

@@ -120,6 +120,7 @@ class PairSearchPass::Search {
     void scanGroup(std::size_t rows, std::size_t partners, double firstBest);
     bool useClasses(bool sameSet, const std::vector<int>& partnerList, std::size_t stride);
     void scanRowsByClass(std::size_t stride);
+    void packPartners(const std::vector<int>& partnerList);
     void scanRow(int x, const std::vector<int>& partnerList, std::size_t stride, int begin);
     int scanRowByClass(int x, const std::vector<int>& partnerList, std::size_t stride, int begin,
                        double least);
@@ -137,6 +138,7 @@ class PairSearchPass::Search {
     // change the candidates, even before the scan has met one.
     double floor_ = 0.0;
     bool classes_ = false;  // the group's rows are screened by classes (see pairsearch::ClassScreen)
+    bool packed_ = false;   // the partners' sums are packed
     const PairRowAbove screenRow = screenRowForThisMachine();
 };
 
@@ -261,11 +263,13 @@ void PairSearchPass::Search::scanGroup(std::size_t rows, std::size_t partners, d
     const std::vector<int>& partnerList = sameSet ? sc_.alive : sc_.aliveFemales;
     if (sc_.alive.empty() || partnerList.empty()) return;
 
-    // The largest sums of the alive partners: the rows' bounds with them are tighter.
-    double* max1 = sc_.aliveLargest.data();
-    double* max2 = max1 + loci_;
-    const std::size_t stride = pack(s_, partnerList, sc_.packed1, sc_.packed2, max1, max2);
+    const double* max1 = sc_.aliveLargest.data();
+    const double* max2 = max1 + loci_;
+    const std::size_t stride = pairsearch::packedStride(partnerList.size());
     classes_ = useClasses(sameSet, partnerList, stride);
+    packed_ = false;
+    // Screened by classes, the partners' sums are packed only for a row the classes cannot screen.
+    if (!classes_) packPartners(partnerList);
     if (sameSet && !classes_) {
         if (sc_.rowRest.size() < loci_ * stride) sc_.rowRest.resize(loci_ * stride);
         if (sc_.rowAfter.size() < stride) sc_.rowAfter.resize(stride);
@@ -354,8 +358,6 @@ void PairSearchPass::Search::scanRowsByClass(std::size_t stride) {
     pairsearch::ClassScreen& screen = sc_.classScreen;
     const double* bound = sc_.bound.data();
     const int* alive = sc_.alive.data();
-    const double* packed1 = sc_.packed1.data();
-    const double* packed2 = sc_.packed2.data();
     const std::uint8_t* classes = sc_.partnerClasses.data();
     const int n = static_cast<int>(sc_.alive.size());
     const int loci = static_cast<int>(s_.loci.size());
@@ -364,46 +366,48 @@ void PairSearchPass::Search::scanRowsByClass(std::size_t stride) {
         const double least = std::max(threshold(result_, track_), floor_);
         const int limit = screen.limit(x, least);
         if (limit < 0) continue;
-        const int found =
-            limit < 255
-                ? screen.screen(classes, stride, classes + x, stride, limit, x + 1, n, packed1, packed2,
-                                packed1 + x, packed2 + x, stride, least, sc_.hits.data(), sc_.row.data())
-                : scanRowFrom(sc_.alive, stride, x + 1, least, packed1 + x, packed2 + x, stride);
+        int found = 0;
+        if (limit < 255) {
+            found = screen.screen(classes, stride, classes + x, stride, limit, x + 1, n, s_.first.data(),
+                                  s_.second.data(), alive, alive[x], least, sc_.hits.data(), sc_.row.data());
+        } else {
+            packPartners(sc_.alive);
+            found = scanRowFrom(sc_.alive, stride, x + 1, least, sc_.packed1.data() + x,
+                                sc_.packed2.data() + x, stride);
+        }
         sc_.pairLociEvaluated += static_cast<long long>(n - x - 1) * loci;
         for (int h = 0; h < found; ++h)
             offerIfUseful(result_, pass_.data_, sc_.row[h], alive[x], alive[sc_.hits[h]], test_, track_);
     }
 }
 
+// The partners' sums packed per kept locus, and their largest sums (with which the rows' bounds are
+// tighter), once per group.
+void PairSearchPass::Search::packPartners(const std::vector<int>& partnerList) {
+    if (packed_) return;
+    double* max1 = sc_.aliveLargest.data();
+    pack(s_, partnerList, sc_.packed1, sc_.packed2, max1, max1 + loci_);
+    packed_ = true;
+}
+
 // The pairs of alive row x with the packed partners [begin, end) that reach least, screened by
 // classes; a row whose levels cannot rule out pairs is screened by its bounds.
 int PairSearchPass::Search::scanRowByClass(int x, const std::vector<int>& partnerList, std::size_t stride,
                                            int begin, double least) {
-    const bool sameSet = &partnerList == &sc_.alive;
-    const std::uint8_t* rowClass = sameSet ? sc_.partnerClasses.data() + x : sc_.rowClasses.data() + x;
-    const std::size_t rowStride = sameSet ? stride : sc_.alive.size() + 32;
     const int limit = sc_.classScreen.limit(x, least);
     if (limit < 0) return 0;
-    const int loci = static_cast<int>(s_.loci.size());
-    const double* own1 = sc_.own1.data();
-    const double* own2 = sc_.own2.data();
-    std::size_t ownStride = 1;
-    if (sameSet) {
-        own1 = sc_.packed1.data() + x;
-        own2 = sc_.packed2.data() + x;
-        ownStride = stride;
-    } else {
-        const int a = sc_.alive[x];
-        for (int k = 0; k < loci; ++k) {
-            sc_.own1[k] = s_.row1(k)[a];
-            sc_.own2[k] = s_.row2(k)[a];
-        }
+    const int a = sc_.alive[x];
+    if (limit < 255)
+        return sc_.classScreen.screen(sc_.partnerClasses.data(), stride, sc_.rowClasses.data() + x,
+                                      sc_.alive.size() + 32, limit, begin,
+                                      static_cast<int>(partnerList.size()), s_.first.data(), s_.second.data(),
+                                      partnerList.data(), a, least, sc_.hits.data(), sc_.row.data());
+    packPartners(partnerList);
+    for (std::size_t k = 0; k < s_.loci.size(); ++k) {
+        sc_.own1[k] = s_.first[k][a];
+        sc_.own2[k] = s_.second[k][a];
     }
-    if (limit >= 255) return scanRowFrom(partnerList, stride, begin, least, own1, own2, ownStride);
-    return sc_.classScreen.screen(sc_.partnerClasses.data(), stride, rowClass, rowStride, limit, begin,
-                                  static_cast<int>(partnerList.size()), sc_.packed1.data(),
-                                  sc_.packed2.data(), own1, own2, ownStride, least, sc_.hits.data(),
-                                  sc_.row.data());
+    return scanRowFrom(partnerList, stride, begin, least, sc_.own1.data(), sc_.own2.data(), 1);
 }
 
 // The pairs of a row (its sums own1[k * ownStride], own2[k * ownStride]) with the packed partners

@@ -33,6 +33,12 @@ void aliveMembers(const std::vector<int>& members, bool run, const double* bound
 // The members with the highest bounds, at most PrescanSize, into top; their number.
 int topByBound(const std::vector<int>& members, bool run, const double* bound, int* top);
 
+// The stride of the packed rows of n members: a multiple of 4 with room for a block of 32 partners from the
+// last one.
+inline std::size_t packedStride(std::size_t n) {
+    return (n + 31 + 3) / 4 * 4;
+}
+
 // The members' sums per kept locus, one row of `stride` values per locus (a multiple of 4 with room for a
 // block of 32 partners from the last one, the rest 0), and the largest of each row into max1/max2; returns
 // the stride.

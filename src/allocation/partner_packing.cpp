@@ -61,7 +61,7 @@ __attribute__((target("avx2"))) void packRowAvx2(const double* t1, const double*
 std::size_t pack(const TransmissionSums& s, const std::vector<int>& members, std::vector<double>& packed1,
                  std::vector<double>& packed2, double* max1, double* max2) {
     const std::size_t n = members.size();
-    const std::size_t stride = (n + 31 + 3) / 4 * 4;
+    const std::size_t stride = packedStride(n);
     const std::size_t loci = s.loci.size();
     if (packed1.size() < std::max<std::size_t>(8, stride * loci)) {
         packed1.resize(std::max<std::size_t>(8, stride * loci));
