@@ -390,6 +390,9 @@ void storePairOffsets(ParentageData& data, const Individual& offspring, const Pa
     if (offspring.candidateCount == 0) return;
     Individual& parent1 = data.at(offspring.candidatePairs[0]);
     Individual& parent2 = data.at(offspring.candidatePairs[1]);
+    const auto loci = static_cast<std::size_t>(std::max(data.locusCount, 0));
+    if (parent1.offsetsAsParent1.size() < loci) parent1.offsetsAsParent1.resize(loci, 0);
+    if (parent2.offsetsAsParent2.size() < loci) parent2.offsetsAsParent2.resize(loci, 0);
     for (int l = 0; l < data.locusCount; ++l) {
         parent1.offsetsAsParent1[l] = offsets.parent1[l];
         parent2.offsetsAsParent2[l] = offsets.parent2[l];

@@ -28,8 +28,9 @@ struct Individual {
     int candidateCount = 0;  // used entries of candidatePairs: 0, 2, 4, 6, 8 or 10
     int trueParent1 = 0;
     int trueParent2 = 0;
-    std::array<int, MaxLoci> offsetsAsParent1{};
-    std::array<int, MaxLoci> offsetsAsParent2{};
+    // Per locus the offsets of the last evaluation that named the record as parent 1 or 2 (empty
+    // until one does): held apart, as most records never are.
+    std::vector<int> offsetsAsParent1, offsetsAsParent2;
     std::array<int, 2 * MaxCandidatePairs> candidatePairs{};
     int tooManyPairs = 0;
     // For the pedigree table: the pass that found the candidates (0: none yet), their likelihood and,

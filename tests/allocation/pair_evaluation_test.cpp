@@ -274,7 +274,7 @@ TEST(EvaluatePair, TheLongestLinesOfTheMostLociAreWrittenWhole) {
 
 TEST(EvaluatePair, OffspringWithoutCandidatePair) {
     Trio t = makeTrio({98098, 96096}, {98098, 96096}, {100104, 0}, {2, 2}, /*hasPair=*/false);
-    t.data->at(0).offsetsAsParent1.fill(7);  // left from an earlier evaluation
+    t.data->at(0).offsetsAsParent1.assign(2, 7);  // left from an earlier evaluation
     const Evaluated e = evaluate(t, 1, 6);
     EXPECT_EQ(e.text, header("Parent1", "Parent2") +
                           "100 104\t   *   \t\t   *   \r\n\r\n\r\n"

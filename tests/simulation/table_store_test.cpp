@@ -24,7 +24,7 @@ std::unique_ptr<ParentageData> usedTable() {
         r->id = "a long identifier beyond the short string";
         r->candidateCount = 2;
         r->trueParent1 = 1;
-        r->offsetsAsParent2[1] = 4;
+        r->offsetsAsParent2 = {0, 4};
         r->candidatePairs[0] = 7;
         r->tooManyPairs = 1;
         r->candidatePass = 2;
