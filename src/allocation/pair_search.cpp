@@ -390,7 +390,7 @@ void PairSearchPass::Search::packPartners(const std::vector<int>& partnerList) {
     packed_ = true;
 }
 
-// The pairs of alive row x with the packed partners [begin, end) that reach least, screened by
+// The pairs of alive row x with the partners [begin, end) that reach least, screened by
 // classes; a row whose levels cannot rule out pairs is screened by its bounds.
 int PairSearchPass::Search::scanRowByClass(int x, const std::vector<int>& partnerList, std::size_t stride,
                                            int begin, double least) {
