@@ -165,10 +165,26 @@ __attribute__((target("avx2"))) int topByBoundAvx2(const std::vector<int>& membe
         for (int p : members) offerTop(t, bound, p);
     } else {
         const int last = members.back() + 1;
+        // The least of the largest bounds of 8 interleaved parts of the run: at least 8 members reach it,
+        // so no member below it is listed, and it is passed over without a step of the list.
+        __m256d largest0 = t.least, largest1 = t.least;
         int p = members.front();
+        for (; p + 8 <= last; p += 8) {
+            largest0 = _mm256_max_pd(largest0, _mm256_loadu_pd(bound + p));
+            largest1 = _mm256_max_pd(largest1, _mm256_loadu_pd(bound + p + 4));
+        }
+        __m256d least = _mm256_min_pd(largest0, largest1);
+        least = _mm256_min_pd(least, _mm256_permute4x64_pd(least, 0x4e));
+        least = _mm256_min_pd(least, _mm256_permute_pd(least, 5));
+        const double below = _mm256_cvtsd_f64(least);
+        p = members.front();
         for (; p + 4 <= last; p += 4) {
-            if (!_mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(bound + p), t.least, _CMP_GT_OQ))) continue;
-            for (int w = 0; w < 4; ++w) offerTop(t, bound, p + w);
+            const __m256d b = _mm256_loadu_pd(bound + p);
+            if (!_mm256_movemask_pd(_mm256_and_pd(_mm256_cmp_pd(b, t.least, _CMP_GT_OQ),
+                                                  _mm256_cmp_pd(b, least, _CMP_GE_OQ))))
+                continue;
+            for (int w = 0; w < 4; ++w)
+                if (bound[p + w] >= below) offerTop(t, bound, p + w);
         }
         for (; p < last; ++p) offerTop(t, bound, p);
     }
