@@ -1,6 +1,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "allocation/pair_search_steps.h"
@@ -84,17 +85,29 @@ __attribute__((target("avx2"))) void aliveMembersAvx2(const std::vector<int>& me
                                                       const double* bound, double firstBest,
                                                       std::vector<int>& alive) {
     if (!run || members.empty()) return aliveMembersGeneric(members, run, bound, firstBest, alive);
-    alive.resize(members.size());
+    // Room for the 4 slots written at a time.
+    alive.resize(members.size() + 4);
     int* out = alive.data();
     int n = 0;
     const int last = members.back() + 1;
     int p = members.front();
     const __m256d zero = _mm256_setzero_pd(), floor = _mm256_set1_pd(firstBest);
+    // Per mask of 4 members, the places of the members it keeps, first to last.
+    static const std::array<std::array<int, 4>, 16> kept = [] {
+        std::array<std::array<int, 4>, 16> k{};
+        for (int mask = 0; mask < 16; ++mask)
+            for (int w = 0, n = 0; w < 4; ++w)
+                if (mask >> w & 1) k[mask][n++] = w;
+        return k;
+    }();
     for (; p + 4 <= last; p += 4) {
         const __m256d b = _mm256_loadu_pd(bound + p);
-        int mask = _mm256_movemask_pd(
+        const int mask = _mm256_movemask_pd(
             _mm256_and_pd(_mm256_cmp_pd(b, zero, _CMP_GT_OQ), _mm256_cmp_pd(b, floor, _CMP_GE_OQ)));
-        for (; mask; mask &= mask - 1) out[n++] = p + __builtin_ctz(static_cast<unsigned>(mask));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n),
+                         _mm_add_epi32(_mm_set1_epi32(p), _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                                                              kept[static_cast<std::size_t>(mask)].data()))));
+        n += __builtin_popcount(static_cast<unsigned>(mask));
     }
     for (; p < last; ++p)
         if (bound[p] > 0.0 && bound[p] >= firstBest) out[n++] = p;
