@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "input/input_errors.h"
@@ -77,18 +78,24 @@ Status placeRecordsLocusByLocus(ParentageData& data, const AlleleTable& rows, co
 }
 
 // The same, record by record (each record's cells are read once, in a row): only a table with an
-// allele off the rows goes locus by locus again, for the message of the first one.
+// allele off the rows goes locus by locus again, for the message of the first one. The positions
+// start at 0 (the callers clear them), which an undefined cell keeps: the cells of a locus not in use
+// cost a test each, and a locus's look-up is made when its first defined cell needs it.
 Status placeRecords(ParentageData& data, const AlleleTable& rows, const char* rowsName, int begin, int end) {
     const auto count = static_cast<std::size_t>(data.individualCount);
     const int loci = data.locusCount;
-    std::vector<SlotLookup> lookups;
-    lookups.reserve(static_cast<std::size_t>(std::max(loci, 0)));
-    for (int l = 0; l < loci; ++l) lookups.emplace_back(rows[l]);
+    std::vector<std::optional<SlotLookup>> lookups(static_cast<std::size_t>(std::max(loci, 0)));
     for (int i = begin; i < end; ++i) {
         GenotypeCell* cells = data.individuals[i]->genotypes.data();
         for (int l = 0; l < loci; ++l) {
             GenotypeCell& cell = cells[l];
-            const int slot1 = lookups[l].slot(cell.allele1), slot2 = lookups[l].slot(cell.allele2);
+            if ((cell.allele1 | cell.allele2) == 0) {
+                cell.index1 = cell.index2 = 0;
+                continue;
+            }
+            std::optional<SlotLookup>& lookup = lookups[static_cast<std::size_t>(l)];
+            if (!lookup) lookup.emplace(rows[l]);
+            const int slot1 = lookup->slot(cell.allele1), slot2 = lookup->slot(cell.allele2);
             if (slot1 == MaxAllelesPerLocus || slot2 == MaxAllelesPerLocus)
                 return placeRecordsLocusByLocus(data, rows, rowsName, begin, end);
             cell.index1 = slot1;

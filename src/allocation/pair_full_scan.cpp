@@ -22,9 +22,9 @@ void keepRunnerUp(PairSearchResult& r, const ParentageData& data, double value, 
 double fullPairLikelihood(const ParentageData& data, int a, int b) {
     double value = 0.0;
     for (int l = 0; l < data.locusCount; ++l) {
-        const GenotypeCell& ca = data.individuals[a]->genotypes[l];
-        const GenotypeCell& cb = data.individuals[b]->genotypes[l];
-        const double factor = ca.transmission1 * cb.transmission2 + ca.transmission2 * cb.transmission1;
+        const ParentageData::Transmissions& ta = data.transmission(a, l);
+        const ParentageData::Transmissions& tb = data.transmission(b, l);
+        const double factor = ta.first * tb.second + ta.second * tb.first;
         value = l == 0 ? factor : factor * value;
     }
     return value;

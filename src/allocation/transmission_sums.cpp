@@ -32,18 +32,22 @@ void computeTransmissions(const ParentageData& data, const Individual& offspring
 }
 
 void computeTransmissions(ParentageData& data, const Individual& offspring, int parentBegin, int parentEnd) {
+    const auto loci = static_cast<std::size_t>(std::max(data.locusCount, 0));
+    const auto needed = static_cast<std::size_t>(std::max(parentEnd, 0)) * loci;
+    if (data.transmissions.size() < needed) data.transmissions.resize(needed);
     for (int p = parentBegin; p < parentEnd; ++p) {
         for (int l = 0; l < data.locusCount; ++l) {
-            GenotypeCell& c = data.individuals[p]->genotypes[l];
+            const GenotypeCell& c = data.individuals[p]->genotypes[l];
             const GenotypeCell& o = offspring.genotypes[l];
+            ParentageData::Transmissions& t =
+                data.transmissions[static_cast<std::size_t>(p) * loci + static_cast<std::size_t>(l)];
             if (o.allele1 == 0 && o.allele2 == 0) {
-                c.transmission1 = 1.0;
-                c.transmission2 = 0.5;
+                t = {1.0, 0.5};
                 continue;
             }
             const LocusModel& m = *data.locusModels[l];
-            c.transmission1 = m.at(c.index2, o.index1) + m.at(c.index1, o.index1);
-            c.transmission2 = m.at(c.index2, o.index2) + m.at(c.index1, o.index2);
+            t = {m.at(c.index2, o.index1) + m.at(c.index1, o.index1),
+                 m.at(c.index2, o.index2) + m.at(c.index1, o.index2)};
         }
     }
 }

@@ -17,8 +17,6 @@ struct GenotypeCell {
     int allele2 = 0;
     int index1 = 0;  // positions on the allele rows of the run (catalogue or ladder), set by assignPositions
     int index2 = 0;
-    double transmission1 = 0.0;
-    double transmission2 = 0.0;
 };
 
 // One record of a genotype file. A group separator has an id starting with '*' and all-zero cells.
@@ -84,10 +82,20 @@ struct ParentageData {
     // ([locus * positionCount + slot]), written with index1/index2 by assignPositions for the pair search.
     std::vector<std::uint8_t> cellIndex1, cellIndex2;
     int positionCount = 0;
+    // The full scan's summed chances of each parent transmitting one offspring's two alleles, per
+    // parent and locus ([slot * locusCount + locus]): apart from the cells, which stay small.
+    struct Transmissions {
+        double first = 0.0, second = 0.0;
+    };
+    std::vector<Transmissions> transmissions;
 
     Individual& at(int slot) { return *individuals[slot]; }
     const Individual& at(int slot) const { return *individuals[slot]; }
     const GenotypeCell& cell(int slot, int locus) const { return individuals[slot]->genotypes[locus]; }
+    const Transmissions& transmission(int slot, int locus) const {
+        return transmissions[static_cast<std::size_t>(slot) * static_cast<std::size_t>(locusCount) +
+                             static_cast<std::size_t>(locus)];
+    }
 
     // Stores a freshly read record in a slot, destroying what an earlier load left there.
     void replaceIndividual(int slot, std::unique_ptr<Individual> individual);

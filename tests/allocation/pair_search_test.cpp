@@ -133,10 +133,10 @@ TEST(ComputeTransmissions, SumsOfEachParent) {
     computeTransmissions(*run.data, run.data->at(run.offspringSlot(0)), 0, run.data->parentEnd);
     const std::vector<std::pair<double, double>> expected = {{2, 0}, {0, 1}, {0, 0}};
     for (int p = 0; p < 3; ++p) {
-        EXPECT_EQ(run.data->cell(p, 0).transmission1, expected[p].first) << p;
-        EXPECT_EQ(run.data->cell(p, 0).transmission2, expected[p].second) << p;
-        EXPECT_EQ(run.data->cell(p, 1).transmission1, 1.0);
-        EXPECT_EQ(run.data->cell(p, 1).transmission2, 0.5);
+        EXPECT_EQ(run.data->transmission(p, 0).first, expected[p].first) << p;
+        EXPECT_EQ(run.data->transmission(p, 0).second, expected[p].second) << p;
+        EXPECT_EQ(run.data->transmission(p, 1).first, 1.0);
+        EXPECT_EQ(run.data->transmission(p, 1).second, 0.5);
     }
 }
 

@@ -53,8 +53,6 @@ void expectBlankCells(const Individual& record, int loci) {
         EXPECT_EQ(cell.allele2, 0) << record.id;
         EXPECT_EQ(cell.index1, 0) << record.id;
         EXPECT_EQ(cell.index2, 0) << record.id;
-        EXPECT_EQ(cell.transmission1, 0.0) << record.id;
-        EXPECT_EQ(cell.transmission2, 0.0) << record.id;
     }
 }
 

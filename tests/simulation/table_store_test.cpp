@@ -20,7 +20,7 @@ std::unique_ptr<ParentageData> usedTable() {
     t->steppingError = 'S';
     for (int slot = 0; slot < 3; ++slot) {
         auto r = std::make_unique<Individual>();
-        r->genotypes.assign(2, GenotypeCell{101, 103, 1, 2, 0.5, 0.25});
+        r->genotypes.assign(2, GenotypeCell{101, 103, 1, 2});
         r->id = "a long identifier beyond the short string";
         r->candidateCount = 2;
         r->trueParent1 = 1;
@@ -37,6 +37,7 @@ std::unique_ptr<ParentageData> usedTable() {
     t->cellIndex1.assign(6, 1);
     t->cellIndex2.assign(6, 2);
     t->positionCount = 3;
+    t->transmissions.assign(6, {0.5, 0.25});
     return t;
 }
 
@@ -71,6 +72,7 @@ TEST(TableStore, TakenTableReadsAsANewOne) {
     EXPECT_EQ(t->offspringEnd + t->individualCount + t->positionCount, 0);
     EXPECT_TRUE(t->cellIndex1.empty());
     EXPECT_TRUE(t->cellIndex2.empty());
+    EXPECT_TRUE(t->transmissions.empty());
     // Kept for their storage, rewritten before they are read.
     EXPECT_NE(t->locusModels[0], nullptr);
     EXPECT_EQ(t->individuals.size(), 3u);
