@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <limits>
 
 namespace kivra {
@@ -66,27 +67,47 @@ namespace {
 
 // The classes of n sums (see TransmissionTable::classes) into classes and their distinct sums into
 // distinct (MostSumClasses places, unused ones NaN, which equals nothing); their number, or -1 when
-// there are more. Four places are compared at a time.
+// there are more. Four sums are compared with each distinct sum at a time; four that do not all
+// match one are classified one by one, so that the classes keep the order of first appearance.
 __attribute__((target("avx2"))) int classifyAvx2(const double* sums, int n, double* distinct,
                                                  std::uint8_t* classes) {
+    constexpr int Most = TransmissionTable::MostSumClasses;
     int count = 0;
-    for (int p = 0; p < n; ++p) {
-        const __m256d v = _mm256_set1_pd(sums[p]);
-        unsigned equal = 0;
-        for (int g = 0; g < count; g += 4)
-            equal |= static_cast<unsigned>(
-                         _mm256_movemask_pd(_mm256_cmp_pd(v, _mm256_loadu_pd(distinct + g), _CMP_EQ_OQ)))
-                     << g;
+    __m256d values[Most], numbers[Most];
+    const __m256d none = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    const __m256i lowWords = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+    const __m128i lowBytes = _mm_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    auto one = [&](int p) __attribute__((target("avx2"))) {
         int c = 0;
-        if (equal) {
-            c = std::countr_zero(equal);
-        } else {
-            if (count == TransmissionTable::MostSumClasses) return -1;
-            c = count;
-            distinct[count++] = sums[p];
+        while (c < count && !(distinct[c] == sums[p])) ++c;
+        if (c == count) {
+            if (count == Most) return false;
+            distinct[count] = sums[p];
+            values[count] = _mm256_set1_pd(sums[p]);
+            numbers[count] = _mm256_castsi256_pd(_mm256_set1_epi64x(count));
+            ++count;
         }
         classes[p] = static_cast<std::uint8_t>(c);
+        return true;
+    };
+    int p = 0;
+    for (; p + 4 <= n; p += 4) {
+        const __m256d v = _mm256_loadu_pd(sums + p);
+        __m256d number = none;
+        // Distinct sums are unequal, so at most one matches each sum.
+        for (int c = 0; c < count; ++c)
+            number = _mm256_blendv_pd(number, numbers[c], _mm256_cmp_pd(v, values[c], _CMP_EQ_OQ));
+        if (_mm256_movemask_pd(number) == 0) {
+            const __m256i words = _mm256_permutevar8x32_epi32(_mm256_castpd_si256(number), lowWords);
+            const int bytes = _mm_cvtsi128_si32(_mm_shuffle_epi8(_mm256_castsi256_si128(words), lowBytes));
+            std::memcpy(classes + p, &bytes, 4);
+            continue;
+        }
+        for (int q = p; q < p + 4; ++q)
+            if (!one(q)) return -1;
     }
+    for (; p < n; ++p)
+        if (!one(p)) return -1;
     return count;
 }
 
