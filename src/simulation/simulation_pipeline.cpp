@@ -4,6 +4,7 @@
 #include <string>
 
 #include "allocation/allocation_passes.h"
+#include "model/beside_thread.h"
 #include "model/parallel_tasks.h"
 #include "model/run_messages.h"
 
@@ -48,12 +49,12 @@ Status SimulationPipeline::runDrawn(LociSetEnumeration& sets) {
     const std::size_t capacity = static_cast<std::size_t>(std::max(2 * threads, 2));
     DrawingCursor cursor(sets, drawing_, s_);
     DrawnBatch batch = cursor.draw(capacity, minimal());
+    DrawnBatch ahead;
+    BesideThread drawing;  // after ahead: ends, waiting for a drawing under way, before it
     while (true) {
         if (!batch.status) return batch.status;
         if (cancelRequested(s_.cancel)) return Status::error(CancelledMessage);
         if (batch.iterations.empty()) return {};
-        DrawnBatch ahead;
-        TaskGroup drawing;  // after ahead: ends before it
         const bool drawAhead = !batch.finished && !(minimal() && batch.atBoundary);
         if (drawAhead)  // a drawing that cannot start is reported by drawing.wait() below
             (void)drawing.start([&] {
@@ -68,6 +69,7 @@ Status SimulationPipeline::runDrawn(LociSetEnumeration& sets) {
         if (drawAhead) {
             if (Status st = drawing.wait(); !st) return st;
             batch = std::move(ahead);
+            ahead = DrawnBatch{};
         } else if (batch.finished) {
             return {};
         } else {
