@@ -1,9 +1,11 @@
 #include "allocation/parent_scores.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "model/parallel_tasks.h"
 
@@ -55,16 +57,37 @@ double logRatioOf(double logNumerator, double denominator) {
     return logNumerator - std::log(denominator);
 }
 
-void addGroup(AlleleFrequencies& f, std::array<double, MaxLoci>& copies, const ParentageData& data,
+// Adds the defined allele copies of a group's parents, counted per locus and position (whole
+// numbers, as the sums of ones they replace).
+void addGroup(std::vector<int>& counts, std::array<int, MaxLoci>& copies, const ParentageData& data,
               const Group& g) {
+    const int loci = data.locusCount;
     for (int slot = g.begin; slot < g.end; ++slot) {
         const Individual& p = data.at(slot);
         if (p.isSeparator()) continue;
-        for (int l = 0; l < data.locusCount; ++l) {
-            const GenotypeCell& c = p.genotypes[l];
-            if (c.allele1 != 0) f.share[l][c.index1] += 1.0, copies[l] += 1.0;
-            if (c.allele2 != 0) f.share[l][c.index2] += 1.0, copies[l] += 1.0;
+        const GenotypeCell* cells = p.genotypes.data();
+        for (int l = 0; l < loci; ++l) {
+            const GenotypeCell& c = cells[l];
+            if ((c.allele1 | c.allele2) == 0) continue;
+            int* row = counts.data() + static_cast<std::size_t>(l) * MaxAllelesPerLocus;
+            if (c.allele1 != 0) ++row[c.index1], ++copies[l];
+            if (c.allele2 != 0) ++row[c.index2], ++copies[l];
         }
+    }
+}
+
+// The shares of the groups' copies into f, whose rows are all 0.
+void fillGroupFrequencies(AlleleFrequencies& f, const ParentageData& data, const std::vector<Group>& groups) {
+    const int loci = std::max(data.locusCount, 0);
+    std::vector<int> counts(static_cast<std::size_t>(loci) * MaxAllelesPerLocus, 0);
+    std::array<int, MaxLoci> copies{};
+    for (const Group& g : groups) addGroup(counts, copies, data, g);
+    for (int l = 0; l < loci; ++l) {
+        if (copies[l] == 0) continue;
+        const double total = copies[l];
+        const int* row = counts.data() + static_cast<std::size_t>(l) * MaxAllelesPerLocus;
+        for (int a = 0; a < MaxAllelesPerLocus; ++a)
+            if (row[a] != 0) f.share[l][a] = row[a] / total;  // a share of 0 stays 0
     }
 }
 
@@ -72,12 +95,7 @@ void addGroup(AlleleFrequencies& f, std::array<double, MaxLoci>& copies, const P
 
 AlleleFrequencies groupFrequencies(const ParentageData& data, const std::vector<Group>& groups) {
     AlleleFrequencies f;
-    std::array<double, MaxLoci> copies{};
-    for (const Group& g : groups) addGroup(f, copies, data, g);
-    for (int l = 0; l < data.locusCount; ++l)
-        if (copies[l] > 0.0)
-            for (double& share : f.share[l])
-                if (share != 0.0) share /= copies[l];  // a share of 0 stays 0
+    fillGroupFrequencies(f, data, groups);
     return f;
 }
 
@@ -163,8 +181,9 @@ PairLods firstPairLods(const ParentageData& data, const Individual& o, const Uns
 }  // namespace
 
 ReferenceFrequencies referenceFrequencies(const ParentageData& data, const PairLayout& layout) {
-    ReferenceFrequencies f{groupFrequencies(data, layout.groups), std::nullopt};
-    if (layout.sexed) f.females = groupFrequencies(data, layout.femaleGroups);
+    ReferenceFrequencies f;  // made in place: each table of frequencies is cleared once, never copied
+    fillGroupFrequencies(f.first, data, layout.groups);
+    if (layout.sexed) fillGroupFrequencies(f.females.emplace(), data, layout.femaleGroups);
     return f;
 }
 
