@@ -63,9 +63,11 @@ void prescanValues(const TransmissionSums& s, const int* rows, int n, const int*
     }
 }
 
-// The same, the 8 columns of a row 4 at a time (every product and sum rounded on its own as above).
+// The same, the 8 columns of a row 4 at a time (every product and sum rounded on its own as above); with
+// triangle the rows from 4 on make only their last 4 columns.
 __attribute__((target("avx2"))) void prescanValuesAvx2(const TransmissionSums& s, const int* rows, int n,
-                                                       const int* columns, int m, double* value) {
+                                                       const int* columns, int m, bool triangle,
+                                                       double* value) {
     static_assert(PrescanSize == 8);
     __m256d v[PrescanSize][2];
     for (int x = 0; x < PrescanSize; ++x) v[x][0] = v[x][1] = _mm256_set1_pd(1.0);
@@ -79,9 +81,15 @@ __attribute__((target("avx2"))) void prescanValuesAvx2(const TransmissionSums& s
         }
         const __m256d c1a = _mm256_load_pd(c1), c1b = _mm256_load_pd(c1 + 4);
         const __m256d c2a = _mm256_load_pd(c2), c2b = _mm256_load_pd(c2 + 4);
-        for (int x = 0; x < n; ++x) {
+        const int full = triangle ? std::min(n, 4) : n;
+        for (int x = 0; x < full; ++x) {
             const __m256d r1 = _mm256_set1_pd(t1[rows[x]]), r2 = _mm256_set1_pd(t2[rows[x]]);
             v[x][0] = _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(r1, c2a), _mm256_mul_pd(r2, c1a)), v[x][0]);
+            v[x][1] = _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(r1, c2b), _mm256_mul_pd(r2, c1b)), v[x][1]);
+        }
+        // Row 7 has no column after it.
+        for (int x = full; x < std::min(n, PrescanSize - 1); ++x) {
+            const __m256d r1 = _mm256_set1_pd(t1[rows[x]]), r2 = _mm256_set1_pd(t2[rows[x]]);
             v[x][1] = _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(r1, c2b), _mm256_mul_pd(r2, c1b)), v[x][1]);
         }
     }
@@ -95,7 +103,7 @@ void prescan(const TransmissionSums& s, const int* rows, int n, const int* colum
              double* value) {
     static const bool avx2 = __builtin_cpu_supports("avx2");
     if (avx2)
-        prescanValuesAvx2(s, rows, n, columns, m, value);
+        prescanValuesAvx2(s, rows, n, columns, m, triangle, value);
     else
         prescanValues(s, rows, n, columns, m, triangle, value);
 }
