@@ -32,17 +32,21 @@ const MantissaLogs& mantissaLogs() {
     return logs;
 }
 
-// log2(m) <= offset + slope * m over [1, 2) for each tangent: at 2^((2i + 1) / 8), i < 4, raised by far
+// Tangents of log2 over the mantissa: two keep a bound within 0.025 of log2, far finer than the levels'
+// steps (at least 1/16).
+constexpr int Tangents = 2;
+
+// log2(m) <= offset + slope * m over [1, 2) for each tangent: at 2^((2i + 1) / (2 Tangents)), raised by far
 // more than the rounding of its terms.
 struct TangentOfLog2 {
     double slope, offset;
 };
 
-const std::array<TangentOfLog2, 4>& tangentsOfLog2() {
-    static const std::array<TangentOfLog2, 4> tangents = [] {
-        std::array<TangentOfLog2, 4> t{};
-        for (int i = 0; i < 4; ++i) {
-            const double at = std::exp2((2 * i + 1) / 8.0);
+const std::array<TangentOfLog2, Tangents>& tangentsOfLog2() {
+    static const std::array<TangentOfLog2, Tangents> tangents = [] {
+        std::array<TangentOfLog2, Tangents> t{};
+        for (int i = 0; i < Tangents; ++i) {
+            const double at = std::exp2((2 * i + 1) / (2.0 * Tangents));
             t[i].slope = 1.0 / (at * std::log(2.0));
             t[i].offset = std::log2(at) - t[i].slope * at + 1e-9;
         }
@@ -127,7 +131,7 @@ bool ClassScreen::classify(const TransmissionTable& table, const TransmissionSum
 namespace {
 
 // Upper bounds of log2 of four factors v >= 0 (minus infinity for 0): the binary exponent plus the least
-// of four tangents of log2 over the mantissa, each above log2 (it is concave) by at most 0.006, widened
+// of the tangents of log2 over the mantissa, each above log2 (it is concave), widened
 // by far more than their rounding.
 __attribute__((target("avx2"))) inline __m256d log2AboveOf(__m256d v) {
     const __m256i bits = _mm256_castpd_si256(v);
@@ -138,7 +142,7 @@ __attribute__((target("avx2"))) inline __m256d log2AboveOf(__m256d v) {
         _mm256_castsi256_pd(_mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi64x(0x000fffffffffffffLL)),
                                             _mm256_set1_epi64x(0x3ff0000000000000LL)));
     __m256d bound = _mm256_set1_pd(std::numeric_limits<double>::infinity());
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < Tangents; ++i) {
         const TangentOfLog2& t = tangentsOfLog2()[i];
         bound = _mm256_min_pd(
             bound, _mm256_add_pd(_mm256_mul_pd(mantissa, _mm256_set1_pd(t.slope)), _mm256_set1_pd(t.offset)));
