@@ -31,7 +31,7 @@ struct TransmissionSums {
 void computeTransmissions(const ParentageData& data, const Individual& offspring, int parentBegin,
                           int parentEnd, TransmissionSums& sums);
 
-// Also fills transmission1/transmission2 of the parents' cells (reference form, not for threads).
+// Also fills the parents' sums of `data.transmissions` (reference form, not for threads).
 void computeTransmissions(ParentageData& data, const Individual& offspring, int parentBegin, int parentEnd);
 
 // Candidate pairs of one offspring: up to five equally most likely pairs in search order.
