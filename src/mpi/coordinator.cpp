@@ -13,6 +13,7 @@ namespace kivra::mpi {
 namespace {
 
 constexpr std::chrono::microseconds IdlePause(IdlePauseMicroseconds);
+constexpr std::chrono::microseconds AloneWait = std::chrono::seconds(1);
 
 const std::string& hostOf(const RankTeam& team, int rank) {
     static const std::string unknown = "an unknown machine";
@@ -100,7 +101,8 @@ class RankTalk {
                     noAnswer(silent);
             for (const auto& [rank, block] : exchange_.assignOtherRanks())
                 channel_.sendNow(rank, Tag::Block, encodeBlock(block));
-            if (!busy) exchange_.waitForActivity(IdlePause);
+            // Alone, rank 0 has no one to hear from: this thread waits for the end of the run.
+            if (!busy) exchange_.waitForActivity(ranks_ > 1 ? IdlePause : AloneWait);
         }
     }
 

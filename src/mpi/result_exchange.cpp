@@ -4,7 +4,8 @@ namespace kivra::mpi {
 
 ResultExchange::ResultExchange(std::vector<int> threadsOfRank, std::uint64_t heldBytesLimit)
     : scheduler_(std::move(threadsOfRank)), heldBytesLimit_(heldBytesLimit) {
-    for (int rank = 0; rank < scheduler_.rankCount(); ++rank) scheduler_.request(rank, 2);
+    for (int rank = 0; rank < scheduler_.rankCount(); ++rank)
+        scheduler_.request(rank, rank == 0 ? RankZeroBlocks : 2);
 }
 
 void ResultExchange::open(std::uint64_t end) {
@@ -12,7 +13,7 @@ void ResultExchange::open(std::uint64_t end) {
     opened_ = std::max(opened_, end);
     scheduler_.open(end);
     assignLocked();
-    notifyActivity();
+    notifyIfOutgoing();
 }
 
 Status ResultExchange::take(std::uint64_t job, std::string& result) {
@@ -27,7 +28,7 @@ Status ResultExchange::take(std::uint64_t job, std::string& result) {
     waiting_.erase(found);
     scheduler_.taken(job + 1);
     assignLocked();
-    notifyActivity();
+    notifyIfOutgoing();
     return {};
 }
 
@@ -50,7 +51,7 @@ void ResultExchange::deliver(int rank, const JobBlock& block, std::vector<std::s
     if (!finished_) scheduler_.request(rank);
     assignLocked();
     resultArrived_.notify_all();
-    notifyActivity();
+    notifyIfOutgoing();
 }
 
 void ResultExchange::fail(const std::string& message) {
@@ -110,6 +111,12 @@ void ResultExchange::assignLocked() {
         }
     }
     if (local) localWork_.notify_all();
+}
+
+// The thread that talks to the other ranks wakes for blocks to send them, not for every result: on a
+// run of one rank it would wake at every job for nothing.
+void ResultExchange::notifyIfOutgoing() {
+    if (!outgoing_.empty()) notifyActivity();
 }
 
 void ResultExchange::notifyActivity() {

@@ -22,13 +22,16 @@ namespace kivra::mpi {
 // Thread-safe.
 class ResultExchange : public IterationExchange {
   public:
-    // The worker threads of each rank, rank 0 first. Rank 0 and every other rank start by asking for
-    // two blocks, so each has the next block at hand when it finishes one. While the results waiting
-    // for the merge hold heldBytesLimit bytes or more, no block goes out.
+    // The worker threads of each rank, rank 0 first. Every other rank starts by asking for two blocks,
+    // so it has the next block at hand when it finishes one; rank 0 asks for RankZeroBlocks, so that
+    // its threads, which share out a block's jobs and wait while one of them fetches the next block,
+    // find that block queued already. While the results waiting for the merge hold heldBytesLimit bytes
+    // or more, no block goes out.
     explicit ResultExchange(std::vector<int> threadsOfRank,
                             std::uint64_t heldBytesLimit = DefaultHeldBytesLimit);
 
     static constexpr std::uint64_t DefaultHeldBytesLimit = std::uint64_t{1} << 30;
+    static constexpr int RankZeroBlocks = 4;
 
     // The merge.
     void open(std::uint64_t end) override;
@@ -43,7 +46,8 @@ class ResultExchange : public IterationExchange {
     void fail(const std::string& message);
 
     // The thread that talks to the other ranks: the blocks to send them now (rank 0's own blocks are
-    // queued for its worker), and a wait until something happened or the timeout passed.
+    // queued for its worker), and a wait until there are blocks to send, the run ended or failed, or
+    // the timeout passed.
     std::vector<std::pair<int, JobBlock>> assignOtherRanks();
     void waitForActivity(std::chrono::microseconds timeout);
 
@@ -57,6 +61,7 @@ class ResultExchange : public IterationExchange {
 
   private:
     void assignLocked();
+    void notifyIfOutgoing();
     void notifyActivity();
 
     mutable std::mutex mutex_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 namespace kivra::mpi {
@@ -93,6 +94,43 @@ TEST(ResultExchange, NoBlockGoesOutWhileTheWaitingResultsHoldTooManyBytes) {
     EXPECT_TRUE(exchange.assignOtherRanks().empty()) << "24 bytes wait";
     ASSERT_TRUE(exchange.take(2, result));
     EXPECT_EQ(exchange.assignOtherRanks().size(), 1u) << "12 bytes wait: rank 1 gets its next block";
+}
+
+// The thread that talks to the other ranks wakes when there are blocks to send them, not at every
+// result and take: alone, rank 0 would wake it at every job for nothing.
+TEST(ResultExchange, TheTalkingThreadWakesForBlocksToSendOnly) {
+    using namespace std::chrono_literals;
+    ResultExchange alone({2});
+    alone.open(100);
+    JobBlock block;
+    ASSERT_TRUE(alone.nextLocalBlock(block));
+    alone.deliver(0, block, std::vector<std::string>(block.count, "result"));
+    std::string result;
+    ASSERT_TRUE(alone.take(0, result));
+    const auto start = std::chrono::steady_clock::now();
+    alone.waitForActivity(50ms);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 40ms) << "nothing to send: the wait runs out";
+
+    ResultExchange pair({1, 1}, 20);
+    pair.open(100);
+    const auto out = pair.assignOtherRanks();
+    ASSERT_FALSE(out.empty());
+    pair.deliver(1, out[0].second, std::vector<std::string>(out[0].second.count, "sixteen bytes..."));
+    pair.waitForActivity(0ms);
+    ASSERT_TRUE(pair.assignOtherRanks().empty()) << "the waiting results hold too many bytes";
+    std::thread merge([&] {
+        std::string taken;
+        for (std::uint64_t job = 0; job < out[0].second.first + out[0].second.count; ++job)
+            ASSERT_TRUE(pair.take(job, taken));
+    });
+    JobBlock local;
+    ASSERT_TRUE(pair.nextLocalBlock(local));
+    pair.deliver(0, local, std::vector<std::string>(local.count, "r"));
+    merge.join();
+    const auto before = std::chrono::steady_clock::now();
+    pair.waitForActivity(5s);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 2s) << "a block for rank 1 wakes the thread";
+    EXPECT_FALSE(pair.assignOtherRanks().empty());
 }
 
 }  // namespace
