@@ -126,6 +126,25 @@ void expectCandidates(const LoadedRun& run, int k, const std::string& expected) 
     EXPECT_EQ(describe(fullSearch(run, k)), expected) << "full scan, offspring " << k;
 }
 
+// The fast search of offspring k gives what the full scan gives: the candidates in order, the
+// sixth-tie flag, the best likelihood and the best other pair's. Returns the full scan's result in
+// `full`; call through ASSERT_NO_FATAL_FAILURE so the first difference ends the test.
+void expectSearchEqualsFullScan(const LoadedRun& run, int k, PairSearchScratch& scratch,
+                                bool duplicatePairTest, bool trackRunnerUp, const std::string& where,
+                                PairSearchResult& full) {
+    const ParentageData& d = *run.data;
+    const Individual& o = d.at(run.offspringSlot(k));
+    const PairSearchResult fast =
+        run.sexed
+            ? searchPairsSexed(d, o, run.groups, run.femaleGroups, scratch, duplicatePairTest, trackRunnerUp)
+            : searchPairsNonSexed(d, o, run.groups, scratch, duplicatePairTest, trackRunnerUp);
+    full = run.sexed ? fullScanSexed(d, o, run.groups, run.femaleGroups, duplicatePairTest, trackRunnerUp)
+                     : fullScanNonSexed(d, o, run.groups, duplicatePairTest, trackRunnerUp);
+    ASSERT_EQ(describe(fast), describe(full)) << where;
+    ASSERT_EQ(fast.bestLikelihood, full.bestLikelihood) << where;
+    ASSERT_EQ(fast.runnerUp, full.runnerUp) << where;
+}
+
 TEST(ComputeTransmissions, SumsOfEachParent) {
     // L1: offspring 100/104; L2: offspring undefined.
     LoadedRun run = load({{"A", {100100, 100102}}, {"B", {104108, 102102}}, {"C", {98102, 100100}}}, {},
@@ -620,22 +639,13 @@ TEST(SearchPairs, FastSearchEqualsTheFullScanOverLargeGroups) {
             offspring.push_back(o);
         }
         const LoadedRun run = load(parents, females, offspring, {}, model, sexed);
-        const ParentageData& d = *run.data;
         PairSearchScratch scratch;
+        PairSearchResult full;
         for (int k = 0; k < run.offspringCount(); ++k) {
-            const Individual& o = d.at(run.offspringSlot(k));
-            const bool test = !simulation;
-            const PairSearchResult fast =
-                sexed ? searchPairsSexed(d, o, run.groups, run.femaleGroups, scratch, test, simulation)
-                      : searchPairsNonSexed(d, o, run.groups, scratch, test, simulation);
-            const PairSearchResult full =
-                sexed ? fullScanSexed(d, o, run.groups, run.femaleGroups, test, simulation)
-                      : fullScanNonSexed(d, o, run.groups, test, simulation);
             const std::string where =
                 "iteration " + std::to_string(iteration) + " offspring " + std::to_string(k);
-            ASSERT_EQ(describe(fast), describe(full)) << where;
-            ASSERT_EQ(fast.bestLikelihood, full.bestLikelihood) << where;
-            ASSERT_EQ(fast.runnerUp, full.runnerUp) << where;
+            ASSERT_NO_FATAL_FAILURE(
+                expectSearchEqualsFullScan(run, k, scratch, !simulation, simulation, where, full));
         }
     }
 }
@@ -654,21 +664,13 @@ TEST(SearchPairs, RunnerUpEqualsTheFullScanOnRandomData) {
         const LoadedRun run =
             load(r.parents, r.females, r.offspring, r.used,
                  uniform ? ErrorModel::uniform(AllocationErrorSum) : ErrorModel::noError(), sexed);
-        const ParentageData& d = *run.data;
         PairSearchScratch scratch;
+        PairSearchResult full;
         for (int k = 0; k < run.offspringCount(); ++k) {
-            const Individual& o = d.at(run.offspringSlot(k));
-            const PairSearchResult fast =
-                sexed ? searchPairsSexed(d, o, run.groups, run.femaleGroups, scratch, identifierTest, true)
-                      : searchPairsNonSexed(d, o, run.groups, scratch, identifierTest, true);
-            const PairSearchResult full =
-                sexed ? fullScanSexed(d, o, run.groups, run.femaleGroups, identifierTest, true)
-                      : fullScanNonSexed(d, o, run.groups, identifierTest, true);
             const std::string where =
                 "iteration " + std::to_string(iteration) + " offspring " + std::to_string(k);
-            ASSERT_EQ(describe(fast), describe(full)) << where;
-            ASSERT_EQ(fast.bestLikelihood, full.bestLikelihood) << where;
-            ASSERT_EQ(fast.runnerUp, full.runnerUp) << where;
+            ASSERT_NO_FATAL_FAILURE(
+                expectSearchEqualsFullScan(run, k, scratch, identifierTest, true, where, full));
             if (full.candidateCount > 0 && full.candidateCount == 2 && !full.tooManyPairs)
                 (full.runnerUp > 0.0 ? withRunnerUp : withoutRunnerUp) += 1;
         }
@@ -709,24 +711,15 @@ TEST(SearchPairs, ManyIdenticalGenotypesOverFewLociEqualTheFullScan) {
         const LoadedRun run =
             load(parents, females, offspring, {},
                  uniform ? ErrorModel::uniform(AllocationErrorSum) : ErrorModel::noError(), sexed);
-        const ParentageData& d = *run.data;
         PairSearchScratch scratch;
+        PairSearchResult full;
         for (int k = 0; k < run.offspringCount(); ++k) {
-            const Individual& o = d.at(run.offspringSlot(k));
             for (const bool identifierTest : {false, true}) {
-                const PairSearchResult fast =
-                    sexed
-                        ? searchPairsSexed(d, o, run.groups, run.femaleGroups, scratch, identifierTest, true)
-                        : searchPairsNonSexed(d, o, run.groups, scratch, identifierTest, true);
-                const PairSearchResult full =
-                    sexed ? fullScanSexed(d, o, run.groups, run.femaleGroups, identifierTest, true)
-                          : fullScanNonSexed(d, o, run.groups, identifierTest, true);
                 const std::string where = "iteration " + std::to_string(iteration) + " offspring " +
                                           std::to_string(k) + (identifierTest ? " with" : " without") +
                                           " the identifier test";
-                ASSERT_EQ(describe(fast), describe(full)) << where;
-                ASSERT_EQ(fast.bestLikelihood, full.bestLikelihood) << where;
-                ASSERT_EQ(fast.runnerUp, full.runnerUp) << where;
+                ASSERT_NO_FATAL_FAILURE(
+                    expectSearchEqualsFullScan(run, k, scratch, identifierTest, true, where, full));
                 withTooMany += full.tooManyPairs;
                 withRunnerUpAtBest += full.runnerUp > 0.0 && full.runnerUp == full.bestLikelihood;
             }
