@@ -37,6 +37,9 @@ class IterationWorker {
     // increasing job order (first is not below the end of the previous call); the jobs skipped in
     // between only advance the random source.
     virtual Status work(std::uint64_t first, std::uint64_t count, std::vector<std::string>& results) = 0;
+    // The rest of the worker's set-up, on the thread that works its jobs, before its first job: a
+    // worker taking over another's set-up copies it there (see ThreadedExchange). None by default.
+    virtual Status finishSetUp() { return {}; }
 
     // Blocks of jobs handed to a worker one after another, in increasing job order. next waits for
     // the next block (false: there are no more); done takes the results of a whole block, one per job

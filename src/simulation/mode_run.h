@@ -14,7 +14,10 @@ namespace kivra {
 // there are enough of them. Mode has Mode(const Settings&), pipeline(), writing() and drawing().
 template <typename Mode, typename Settings>
 SimulationOutcome runMode(const Settings& settings, int locusCount) {
-    return runOnThreads(settings, locusCount, makeModeWorkers<Mode, Settings>, [](const Settings& s) {
+    auto makeWorkers = [](const Settings& s, int count, Status& status) {
+        return makeModeWorkers<Mode, Settings>(s, count, status, true);
+    };
+    return runOnThreads(settings, locusCount, makeWorkers, [](const Settings& s) {
         Mode mode(s);
         return SimulationPipeline(mode.pipeline(), mode.writing(), mode.drawing()).run();
     });

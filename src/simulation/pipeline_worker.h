@@ -61,19 +61,30 @@ class ModeWorker : public IterationWorker {
     Status work(std::uint64_t first, std::uint64_t count, std::vector<std::string>& results) override {
         return worker_.work(first, count, results);
     }
+    // prepareLike(prepared) left to finishSetUp, on the worker's own thread.
+    void takeOverLater(const ModeWorker& prepared) { like_ = &prepared; }
+    Status finishSetUp() override {
+        const ModeWorker* prepared = like_;
+        like_ = nullptr;
+        return prepared ? prepareLike(*prepared) : Status{};
+    }
 
   private:
+    const ModeWorker* like_ = nullptr;
     Settings settings_;
     Mode mode_;
     PipelineWorker worker_;
 };
 
 // `count` workers of Mode, each to run on one thread, without the caller's progress or exchange: the
-// first is prepared on the calling thread, the others side by side from it. None and the first
-// failure when one cannot be made.
+// first is prepared on the calling thread, the others side by side from it, or, with
+// setUpOnTheirThreads, each by its finishSetUp on the thread that then works its jobs (the first
+// worker must then stay unchanged until every other has finished). None and the first failure when
+// one cannot be made.
 template <typename Mode, typename Settings>
 std::vector<std::unique_ptr<IterationWorker>> makeModeWorkers(const Settings& settings, int count,
-                                                              Status& status) {
+                                                              Status& status,
+                                                              bool setUpOnTheirThreads = false) {
     using Worker = ModeWorker<Mode, Settings>;
     Settings single = settings;
     single.threads = 1;
@@ -86,7 +97,16 @@ std::vector<std::unique_ptr<IterationWorker>> makeModeWorkers(const Settings& se
         return made[0]->prepare();
     });
     status = first.first();
-    if (status)
+    if (status && setUpOnTheirThreads) {
+        TaskFailures making;
+        making.run([&] {
+            for (std::size_t k = 1; k < made.size(); ++k) {
+                made[k] = std::make_unique<Worker>(single);
+                made[k]->takeOverLater(*made[0]);
+            }
+        });
+        status = making.first();
+    } else if (status)
         status = runSideBySide(static_cast<int>(made.size()) - 1, [&](int k) -> Status {
             auto& worker = made[static_cast<std::size_t>(k) + 1];
             worker = std::make_unique<Worker>(single);

@@ -11,14 +11,34 @@ ThreadedExchange::ThreadedExchange(std::vector<std::unique_ptr<IterationWorker>>
       window_(std::max<std::uint64_t>(window, blockSize_)) {
     // Each thread ends its worker itself, so that the workers' memory goes back side by side, each to
     // the heap of the thread that made it, rather than one worker after another on the merging thread.
-    for (auto& worker : workers_)
+    for (std::size_t k = 0; k < workers_.size(); ++k)
         fail(serving_.start(
-            [this, &worker] {
+            [this, k, &worker = workers_[k]] {
+                if (k > 0 && !finishSetUp(*worker)) return Status{};
+                if (k == 0 && !othersSetUp()) return Status{};
                 serve(*worker);
                 worker.reset();
                 return Status{};
             },
             [this](const Status& status) { fail(status); }));
+}
+
+bool ThreadedExchange::finishSetUp(IterationWorker& worker) {
+    TaskFailures setUp;
+    setUp.run([&] { return worker.finishSetUp(); });
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++setUp_;
+    }
+    roomAhead_.notify_all();
+    fail(setUp.first());
+    return static_cast<bool>(setUp.first());
+}
+
+bool ThreadedExchange::othersSetUp() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    roomAhead_.wait(lock, [&] { return stopping_ || failure_ || setUp_ + 1 >= workers_.size(); });
+    return !stopping_ && !failure_;
 }
 
 void ThreadedExchange::allTaken() {
@@ -89,7 +109,10 @@ void ThreadedExchange::serve(IterationWorker& worker) {
             --waitingForRoom_;
             if (stopping_ || failure_) return;
             first = next_;
-            count = std::min({blockSize_, end_ - next_, taken_ + window_ - next_});
+            // Near the end of what is open, single jobs, so that the last (and largest) loci sets keep
+            // every thread busy rather than a few threads with a block each.
+            const std::uint64_t size = end_ - next_ < 4 * workers_.size() * blockSize_ ? 1 : blockSize_;
+            count = std::min({size, end_ - next_, taken_ + window_ - next_});
             next_ += count;
         }
         if (Status status = worker.work(first, count, block); !status) {

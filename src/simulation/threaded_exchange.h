@@ -37,6 +37,10 @@ class ThreadedExchange : public IterationExchange {
     Status take(std::uint64_t job, std::string& result) override;
 
   private:
+    // The workers past the first finish their set-up on their own threads, copying the first's, which
+    // therefore starts its jobs only once they all have. False: the run fails (or ends) first.
+    bool finishSetUp(IterationWorker& worker);
+    bool othersSetUp();
     void serve(IterationWorker& worker);
     // A failure of the block from fromJob on; one of no job (a thread that could not run) fails them all.
     void fail(const Status& status, std::uint64_t fromJob = 0);
@@ -50,6 +54,7 @@ class ThreadedExchange : public IterationExchange {
     std::map<std::uint64_t, std::string> results_;
     std::uint64_t blockSize_, window_;
     std::uint64_t end_ = 0, next_ = 0, taken_ = 0;
+    std::size_t setUp_ = 0;  // workers past the first that finished their set-up, well or not
     bool stopping_ = false;
     std::optional<Failure> failure_;         // of the failed block of the lowest jobs
     std::uint64_t failedFrom_ = UINT64_MAX;  // its first job

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <thread>
 
 namespace kivra {
@@ -68,6 +71,78 @@ TEST(ThreadedExchange, FailsAtTheFirstFailingJobWhicheverThreadFailsFirst) {
         }
         EXPECT_EQ(taken, c.taken);
         EXPECT_EQ(failure, c.failure);
+    }
+}
+
+// What the workers of a run share: the set-ups finished, and the number of them the first worker saw
+// at its first job (-1: none yet).
+struct SetUpLog {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int setUp = 0;
+    int seenByFirst = -1;
+    bool released = false;  // by the test, once it took what it takes
+};
+
+// A worker whose set-up, on its own thread, takes a while (and fails when given a failure). The
+// workers past the first hold each job until the first has worked one (or the test lets them go),
+// so the first surely gets one.
+class SettingUpWorker : public IterationWorker {
+  public:
+    SettingUpWorker(SetUpLog& log, bool first, std::string failure = {})
+        : log_(log), first_(first), failure_(std::move(failure)) {}
+
+    Status finishSetUp() override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::lock_guard<std::mutex> lock(log_.mutex);
+        log_.changed.notify_all();
+        if (!failure_.empty()) return Status::error(failure_);
+        ++log_.setUp;
+        return {};
+    }
+    Status work(std::uint64_t, std::uint64_t count, std::vector<std::string>& results) override {
+        std::unique_lock<std::mutex> lock(log_.mutex);
+        if (first_ && log_.seenByFirst < 0) log_.seenByFirst = log_.setUp;
+        log_.changed.notify_all();
+        log_.changed.wait_for(lock, std::chrono::seconds(5),
+                              [&] { return log_.seenByFirst >= 0 || log_.released; });
+        results.assign(count, "done");
+        return {};
+    }
+
+  private:
+    SetUpLog& log_;
+    bool first_;
+    std::string failure_;
+};
+
+// The first worker, whose set-up the others copy, starts its jobs only once every other worker has
+// finished its set-up; a set-up that fails fails the run at its first job.
+TEST(ThreadedExchange, TheFirstWorkerWaitsForTheOthersToFinishTheirSetUp) {
+    for (const std::string failure : {"", "no memory for the copy"}) {
+        SCOPED_TRACE(failure);
+        SetUpLog log;
+        std::vector<std::unique_ptr<IterationWorker>> workers;
+        for (int k = 0; k < 4; ++k)
+            workers.push_back(std::make_unique<SettingUpWorker>(log, k == 0, k == 3 ? failure : ""));
+        ThreadedExchange exchange(std::move(workers), 1, 16);
+        exchange.open(8);
+        Status st;
+        std::string result;
+        for (std::uint64_t job = 0; job < 8 && st; ++job) st = exchange.take(job, result);
+        {
+            std::lock_guard<std::mutex> lock(log.mutex);
+            log.released = true;
+        }
+        log.changed.notify_all();
+        if (failure.empty()) {
+            ASSERT_TRUE(st) << st.message();
+            std::lock_guard<std::mutex> lock(log.mutex);
+            EXPECT_EQ(log.seenByFirst, 3);
+        } else {
+            ASSERT_FALSE(st);
+            EXPECT_EQ(st.message(), failure);
+        }
     }
 }
 
